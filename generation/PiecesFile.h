@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace gen {
+
+// The loaded pieces file: its path and the number of lines counted when it
+// was loaded. The text is kept in memory between uses and read anew only when
+// the file on disk has changed.
+class PiecesFile {
+public:
+    enum class LoadResult { Loaded, TooFewLines };
+
+    PiecesFile();
+    ~PiecesFile();
+    PiecesFile(const PiecesFile&) = delete;
+    PiecesFile& operator=(const PiecesFile&) = delete;
+
+    // Reads the file and counts its lines. Fewer than two lines, or an
+    // AppError thrown for an unreadable file, leave no pieces file loaded.
+    LoadResult load(std::string path);
+    void unload();
+
+    bool loaded() const { return !path_.empty(); }
+    const std::string& path() const { return path_; }
+    std::uint32_t count() const { return count_; }
+
+    // Makes sure the text in memory is the file's present text (re-reading it
+    // when it changed). Throws AppError when the file cannot be read.
+    void refresh();
+    // Line index + 1 of the present text; an empty line past its end.
+    std::string_view line(std::uint32_t index) const;
+
+private:
+    struct Cache;
+    std::string path_;
+    std::uint32_t count_ = 0;
+    std::unique_ptr<Cache> cache_;
+};
+
+}  // namespace gen

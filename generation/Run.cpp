@@ -1,0 +1,195 @@
+#include "Run.h"
+
+#include <array>
+#include <string>
+
+#include "Alphabets.h"
+#include "LetterField.h"
+#include "Messages.h"
+#include "PiecesFile.h"
+#include "RuleFiles.h"
+
+namespace gen {
+namespace {
+
+// Which rows a position draws from, taken from the field once the checks
+// have passed: nothing can change the field while a run goes on.
+struct PositionPlan {
+    std::array<std::uint8_t, 6> rows{};  // alphabet indexes 0..5 of ticked rows 1..6
+    std::uint8_t rowCount = 0;
+    bool random = false;
+};
+
+struct LetterPlan {
+    std::array<PositionPlan, FieldPositions> positions{};
+    int width = 0;
+
+    explicit LetterPlan(const LetterField& field) : width(field.placeWidth())
+    {
+        for (int p = 1; p <= width; ++p) {
+            PositionPlan& plan = positions[p - 1];
+            for (int r = 1; r <= 6; ++r)
+                if (field.ticked(r, p))
+                    plan.rows[plan.rowCount++] = static_cast<std::uint8_t>(r - 1);
+            plan.random = field.ticked(RandomRow, p);
+        }
+    }
+};
+
+char letterFor(const PositionPlan& plan, RandomSource& random)
+{
+    std::array<char, 6> letters{};
+    std::uint32_t n = 0;
+    for (std::uint8_t i = 0; i < plan.rowCount; ++i) {
+        const std::string_view alphabet = Alphabets[plan.rows[i]];
+        letters[n++] = alphabet[random.draw(static_cast<std::uint32_t>(alphabet.size()))];
+    }
+    if (plan.random) {
+        n = 0;
+        for (const std::string_view alphabet : Alphabets)
+            letters[n++] = alphabet[random.draw(static_cast<std::uint32_t>(alphabet.size()))];
+    }
+    return letters[random.draw(n)];
+}
+
+// Shared frame of both modes: counts attempts and accepts nicks.
+class Making {
+public:
+    Making(RunHost& host, RunStats& stats, std::uint16_t limit, std::int64_t count)
+        : host_(host), stats_(stats), limit_(limit), count_(count)
+    {
+    }
+
+    // Raises the attempt counter; false (after the error) once over the limit.
+    bool nextAttempt()
+    {
+        ++attempts_;
+        if (attempts_ > limit_) {
+            stats_.outcome = RunOutcome::AttemptLimit;
+            host_.showError(msg::AttemptLimit);
+            return false;
+        }
+        ++stats_.candidates;
+        return true;
+    }
+
+    // Offers a candidate; true when the run has made all its nicks.
+    bool offer(std::string_view candidate)
+    {
+        if (!checkNik(host_, candidate)) {
+            ++stats_.rejected;
+            return false;
+        }
+        host_.appendNick(candidate);
+        ++made_;
+        stats_.made = static_cast<std::uint64_t>(made_);
+        host_.setGaugeProgress(made_);
+        attempts_ = 0;
+        if (made_ >= count_) {
+            stats_.outcome = RunOutcome::Completed;
+            return true;
+        }
+        return false;
+    }
+
+    std::int64_t made() const { return made_; }
+
+private:
+    RunHost& host_;
+    RunStats& stats_;
+    std::uint16_t limit_;
+    std::int64_t count_;
+    std::uint16_t attempts_ = 0;
+    std::int64_t made_ = 0;
+};
+
+std::int64_t runLetters(RunHost& host, RandomSource& random, RunStats& stats)
+{
+    const LetterPlan plan(host.letterField());
+    Making making(host, stats, LetterAttemptLimit, host.count());
+    std::string candidate;
+    candidate.reserve(MaxNickLength);
+    while (making.nextAttempt()) {
+        candidate.clear();
+        for (int p = 0; p < plan.width; ++p)
+            candidate.push_back(letterFor(plan.positions[p], random));
+        if (making.offer(candidate))
+            break;
+    }
+    return making.made();
+}
+
+// Returns -1 when one of piece mode's own checks stopped the run.
+std::int64_t runPieces(RunHost& host, RandomSource& random, RunStats& stats)
+{
+    PiecesFile& pieces = host.piecesFile();
+    if (!pieces.loaded()) {
+        host.showMessage(msg::NoPiecesFile);
+        return -1;
+    }
+    if (host.ruleFiles().contains(pieces.path())) {
+        host.showMessage(msg::PiecesIsRuleFile);
+        return -1;
+    }
+    Making making(host, stats, PieceAttemptLimit, host.count());
+    std::string candidate;
+    candidate.reserve(MaxNickLength);
+    while (making.nextAttempt()) {
+        candidate.clear();
+        const int k = host.piecesPerNick();
+        pieces.refresh();
+        for (int i = 0; i < k; ++i) {
+            const std::string_view piece = pieces.line(random.draw(pieces.count()));
+            const std::size_t room = MaxNickLength - candidate.size();
+            candidate.append(piece.substr(0, room));
+        }
+        if (making.offer(candidate))
+            break;
+    }
+    return making.made();
+}
+
+}  // namespace
+
+bool checkNik(RunHost& host, std::string_view candidate)
+{
+    if (!host.rulesOn())
+        return true;
+    return !host.ruleFiles().matches(candidate);
+}
+
+void generate(RunHost& host, RandomSource& random, Clock& clock, RunStats& stats)
+{
+    stats = RunStats{};
+    if (host.rulesOn() && host.ruleFiles().empty()) {
+        host.showMessage(msg::NoRuleFiles);
+        return;
+    }
+    host.setGaugeMax(host.count());
+    const Mode mode = host.mode();
+    const LetterField& field = host.letterField();
+    if (mode == Mode::Letters && !field.exists()) {
+        host.showMessage(msg::NoField);
+        return;
+    }
+    if (const int p = field.firstUntickedPosition(); p != 0) {
+        host.showMessage(std::string(msg::NothingTicked) + std::to_string(p));
+        return;
+    }
+
+    stats.seed = clock.seedNow();
+    random.reseed(stats.seed);
+
+    const std::int64_t made = mode == Mode::Letters ? runLetters(host, random, stats)
+                                                    : runPieces(host, random, stats);
+    if (made < 0)
+        return;
+
+    // Select the run's first nick. After the attempt limit this is the first
+    // of the nicks made, not a position counted back from the full count; a
+    // run that made none leaves the selection alone.
+    if (made > 0)
+        host.setSelectedIndex(host.itemCount() - made);
+}
+
+}  // namespace gen

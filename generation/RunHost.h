@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace gen {
+
+class LetterField;
+class RuleFiles;
+class PiecesFile;
+
+enum class Mode { Letters, Pieces };
+
+// What a run needs from its surroundings: the settings, read at the step that
+// needs them, and the effects it produces. The window, the command-line tool
+// and the tests implement it.
+class RunHost {
+public:
+    virtual ~RunHost() = default;
+
+    virtual bool rulesOn() = 0;
+    virtual RuleFiles& ruleFiles() = 0;
+    // Throws AppError when the count cannot be read.
+    virtual std::int64_t count() = 0;
+    virtual Mode mode() = 0;
+    virtual const LetterField& letterField() = 0;
+    virtual PiecesFile& piecesFile() = 0;
+    virtual int piecesPerNick() = 0;
+
+    // A plain message box, and the error box of the attempt limit (UTF-8).
+    virtual void showMessage(std::string_view text) = 0;
+    virtual void showError(std::string_view text) = 0;
+    virtual void setGaugeMax(std::int64_t max) = 0;
+    virtual void setGaugeProgress(std::int64_t progress) = 0;
+    // Appends a nick (Windows-1251 bytes) to the list; may throw AppError.
+    virtual void appendNick(std::string_view nick) = 0;
+    virtual std::int64_t itemCount() = 0;
+    virtual void setSelectedIndex(std::int64_t index) = 0;
+};
+
+}  // namespace gen

@@ -1,0 +1,2 @@
+#pragma once
+// placeholder, written with the rule filter

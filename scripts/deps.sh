@@ -1,0 +1,28 @@
+# Sourced by the other scripts: installs missing Debian packages.
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev fonts-liberation2)
+TEST_PACKAGES=(libgtest-dev libgmock-dev clang libclang-rt-14-dev appstream desktop-file-utils dpkg-dev file)
+BENCH_PACKAGES=(libbenchmark-dev)
+SCREENSHOT_PACKAGES=(xvfb xauth x11-apps imagemagick)
+
+ensure_packages() {
+    local missing=()
+    local pkg
+    for pkg in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$pkg")
+        fi
+    done
+    if ((${#missing[@]})); then
+        echo "Installing: ${missing[*]}"
+        local sudo=()
+        [[ $(id -u) -eq 0 ]] || sudo=(sudo)
+        "${sudo[@]}" apt-get update -qq
+        DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    fi
+}
+
+njobs() { nproc 2>/dev/null || echo 2; }

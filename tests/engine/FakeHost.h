@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "AppError.h"
+#include "LetterField.h"
+#include "PiecesFile.h"
+#include "RuleFiles.h"
+#include "RunHost.h"
+
+// A run host that keeps its settings in plain members and records every
+// effect as a line of a transcript ("gaugeMax 50", "append ab", ...).
+class FakeHost : public gen::RunHost {
+public:
+    gen::GridSwitches switches;
+    gen::LetterField field{switches};
+    gen::RuleFiles rules;
+    gen::PiecesFile pieces;
+    bool rules_on = false;
+    gen::Mode run_mode = gen::Mode::Letters;
+    std::int64_t nick_count = 50;
+    bool count_unreadable = false;
+    int pieces_per_nick = 2;
+
+    std::vector<std::string> items;       // the list's nicks, as bytes
+    std::int64_t selected = -1;
+    std::vector<std::string> transcript;  // effects in order
+    bool record_appends = true;
+    std::optional<std::size_t> refuse_after;  // refuse the append that would exceed this many items
+
+    bool rulesOn() override { return rules_on; }
+    gen::RuleFiles& ruleFiles() override { return rules; }
+    std::int64_t count() override
+    {
+        if (count_unreadable)
+            throw gen::AppError("'' is not a valid integer value");
+        return nick_count;
+    }
+    gen::Mode mode() override { return run_mode; }
+    const gen::LetterField& letterField() override { return field; }
+    gen::PiecesFile& piecesFile() override { return pieces; }
+    int piecesPerNick() override { return pieces_per_nick; }
+
+    void showMessage(std::string_view text) override { log("message " + std::string(text)); }
+    void showError(std::string_view text) override { log("error " + std::string(text)); }
+    void setGaugeMax(std::int64_t max) override { log("gaugeMax " + std::to_string(max)); }
+    void setGaugeProgress(std::int64_t progress) override
+    {
+        if (record_appends)
+            log("progress " + std::to_string(progress));
+    }
+    void appendNick(std::string_view nick) override
+    {
+        if (refuse_after && items.size() >= *refuse_after)
+            throw gen::AppError("Unable to insert a line");
+        items.emplace_back(nick);
+        if (record_appends)
+            log("append " + std::string(nick));
+    }
+    std::int64_t itemCount() override { return static_cast<std::int64_t>(items.size()); }
+    void setSelectedIndex(std::int64_t index) override
+    {
+        selected = index;
+        log("select " + std::to_string(index));
+    }
+
+    // Creates a field of `width` positions with the given rows ticked everywhere.
+    void makeField(int width, std::initializer_list<int> rows)
+    {
+        field.create(width);
+        for (int r : rows)
+            field.tickRow(r);
+    }
+
+private:
+    void log(std::string line) { transcript.push_back(std::move(line)); }
+};
