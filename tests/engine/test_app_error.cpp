@@ -1,0 +1,34 @@
+#include <gtest/gtest.h>
+
+#include "AppError.h"
+
+namespace {
+
+struct FullStopCase {
+    const char* name;
+    const char* message;
+    const char* shown;
+};
+
+void PrintTo(const FullStopCase& c, std::ostream* os) { *os << c.name; }
+
+class FullStop : public testing::TestWithParam<FullStopCase> {};
+
+TEST_P(FullStop, IsAppendedAfterBytesAboveTheFullStop)
+{
+    EXPECT_EQ(gen::withFullStop(GetParam().message), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, FullStop,
+    testing::Values(FullStopCase{"Letter", "File not found", "File not found."},
+                    FullStopCase{"Digit", "I/O error 32", "I/O error 32."},
+                    FullStopCase{"FullStop", "Done.", "Done."},
+                    FullStopCase{"Bracket", "value (x)", "value (x)"},
+                    FullStopCase{"Quote", "'' is not a valid integer value", "'' is not a valid integer value."},
+                    FullStopCase{"Slash", "Cannot create file /tmp/", "Cannot create file /tmp/."},
+                    FullStopCase{"Cyrillic", "Файл", "Файл."},
+                    FullStopCase{"Empty", "", ""}),
+    [](const testing::TestParamInfo<FullStopCase>& info) { return info.param.name; });
+
+}  // namespace
