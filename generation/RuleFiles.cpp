@@ -2,9 +2,16 @@
 
 #include <algorithm>
 
+#include "RuleSet.h"
+#include "TextFile.h"
+
 namespace gen {
 
-struct RuleFiles::Cache {};
+// One rule file as last read: its bytes and the set of its lines.
+struct RuleFiles::Cache {
+    CachedFile file;
+    RuleSet rules;
+};
 
 RuleFiles::RuleFiles() = default;
 RuleFiles::~RuleFiles() = default;
@@ -29,6 +36,21 @@ bool RuleFiles::contains(std::string_view path) const
     return std::find(paths_.begin(), paths_.end(), path) != paths_.end();
 }
 
-bool RuleFiles::matches(std::string_view) { return false; }  // TODO
+bool RuleFiles::matches(std::string_view candidate)
+{
+    for (std::size_t i = 0; i < paths_.size(); ++i) {
+        Cache& cache = *caches_[i];
+        try {
+            if (cache.file.refresh(paths_[i]))
+                cache.rules.build(cache.file.bytes());
+        } catch (...) {
+            cache.rules.clear();
+            throw;
+        }
+        if (cache.rules.matches(candidate))
+            return true;
+    }
+    return false;
+}
 
 }  // namespace gen

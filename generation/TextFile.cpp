@@ -1,1 +1,215 @@
 #include "TextFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
+#include <limits>
+#include <new>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "AppError.h"
+#include "Messages.h"
+
+namespace gen {
+namespace {
+
+// Offsets into a file's bytes are kept in 32 bits; a larger file is refused.
+constexpr std::uint64_t MaxFileBytes = std::numeric_limits<std::uint32_t>::max();
+
+bool folderOfPathMissing(const std::string& path)
+{
+    std::string folder = path;
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    const std::size_t slash = folder.rfind('/');
+    if (slash == std::string::npos)
+        return false;  // relative to the current folder, which exists
+    folder.resize(slash == 0 ? 1 : slash);
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR;
+    return !S_ISDIR(st.st_mode);
+}
+
+std::int64_t nanoseconds(const timespec& t)
+{
+    return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+FileStamp stampOf(const struct stat& st)
+{
+    FileStamp s;
+    s.device = st.st_dev;
+    s.inode = st.st_ino;
+    s.size = st.st_size;
+    s.mtimeNs = nanoseconds(st.st_mtim);
+    s.ctimeNs = nanoseconds(st.st_ctim);
+    return s;
+}
+
+// Closes the descriptor however the reading ends.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() { ::close(fd_); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// Reads the file into bytes and gives the stamp it had when it was opened, so
+// that a change made while reading shows as a different stamp afterwards.
+FileStamp readInto(const std::string& path, std::string& bytes)
+{
+    // O_NONBLOCK keeps the open of a pipe from waiting for a writer; such a
+    // path is refused right after.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        throwIoError(errno, path);
+    const Descriptor file(fd);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        throwIoError(errno, path);
+    if (!S_ISREG(st.st_mode))
+        throwIoError(EACCES, path);
+    if (static_cast<std::uint64_t>(st.st_size) > MaxFileBytes)
+        throwIoError(EFBIG, path);
+
+    bytes.clear();
+    try {
+        bytes.reserve(static_cast<std::size_t>(st.st_size));
+        char buffer[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n == 0)
+                break;
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                throwIoError(errno, path);
+            }
+            if (bytes.size() + static_cast<std::size_t>(n) > MaxFileBytes)
+                throwIoError(EFBIG, path);
+            bytes.append(buffer, static_cast<std::size_t>(n));
+        }
+    } catch (const std::bad_alloc&) {
+        bytes = std::string();
+        throwIoError(ENOMEM, path);
+    }
+    return stampOf(st);
+}
+
+std::int64_t coarseNowNs()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    return nanoseconds(now);
+}
+
+}  // namespace
+
+std::string_view textOf(std::string_view bytes)
+{
+    return bytes.substr(0, bytes.find(TextEnd));
+}
+
+std::string_view LineReader::next()
+{
+    const std::size_t cr = rest_.find('\r');
+    if (cr == std::string_view::npos) {
+        const std::string_view line = rest_;
+        rest_.remove_prefix(rest_.size());
+        return line;
+    }
+    const std::string_view line = rest_.substr(0, cr);
+    const std::size_t after = cr + 1;
+    rest_.remove_prefix(after < rest_.size() && rest_[after] == '\n' ? after + 1 : after);
+    return line;
+}
+
+std::string ioErrorMessage(int errnum, bool folderMissing)
+{
+    switch (errnum) {
+    case ENOENT:
+        return std::string(folderMissing ? msg::InvalidFilename : msg::FileNotFound);
+    case ENOTDIR:
+        return std::string(msg::InvalidFilename);
+    case EMFILE:
+    case ENFILE:
+        return std::string(msg::TooManyOpenFiles);
+    case EACCES:
+    case EPERM:
+        return std::string(msg::FileAccessDenied);
+    default: {
+        std::string text(msg::IoErrorFormat);
+        text.replace(text.find("%d"), 2, std::to_string(errnum));
+        return text;
+    }
+    }
+}
+
+void throwIoError(int errnum, const std::string& path)
+{
+    const bool folderMissing = errnum == ENOENT && folderOfPathMissing(path);
+    throw AppError(ioErrorMessage(errnum, folderMissing));
+}
+
+std::string readWholeFile(const std::string& path)
+{
+    std::string bytes;
+    readInto(path, bytes);
+    return bytes;
+}
+
+bool CachedFile::refresh(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        const int err = errno;
+        drop();
+        throwIoError(err, path);
+    }
+    if (valid_ && !recent_ && S_ISREG(st.st_mode) && stampOf(st) == stamp_)
+        return false;
+    read(path);
+    return true;
+}
+
+void CachedFile::reload(const std::string& path) { read(path); }
+
+void CachedFile::drop()
+{
+    valid_ = false;
+    recent_ = false;
+    bytes_ = std::string();
+    stamp_ = FileStamp{};
+}
+
+void CachedFile::read(const std::string& path)
+{
+    valid_ = false;
+    const std::int64_t startedNs = coarseNowNs();
+    try {
+        stamp_ = readInto(path, bytes_);
+    } catch (...) {
+        drop();
+        throw;
+    }
+    // A change within the clock tick of the reading could leave the stamp as
+    // it is, so such a file is read again at its next use, until its last
+    // change lies before the reading. Timestamps in whole seconds (on file
+    // systems that keep no finer ones) get two seconds of margin.
+    const bool wholeSeconds = stamp_.mtimeNs % 1'000'000'000 == 0 && stamp_.ctimeNs % 1'000'000'000 == 0;
+    const std::int64_t margin = wholeSeconds ? 2'000'000'000 : 0;
+    const std::int64_t lastChange = std::max(stamp_.mtimeNs, stamp_.ctimeNs);
+    recent_ = lastChange + margin >= startedNs;
+    valid_ = true;
+}
+
+}  // namespace gen

@@ -1,0 +1,135 @@
+#include "RuleSet.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "TextFile.h"
+
+namespace gen {
+namespace {
+
+constexpr std::uint64_t HashStart = 14695981039346656037ull;  // FNV-1a
+constexpr std::uint64_t HashFactor = 1099511628211ull;
+
+std::uint64_t step(std::uint64_t hash, char byte)
+{
+    return (hash ^ static_cast<unsigned char>(byte)) * HashFactor;
+}
+
+std::uint64_t mix(std::uint64_t hash) { return hash * 0x9E3779B97F4A7C15ull; }
+
+std::uint8_t tagOf(std::uint64_t hash) { return static_cast<std::uint8_t>(hash >> 32); }
+
+}  // namespace
+
+void RuleSet::clear()
+{
+    text_ = {};
+    slots_ = std::vector<Slot>();
+    shift_ = 64;
+    lengths_ = 0;
+    longest_ = 0;
+    distinct_ = 0;
+    longLines_ = false;
+}
+
+void RuleSet::build(std::string_view text)
+{
+    clear();
+    text_ = textOf(text);
+
+    std::size_t shortLines = 0;
+    for (LineReader lines(text_); !lines.atEnd();) {
+        const std::size_t n = lines.next().size();
+        if (n > MaxRuleLength)
+            longLines_ = true;
+        else if (n > 0)
+            ++shortLines;
+    }
+    if (shortLines == 0)
+        return;
+
+    // At most half the slots in use keeps the probe sequences short.
+    const std::size_t size = std::max<std::size_t>(16, std::bit_ceil(shortLines * 2));
+    slots_.assign(size, Slot{});
+    shift_ = 64 - static_cast<unsigned>(std::countr_zero(size));
+
+    for (LineReader lines(text_); !lines.atEnd();) {
+        const std::string_view line = lines.next();
+        if (line.empty() || line.size() > MaxRuleLength)
+            continue;
+        std::uint64_t hash = HashStart;
+        for (const char c : line)
+            hash = step(hash, c);
+        if (insert(hash, line)) {
+            ++distinct_;
+            lengths_ |= std::uint64_t{1} << line.size();
+            longest_ = std::max(longest_, line.size());
+        }
+    }
+}
+
+bool RuleSet::insert(std::uint64_t hash, std::string_view line)
+{
+    const std::uint64_t mixed = mix(hash);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = mixed >> shift_;; i = (i + 1) & mask) {
+        Slot& slot = slots_[i];
+        if (slot.length == 0) {
+            slot.offset = static_cast<std::uint32_t>(line.data() - text_.data());
+            slot.length = static_cast<std::uint8_t>(line.size());
+            slot.tag = tagOf(mixed);
+            return true;
+        }
+        if (slot.tag == tagOf(mixed) && slot.length == line.size()
+            && std::memcmp(text_.data() + slot.offset, line.data(), line.size()) == 0)
+            return false;
+    }
+}
+
+bool RuleSet::contains(std::uint64_t hash, std::string_view piece) const
+{
+    const std::uint64_t mixed = mix(hash);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = mixed >> shift_;; i = (i + 1) & mask) {
+        const Slot& slot = slots_[i];
+        if (slot.length == 0)
+            return false;
+        if (slot.tag == tagOf(mixed) && slot.length == piece.size()
+            && std::memcmp(text_.data() + slot.offset, piece.data(), piece.size()) == 0)
+            return true;
+    }
+}
+
+bool RuleSet::matches(std::string_view candidate) const
+{
+    if (candidate.size() > MaxRuleLength && longLines_)
+        return scanText(candidate);
+    if (distinct_ == 0)
+        return false;
+    const std::size_t n = candidate.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        std::uint64_t hash = HashStart;
+        const std::size_t end = std::min(n, i + longest_);
+        for (std::size_t j = i; j < end; ++j) {
+            hash = step(hash, candidate[j]);
+            const std::size_t length = j - i + 1;
+            if ((lengths_ >> length) & 1u && contains(hash, candidate.substr(i, length)))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool RuleSet::scanText(std::string_view candidate) const
+{
+    for (LineReader lines(text_); !lines.atEnd();) {
+        const std::string_view line = lines.next();
+        if (!line.empty() && candidate.find(line) != std::string_view::npos)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace gen

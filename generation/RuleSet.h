@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace gen {
+
+// The non-empty lines of one rule file, looked up by the substrings of a
+// candidate. Lines longer than a nick can never occur in one, so only lines
+// of up to MaxRuleLength bytes go into the hash table; a longer candidate
+// falls back to scanning the text.
+class RuleSet {
+public:
+    static constexpr std::size_t MaxRuleLength = 32;
+
+    // Takes the lines of text (a file's bytes). The text must stay alive and
+    // unchanged while the set is used.
+    void build(std::string_view text);
+    void clear();
+
+    // True when a non-empty line occurs in the candidate as a contiguous run
+    // of bytes.
+    bool matches(std::string_view candidate) const;
+
+    std::size_t distinctLines() const { return distinct_; }
+
+private:
+    struct Slot {
+        std::uint32_t offset = 0;
+        std::uint8_t length = 0;  // 0: free
+        std::uint8_t tag = 0;
+    };
+
+    bool contains(std::uint64_t hash, std::string_view piece) const;
+    bool insert(std::uint64_t hash, std::string_view line);
+    bool scanText(std::string_view candidate) const;
+
+    std::string_view text_;
+    std::vector<Slot> slots_;
+    unsigned shift_ = 64;
+    std::uint64_t lengths_ = 0;  // bit n set: a line of n bytes is present
+    std::size_t longest_ = 0;    // among the lines in the table
+    std::size_t distinct_ = 0;
+    bool longLines_ = false;
+};
+
+}  // namespace gen
