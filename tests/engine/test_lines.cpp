@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "Messages.h"
+#include "TextFile.h"
+
+namespace {
+
+using namespace std::string_literals;
+using Lines = std::vector<std::string>;
+
+Lines readAll(std::string_view bytes)
+{
+    Lines lines;
+    for (gen::LineReader reader(bytes); !reader.atEnd();)
+        lines.emplace_back(reader.next());
+    return lines;
+}
+
+struct LineCase {
+    const char* name;
+    std::string bytes;
+    Lines lines;
+};
+
+class LineReading : public testing::TestWithParam<LineCase> {};
+
+TEST_P(LineReading, SplitsTheTextIntoLines)
+{
+    EXPECT_EQ(readAll(GetParam().bytes), GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LineReading,
+    testing::Values(
+        LineCase{"Empty", "", {}},
+        LineCase{"LastLineWithoutBreak", "ab", {"ab"}},
+        LineCase{"CrLf", "ab\r\ncd\r\n", {"ab", "cd"}},
+        LineCase{"LoneCr", "ab\rcd", {"ab", "cd"}},
+        LineCase{"CrCrLfAddsAnEmptyLine", "ab\r\r\ncd", {"ab", "", "cd"}},
+        LineCase{"LoneLfIsAnOrdinaryByte", "ab\ncd\n", {"ab\ncd\n"}},
+        LineCase{"LfBeforeCrBelongsToTheLine", "ab\n\rcd", {"ab\n", "cd"}},
+        LineCase{"LfAfterTheBreakStartsTheNextLine", "\r\n\n", {"", "\n"}},
+        LineCase{"OnlyABreak", "\r\n", {""}},
+        LineCase{"OnlyACr", "\r", {""}},
+        LineCase{"TwoBreaksEncloseAnEmptyLine", "ab\r\n\r\ncd", {"ab", "", "cd"}},
+        LineCase{"EndMarkInsideALine", "a\x1A" "b\r\ncd", {"a"}},
+        LineCase{"EndMarkBetweenLines", "ab\r\n\x1A\r\ncd\r\n", {"ab"}},
+        LineCase{"EndMarkSplittingABreak", "ab\r\x1A\ncd", {"ab"}},
+        LineCase{"EndMarkFirst", "\x1A" "ab", {}},
+        LineCase{"NulAndTabInsideLines", "a\0b\tc\r\n\0\r\n"s, {"a\0b\tc"s, "\0"s}},
+        LineCase{"HighBytesAsTheyAre", "\x98\xFF\xEF\xBB\xBF\r\n", {"\x98\xFF\xEF\xBB\xBF"}},
+        LineCase{"BlanksAreKept", " a \t\r\n", {" a \t"}}),
+    [](const testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
+
+TEST(LineReadingPastTheEnd, GivesEmptyLinesWithoutEnd)
+{
+    gen::LineReader reader("ab\r\n");
+    EXPECT_EQ(reader.next(), "ab");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(reader.atEnd());
+        EXPECT_EQ(reader.next(), "");
+    }
+}
+
+TEST(LineReadingLongLines, HaveNoLengthLimit)
+{
+    const std::string longLine(100000, 'x');
+    EXPECT_EQ(readAll(longLine + "\r\nb"), (Lines{longLine, "b"}));
+}
+
+struct ErrorCase {
+    const char* name;
+    int errnum;
+    bool folderMissing;
+    std::string_view message;
+};
+
+class IoErrorMessage : public testing::TestWithParam<ErrorCase> {};
+
+TEST_P(IoErrorMessage, NamesTheFailure)
+{
+    EXPECT_EQ(gen::ioErrorMessage(GetParam().errnum, GetParam().folderMissing), GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, IoErrorMessage,
+    testing::Values(ErrorCase{"MissingFile", ENOENT, false, gen::msg::FileNotFound},
+                    ErrorCase{"MissingFolder", ENOENT, true, gen::msg::InvalidFilename},
+                    ErrorCase{"FileUsedAsFolder", ENOTDIR, false, gen::msg::InvalidFilename},
+                    ErrorCase{"TooManyForTheProcess", EMFILE, false, gen::msg::TooManyOpenFiles},
+                    ErrorCase{"TooManyForTheSystem", ENFILE, false, gen::msg::TooManyOpenFiles},
+                    ErrorCase{"AccessDenied", EACCES, false, gen::msg::FileAccessDenied},
+                    ErrorCase{"NotPermitted", EPERM, false, gen::msg::FileAccessDenied},
+                    ErrorCase{"FolderFlagOnlyForMissingFiles", EACCES, true, gen::msg::FileAccessDenied},
+                    ErrorCase{"OtherWithItsNumber", EIO, false, "I/O error 5"},
+                    ErrorCase{"NameTooLong", ENAMETOOLONG, false, "I/O error 36"},
+                    ErrorCase{"Busy", EBUSY, false, "I/O error 16"}),
+    [](const testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
