@@ -1,0 +1,297 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "AppError.h"
+#include "FakeHost.h"
+#include "Messages.h"
+#include "Random.h"
+#include "RuleFiles.h"
+#include "RuleSet.h"
+#include "Run.h"
+#include "TempFiles.h"
+#include "TextFile.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+std::string errorOf(gen::RuleFiles& rules, std::string_view candidate)
+{
+    try {
+        rules.matches(candidate);
+    } catch (const gen::AppError& e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+TEST(RuleList, AddsEachPathOnceByItsBytes)
+{
+    gen::RuleFiles rules;
+    EXPECT_TRUE(rules.empty());
+    EXPECT_TRUE(rules.add("/tmp/a.txt"));
+    EXPECT_FALSE(rules.add("/tmp/a.txt"));
+    EXPECT_TRUE(rules.add("/tmp/A.txt")) << "letter case makes another entry";
+    EXPECT_TRUE(rules.add("/tmp/missing/never-opened.txt")) << "adding does not open the file";
+    EXPECT_EQ(rules.paths(), (std::vector<std::string>{"/tmp/a.txt", "/tmp/A.txt", "/tmp/missing/never-opened.txt"}));
+    EXPECT_TRUE(rules.contains("/tmp/A.txt"));
+    EXPECT_FALSE(rules.contains("/tmp/b.txt"));
+
+    rules.clear();
+    EXPECT_TRUE(rules.empty());
+    EXPECT_TRUE(rules.add("/tmp/a.txt")) << "a cleared list takes the path again";
+}
+
+struct MatchCase {
+    const char* name;
+    std::string file;
+    std::string candidate;
+    bool rejected;
+};
+
+class RuleMatching : public testing::TestWithParam<MatchCase> {};
+
+TEST_P(RuleMatching, RejectsCandidatesHoldingALine)
+{
+    TempFiles files;
+    gen::RuleFiles rules;
+    rules.add(files.write("rules.txt", GetParam().file));
+    EXPECT_EQ(rules.matches(GetParam().candidate), GetParam().rejected);
+}
+
+const std::string line32(32, 'q');
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RuleMatching,
+    testing::Values(
+        MatchCase{"LineInTheMiddle", "abc\r\n", "xxabcxx", true},
+        MatchCase{"LineAtTheStart", "abc\r\n", "abcxx", true},
+        MatchCase{"LineAtTheEnd", "abc\r\n", "xxabc", true},
+        MatchCase{"WholeCandidate", "abc\r\n", "abc", true},
+        MatchCase{"NoLineInside", "abc\r\nxyz\r\n", "axbyc", false},
+        MatchCase{"LatinCaseCounts", "Ab\r\n", "ab", false},
+        MatchCase{"LatinSameCase", "Ab\r\n", "xAb", true},
+        // "Аб" does not forbid "аб" (Windows-1251).
+        MatchCase{"CyrillicCaseCounts", "\xC0\xE1\r\n", "\xE0\xE1", false},
+        MatchCase{"CyrillicSameCase", "\xC0\xE1\r\n", "\xE0\xC0\xE1", true},
+        MatchCase{"LeadingBlankBelongsToTheLine", " a\r\n", "ba", false},
+        MatchCase{"LineWithBlankMatchesWithBlank", " a\r\n", "b a", true},
+        MatchCase{"TabBelongsToTheLine", "a\tb\r\n", "a b", false},
+        MatchCase{"EmptyLineForbidsNothing", "ab\r\n\r\ncd\r\n", "xxyy", false},
+        MatchCase{"LineAfterAnEmptyOne", "ab\r\n\r\ncd\r\n", "xxcd", true},
+        MatchCase{"OnlyEmptyLines", "\r\n\r\n\r\n", "abc", false},
+        MatchCase{"EmptyFile", "", "abc", false},
+        MatchCase{"EmptyCandidate", "a\r\n", "", false},
+        MatchCase{"LfOnlyFileIsOneLine", "ab\ncd\n", "ab", false},
+        MatchCase{"LfOnlyFileWholeText", "ab\ncd\n", "xab\ncd\ny", true},
+        MatchCase{"EndMarkHidesLaterLines", "ab\r\n\x1A\r\ncd\r\n", "xcdx", false},
+        MatchCase{"LineBeforeEndMark", "ab\r\n\x1A\r\ncd\r\n", "xabx", true},
+        MatchCase{"LastLineWithoutBreak", "ab\r\ncd", "xcd", true},
+        MatchCase{"LoneCrBreaks", "ab\rcd", "xcd", true},
+        MatchCase{"NulInsideALine", "a\0b\r\n"s, "xa\0bx"s, true},
+        MatchCase{"NulIsNotAnyByte", "a\0b\r\n"s, "axb", false},
+        MatchCase{"ByteNinetyEight", "\x98\r\n", "ab\x98", true},
+        MatchCase{"LineLongerThanCandidate", "abcd\r\n", "abc", false},
+        MatchCase{"LineOfThirtyTwoBytes", line32 + "\r\n", line32, true},
+        MatchCase{"LineOfThirtyThreeBytes", line32 + "q\r\n", line32, false},
+        MatchCase{"DuplicateLines", "ab\r\nab\r\nab\r\n", "ab", true},
+        MatchCase{"ManyLengths", "aaaaaaa\r\nb\r\nxyz\r\n", "aaaaaa", false}),
+    [](const testing::TestParamInfo<MatchCase>& info) { return std::string(info.param.name); });
+
+class RuleFileOrder : public testing::Test {
+protected:
+    TempFiles files;
+    std::string a = files.write("a.txt", "abc\r\n");
+    std::string missing = files.path("b.txt");
+};
+
+TEST_F(RuleFileOrder, FileAfterTheFirstMatchIsNotOpened)
+{
+    gen::RuleFiles rules;
+    rules.add(a);
+    rules.add(missing);
+    EXPECT_TRUE(rules.matches("qabcq"));
+    EXPECT_EQ(errorOf(rules, "qwerty"), gen::msg::FileNotFound) << "no match in A reaches B";
+}
+
+TEST_F(RuleFileOrder, MissingFileBeforeTheMatchStopsTheTest)
+{
+    gen::RuleFiles rules;
+    rules.add(missing);
+    rules.add(a);
+    EXPECT_EQ(errorOf(rules, "qabcq"), gen::msg::FileNotFound);
+    files.write("b.txt", "xyz\r\n");
+    EXPECT_TRUE(rules.matches("qabcq")) << "the file, once there, is read";
+    EXPECT_TRUE(rules.matches("xyz"));
+}
+
+class RuleFileChanges : public testing::Test {
+protected:
+    TempFiles files;
+    std::string path = files.write("rules.txt", "abc\r\n");
+    gen::RuleFiles rules;
+    void SetUp() override { rules.add(path); }
+};
+
+TEST_F(RuleFileChanges, ChangeOfTheSameSizeAppliesAtTheNextTest)
+{
+    EXPECT_TRUE(rules.matches("abc"));
+    files.write("rules.txt", "xyz\r\n");
+    EXPECT_FALSE(rules.matches("abc"));
+    EXPECT_TRUE(rules.matches("xyz"));
+}
+
+TEST_F(RuleFileChanges, AddedLineAppliesAtTheNextTest)
+{
+    EXPECT_FALSE(rules.matches("def"));
+    files.write("rules.txt", "abc\r\ndef\r\n");
+    EXPECT_TRUE(rules.matches("def"));
+}
+
+TEST_F(RuleFileChanges, ReplacedFileIsReadAnew)
+{
+    EXPECT_TRUE(rules.matches("abc"));
+    const std::string other = files.write("other.txt", "xyz\r\n");
+    std::filesystem::rename(other, path);
+    EXPECT_FALSE(rules.matches("abc"));
+    EXPECT_TRUE(rules.matches("xyz"));
+}
+
+TEST_F(RuleFileChanges, DeletedFileStopsTheNextTest)
+{
+    EXPECT_TRUE(rules.matches("abc"));
+    files.remove("rules.txt");
+    EXPECT_EQ(errorOf(rules, "abc"), gen::msg::FileNotFound);
+    EXPECT_EQ(errorOf(rules, "abc"), gen::msg::FileNotFound) << "and every test after it";
+}
+
+TEST_F(RuleFileChanges, FolderInItsPlaceIsRefused)
+{
+    EXPECT_TRUE(rules.matches("abc"));
+    files.remove("rules.txt");
+    std::filesystem::create_directory(path);
+    EXPECT_EQ(errorOf(rules, "abc"), gen::msg::FileAccessDenied);
+}
+
+TEST(CachedFile, SettledFileIsNotReadAgain)
+{
+    TempFiles files;
+    const std::string path = files.write("rules.txt", "abc\r\n");
+    gen::CachedFile cache;
+    EXPECT_TRUE(cache.refresh(path));
+    // A file changed in the clock tick of its reading is read again until
+    // that tick has passed; the loop ends after a few milliseconds.
+    while (cache.refresh(path)) {
+    }
+    EXPECT_FALSE(cache.refresh(path));
+    EXPECT_EQ(cache.bytes(), "abc\r\n");
+    files.write("rules.txt", "xyz\r\n");
+    EXPECT_TRUE(cache.refresh(path));
+    EXPECT_EQ(cache.bytes(), "xyz\r\n");
+}
+
+// The hash table must answer exactly as scanning every line does.
+bool scanLines(std::string_view text, std::string_view candidate)
+{
+    for (gen::LineReader lines(text); !lines.atEnd();) {
+        const std::string_view line = lines.next();
+        if (!line.empty() && candidate.find(line) != std::string_view::npos)
+            return true;
+    }
+    return false;
+}
+
+TEST(RuleSetLookup, AgreesWithScanningEveryLine)
+{
+    gen::Lcg random(12345);
+    const std::string_view bytes("ab\r\n\x1A", 5);  // a small alphabet makes matches frequent
+    auto randomText = [&](std::size_t maxLength) {
+        std::string s(random.draw(static_cast<std::uint32_t>(maxLength) + 1), ' ');
+        for (char& c : s)
+            c = bytes[random.draw(random.draw(8) == 0 ? 5 : 2)];
+        return s;
+    };
+    int rejected = 0;
+    for (int round = 0; round < 300; ++round) {
+        const std::string text = randomText(200);
+        gen::RuleSet set;
+        set.build(text);
+        for (int c = 0; c < 20; ++c) {
+            std::string candidate = randomText(c < 15 ? 32 : 80);
+            std::erase(candidate, '\x1A');
+            const bool expected = scanLines(text, candidate);
+            ASSERT_EQ(set.matches(candidate), expected) << "text of " << text.size() << " bytes";
+            rejected += expected;
+        }
+    }
+    EXPECT_GT(rejected, 100);
+    EXPECT_LT(rejected, 5900);
+}
+
+TEST(RuleSetLookup, LongCandidateFindsLongLines)
+{
+    const std::string longLine(40, 'z');
+    const std::string text = "ab\r\n" + longLine + "\r\n";
+    gen::RuleSet set;
+    set.build(text);
+    EXPECT_TRUE(set.matches("x" + longLine + "x"));
+    EXPECT_FALSE(set.matches(std::string(39, 'z')));
+}
+
+TEST(RuleRun, RejectedCandidatesAreMadeAnew)
+{
+    TempFiles files;
+    FakeHost host;
+    host.makeField(1, {5});  // digits only
+    host.rules_on = true;
+    host.rules.add(files.write("rules.txt", "0\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n"));
+    host.nick_count = 20;
+    gen::Lcg random;
+    gen::FixedClock clock(99);
+    gen::RunStats stats;
+    gen::generate(host, random, clock, stats);
+    EXPECT_EQ(stats.outcome, gen::RunOutcome::Completed);
+    EXPECT_EQ(host.items, std::vector<std::string>(20, "9"));
+    EXPECT_GT(stats.rejected, 0u);
+}
+
+TEST(RuleRun, RulesOffOpenNoFile)
+{
+    FakeHost host;
+    host.makeField(2, {5});
+    host.rules.add("/nonexistent/rules.txt");
+    host.nick_count = 5;
+    gen::Lcg random;
+    gen::FixedClock clock(1);
+    gen::RunStats stats;
+    gen::generate(host, random, clock, stats);
+    EXPECT_EQ(host.items.size(), 5u);
+}
+
+TEST(RuleRun, MissingRuleFileStopsTheRunBeforeAnyNick)
+{
+    FakeHost host;
+    host.makeField(2, {5});
+    host.rules_on = true;
+    host.rules.add("/nonexistent/rules.txt");
+    gen::Lcg random;
+    gen::FixedClock clock(1);
+    gen::RunStats stats;
+    EXPECT_THROW(
+        {
+            try {
+                gen::generate(host, random, clock, stats);
+            } catch (const gen::AppError& e) {
+                EXPECT_EQ(std::string(e.what()), gen::msg::InvalidFilename);
+                throw;
+            }
+        },
+        gen::AppError);
+    EXPECT_TRUE(host.items.empty());
+    EXPECT_EQ(host.selected, -1) << "no final selection";
+}
+
+}  // namespace
