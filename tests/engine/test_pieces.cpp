@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "AppError.h"
+#include "FakeHost.h"
+#include "Messages.h"
+#include "PiecesFile.h"
+#include "Random.h"
+#include "Run.h"
+#include "TempFiles.h"
+
+namespace {
+
+using LoadResult = gen::PiecesFile::LoadResult;
+
+// The program's generator, recording what each draw was asked and gave.
+class RecordingRandom : public gen::RandomSource {
+public:
+    std::vector<std::uint32_t> asked;
+    std::vector<std::uint32_t> given;
+    std::function<std::uint32_t(std::size_t, std::uint32_t)> script;  // draw number, n
+
+    void reseed(std::uint32_t seed) override { lcg_.reseed(seed); }
+    std::uint32_t draw(std::uint32_t n) override
+    {
+        const std::uint32_t k = script ? script(asked.size(), n) : lcg_.draw(n);
+        asked.push_back(n);
+        given.push_back(k);
+        return k;
+    }
+
+private:
+    gen::Lcg lcg_;
+};
+
+std::string numbered(std::size_t i) { return "l" + std::to_string(i); }
+
+class PieceRun : public testing::Test {
+protected:
+    TempFiles files;
+    FakeHost host;
+    RecordingRandom random;
+    gen::RunStats stats;
+
+    void SetUp() override
+    {
+        host.run_mode = gen::Mode::Pieces;
+        host.record_appends = false;
+    }
+    void load(std::string_view bytes)
+    {
+        ASSERT_EQ(host.pieces.load(files.write("pieces.txt", bytes)), LoadResult::Loaded);
+    }
+    void run(std::int64_t count, int k)
+    {
+        host.nick_count = count;
+        host.pieces_per_nick = k;
+        gen::FixedClock clock(2024);
+        gen::generate(host, random, clock, stats);
+    }
+    std::set<std::string> distinctNicks() const { return {host.items.begin(), host.items.end()}; }
+};
+
+struct LoadCase {
+    const char* name;
+    std::string bytes;
+    LoadResult result;
+    std::uint32_t count;
+};
+
+class PiecesLoad : public testing::TestWithParam<LoadCase> {};
+
+TEST_P(PiecesLoad, CountsTheLines)
+{
+    TempFiles files;
+    gen::PiecesFile pieces;
+    const std::string path = files.write("pieces.txt", GetParam().bytes);
+    EXPECT_EQ(pieces.load(path), GetParam().result);
+    EXPECT_EQ(pieces.count(), GetParam().count);
+    EXPECT_EQ(pieces.loaded(), GetParam().result == LoadResult::Loaded);
+    EXPECT_EQ(pieces.path(), pieces.loaded() ? path : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PiecesLoad,
+    testing::Values(LoadCase{"Empty", "", LoadResult::TooFewLines, 0},
+                    LoadCase{"OneLine", "ab", LoadResult::TooFewLines, 0},
+                    LoadCase{"OneLineWithBreak", "ab\r\n", LoadResult::TooFewLines, 0},
+                    LoadCase{"LfOnlyIsOneLine", "ab\ncd\nef\n", LoadResult::TooFewLines, 0},
+                    LoadCase{"SecondLineHiddenByEndMark", "ab\r\n\x1A" "cd\r\n", LoadResult::TooFewLines, 0},
+                    LoadCase{"TwoLines", "ab\r\ncd\r\n", LoadResult::Loaded, 2},
+                    LoadCase{"LastLineWithoutBreak", "ab\r\ncd", LoadResult::Loaded, 2},
+                    LoadCase{"OneEmptyLine", "ab\r\n\r\n", LoadResult::Loaded, 2},
+                    LoadCase{"OnlyEmptyLines", "\r\n\r\n\r\n", LoadResult::Loaded, 3},
+                    LoadCase{"LoneCrs", "a\rb\rc", LoadResult::Loaded, 3}),
+    [](const testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
+
+TEST(PiecesFile, GivesLinesByIndexAndEmptyOnesPastTheEnd)
+{
+    TempFiles files;
+    gen::PiecesFile pieces;
+    pieces.load(files.write("pieces.txt", "ab\r\n\r\n c\t\r\n"));
+    pieces.refresh();
+    EXPECT_EQ(pieces.count(), 3u);
+    EXPECT_EQ(pieces.line(0), "ab");
+    EXPECT_EQ(pieces.line(1), "");
+    EXPECT_EQ(pieces.line(2), " c\t");
+    EXPECT_EQ(pieces.line(3), "");
+    EXPECT_EQ(pieces.line(4000000000u), "");
+}
+
+TEST(PiecesFile, CountsEveryLineOfALongFile)
+{
+    TempFiles files;
+    gen::PiecesFile pieces;
+    for (const std::size_t n : {65535u, 65536u, 65537u, 70000u}) {
+        pieces.load(files.write("pieces.txt", linesOf(n, numbered)));
+        EXPECT_EQ(pieces.count(), n);
+        EXPECT_EQ(pieces.line(static_cast<std::uint32_t>(n - 1)), numbered(n - 1));
+    }
+}
+
+TEST(PiecesFile, FailedLoadLeavesNoFileLoaded)
+{
+    TempFiles files;
+    gen::PiecesFile pieces;
+    ASSERT_EQ(pieces.load(files.write("good.txt", "ab\r\ncd\r\n")), LoadResult::Loaded);
+    EXPECT_EQ(pieces.load(files.write("short.txt", "ab\r\n")), LoadResult::TooFewLines);
+    EXPECT_FALSE(pieces.loaded());
+    EXPECT_EQ(pieces.count(), 0u);
+}
+
+TEST(PiecesFile, LoadingAgainCountsAnew)
+{
+    TempFiles files;
+    gen::PiecesFile pieces;
+    pieces.load(files.write("pieces.txt", "ab\r\ncd\r\n"));
+    files.write("pieces.txt", "ab\r\ncd\r\nef\r\n");
+    EXPECT_EQ(pieces.count(), 2u) << "not counted until loaded again";
+    pieces.load(files.path("pieces.txt"));
+    EXPECT_EQ(pieces.count(), 3u);
+}
+
+TEST_F(PieceRun, TwoLinesTwoPiecesGiveTheFourCombinations)
+{
+    load("ab\r\ncd\r\n");
+    run(200, 2);
+    EXPECT_EQ(stats.outcome, gen::RunOutcome::Completed);
+    EXPECT_EQ(distinctNicks(), (std::set<std::string>{"abab", "abcd", "cdab", "cdcd"}));
+    EXPECT_EQ(random.asked, std::vector<std::uint32_t>(400, 2u)) << "one draw per piece, n = count";
+}
+
+TEST_F(PieceRun, SixteenPiecesOfTenAreCutToThirtyTwo)
+{
+    const std::vector<std::string> lines{"0123456789", "abcdefghij", "ABCDEFGHIJ", "klmnopqrst"};
+    load(linesOf(lines.size(), [&](std::size_t i) { return lines[i]; }));
+    run(50, 16);
+    ASSERT_EQ(host.items.size(), 50u);
+    ASSERT_EQ(random.given.size(), 50u * 16u) << "pieces past 32 characters are still drawn";
+    for (std::size_t nick = 0; nick < 50; ++nick) {
+        std::string glued;
+        for (std::size_t piece = 0; piece < 16; ++piece)
+            glued += lines[random.given[nick * 16 + piece]];
+        EXPECT_EQ(host.items[nick], glued.substr(0, 32));
+    }
+}
+
+TEST_F(PieceRun, ShrunkFileGivesEmptyPieces)
+{
+    load(linesOf(10, numbered));
+    files.write("pieces.txt", linesOf(3, numbered));
+    run(1000, 1);
+    const auto empty = std::count(host.items.begin(), host.items.end(), "");
+    EXPECT_EQ(distinctNicks(), (std::set<std::string>{"", "l0", "l1", "l2"}));
+    EXPECT_GT(empty, 600);
+    EXPECT_LT(empty, 800);
+}
+
+TEST_F(PieceRun, GrownFileIsDrawnFromItsCountedLines)
+{
+    load(linesOf(3, numbered));
+    files.write("pieces.txt", linesOf(10, [](std::size_t i) { return "new" + std::to_string(i); }));
+    run(100, 1);
+    EXPECT_EQ(distinctNicks(), (std::set<std::string>{"new0", "new1", "new2"}));
+}
+
+TEST_F(PieceRun, ChangedFileIsReadAnewByTheNextRun)
+{
+    load("ab\r\ncd\r\n");
+    run(20, 1);
+    EXPECT_EQ(distinctNicks(), (std::set<std::string>{"ab", "cd"}));
+    host.items.clear();
+    files.write("pieces.txt", "xy\r\nzw\r\n");
+    run(20, 1);
+    EXPECT_EQ(distinctNicks(), (std::set<std::string>{"xy", "zw"}));
+}
+
+TEST_F(PieceRun, DeletedFileStopsTheRunAtItsFirstPiece)
+{
+    load("ab\r\ncd\r\n");
+    files.remove("pieces.txt");
+    try {
+        run(5, 2);
+        ADD_FAILURE() << "no error";
+    } catch (const gen::AppError& e) {
+        EXPECT_EQ(std::string(e.what()), gen::msg::FileNotFound);
+    }
+    EXPECT_TRUE(host.items.empty());
+    EXPECT_TRUE(random.asked.empty());
+    EXPECT_EQ(host.selected, -1);
+    EXPECT_TRUE(host.pieces.loaded()) << "the path stays until another load";
+}
+
+TEST_F(PieceRun, AttemptLimitAfterTenThousandCandidates)
+{
+    load("ab\r\nac\r\n");
+    host.rules_on = true;
+    host.rules.add(files.write("rules.txt", "a\r\n"));
+    run(5, 3);
+    EXPECT_EQ(stats.outcome, gen::RunOutcome::AttemptLimit);
+    EXPECT_EQ(stats.candidates, 10000u);
+    EXPECT_EQ(random.asked.size(), 30000u);
+    EXPECT_TRUE(host.items.empty());
+    EXPECT_EQ(std::count(host.transcript.begin(), host.transcript.end(),
+                         "error " + std::string(gen::msg::AttemptLimit)),
+              1);
+}
+
+TEST_F(PieceRun, TenThousandthCandidateCanStillBeAccepted)
+{
+    load("ab\r\ncd\r\n");
+    host.rules_on = true;
+    host.rules.add(files.write("rules.txt", "ab\r\n"));
+    random.script = [](std::size_t draw, std::uint32_t) { return draw < 9999 ? 0u : 1u; };
+    run(1, 1);
+    EXPECT_EQ(stats.outcome, gen::RunOutcome::Completed);
+    EXPECT_EQ(stats.candidates, 10000u);
+    EXPECT_EQ(host.items, std::vector<std::string>{"cd"});
+}
+
+TEST_F(PieceRun, EarlyStops)
+{
+    host.record_appends = true;
+    run(5, 2);
+    EXPECT_EQ(host.transcript.back(), "message " + std::string(gen::msg::NoPiecesFile));
+
+    load("ab\r\ncd\r\n");
+    host.rules.add(files.path("PIECES.txt"));
+    host.rules.add(files.path("pieces.txt"));
+    host.transcript.clear();
+    run(5, 2);
+    EXPECT_EQ(host.transcript.back(), "message " + std::string(gen::msg::PiecesIsRuleFile))
+        << "refused with rules off too";
+    EXPECT_TRUE(host.items.empty());
+    EXPECT_TRUE(random.asked.empty());
+}
+
+}  // namespace
