@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "LetterField.h"
+#include "NickOutput.h"
+#include "PiecesFile.h"
+#include "RuleFiles.h"
+#include "RunHost.h"
+
+namespace cli {
+
+// The run's surroundings on the command line: settings fixed before the run,
+// nicks streamed to an output, messages kept for standard error. The gauge and
+// the list's selection have nothing to show here.
+class CliHost final : public gen::RunHost {
+public:
+    explicit CliHost(NickOutput& output) : output_(output) {}
+
+    gen::LetterField& field() { return field_; }
+    gen::PiecesFile& pieces() { return pieces_; }
+    gen::RuleFiles& rules() { return rules_; }
+    void setMode(gen::Mode mode) { mode_ = mode; }
+    void setCount(std::int64_t count) { count_ = count; }
+    void setPiecesPerNick(int k) { perNick_ = k; }
+
+    // The texts of the message boxes the run showed, in order (UTF-8).
+    const std::vector<std::string>& messages() const { return messages_; }
+    // True once adding a nick to the output failed.
+    bool outputFailed() const { return outputFailed_; }
+
+    bool rulesOn() override { return !rules_.empty(); }
+    gen::RuleFiles& ruleFiles() override { return rules_; }
+    std::int64_t count() override { return count_; }
+    gen::Mode mode() override { return mode_; }
+    const gen::LetterField& letterField() override { return field_; }
+    gen::PiecesFile& piecesFile() override { return pieces_; }
+    int piecesPerNick() override { return perNick_; }
+
+    void showMessage(std::string_view text) override { messages_.emplace_back(text); }
+    void showError(std::string_view text) override { messages_.emplace_back(text); }
+    void setGaugeMax(std::int64_t) override {}
+    void setGaugeProgress(std::int64_t) override {}
+    void appendNick(std::string_view nick) override
+    {
+        try {
+            output_.add(nick);
+        } catch (...) {
+            outputFailed_ = true;
+            throw;
+        }
+        ++appended_;
+    }
+    std::int64_t itemCount() override { return appended_; }
+    void setSelectedIndex(std::int64_t) override {}
+
+private:
+    NickOutput& output_;
+    gen::GridSwitches switches_;
+    gen::LetterField field_{switches_};
+    gen::RuleFiles rules_;
+    gen::PiecesFile pieces_;
+    gen::Mode mode_ = gen::Mode::Letters;
+    std::int64_t count_ = 0;
+    int perNick_ = 2;
+    std::int64_t appended_ = 0;
+    std::vector<std::string> messages_;
+    bool outputFailed_ = false;
+};
+
+}  // namespace cli

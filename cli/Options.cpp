@@ -1,0 +1,215 @@
+#include "Options.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+
+#include <limits>
+
+#include "Pattern.h"
+
+namespace cli {
+namespace {
+
+const QString Synopsis = QStringLiteral(
+    "klichkoplet-cli [--count N] (--field PATTERN | --pieces FILE [--per-nick K])\n"
+    "                [--rules FILE]... [--seed S] [--raw] [--output FILE] [--verbose]");
+
+const QString Description = QStringLiteral(
+    "Makes nicknames in bulk, letter by letter from a pattern or glued from the\n"
+    "lines of a pieces file, optionally filtered by rule files of forbidden\n"
+    "fragments. Nicks are written one per line to standard output in UTF-8, or as\n"
+    "a nick file (Windows-1251, CR LF) with --raw or --output. Messages go to\n"
+    "standard error.\n"
+    "\n"
+    "Pattern classes: c Latin consonant, v Latin vowel, C Russian consonant,\n"
+    "V Russian vowel, d digit, p punctuation, r random (any of the six). Each\n"
+    "letter is one position; [cd] is one position allowing either class.\n"
+    "A pattern has 1 to 32 positions.\n"
+    "\n"
+    "Exit status: 0 when every nick was made; 1 when the run stopped (a file or\n"
+    "setting refused, no acceptable nick within the attempt limit, an I/O error),\n"
+    "after writing the nicks made before the stop; 2 for a usage error.");
+
+const QString Examples = QStringLiteral(
+    "Examples:\n"
+    "  Ten nicks of a Latin consonant, a Latin vowel, a Latin consonant or a digit,\n"
+    "  a Russian vowel and a character of any class:\n"
+    "    klichkoplet-cli --count 10 --field 'cv[cd]Vr'\n"
+    "  Twenty nicks of three pieces each from a file of pieces:\n"
+    "    klichkoplet-cli --count 20 --pieces pieces.txt --per-nick 3\n"
+    "  Nicks without the fragments listed in two rule files:\n"
+    "    klichkoplet-cli --field cvcvcv --rules bad.txt --rules worse.txt\n"
+    "  The same nicks every time, written to a nick file:\n"
+    "    klichkoplet-cli --count 1000 --field cvcvcvcv --seed 42 --output nicks.txt\n"
+    "  Ten million eight-letter nicks, raw bytes, for another program:\n"
+    "    klichkoplet-cli --count 10000000 --field rrrrrrrr --raw | some-program\n");
+
+constexpr std::int64_t MaxCount = std::numeric_limits<std::int64_t>::max();
+
+struct OptionSet {
+    QCommandLineOption count{QStringLiteral("count"),
+                             QStringLiteral("How many nicks to make, 1 or more (default 50)."),
+                             QStringLiteral("N")};
+    QCommandLineOption field{QStringLiteral("field"),
+                             QStringLiteral("Letter mode: the classes allowed at each position."),
+                             QStringLiteral("PATTERN")};
+    QCommandLineOption pieces{QStringLiteral("pieces"),
+                              QStringLiteral("Piece mode: a text file of pieces, one per line, "
+                                             "at least two lines."),
+                              QStringLiteral("FILE")};
+    QCommandLineOption perNick{QStringLiteral("per-nick"),
+                               QStringLiteral("Pieces per nick, 1 to 16 (default 2)."),
+                               QStringLiteral("K")};
+    QCommandLineOption rules{QStringLiteral("rules"),
+                             QStringLiteral("A rule file of forbidden fragments, one per line; "
+                                            "repeat for more files."),
+                             QStringLiteral("FILE")};
+    QCommandLineOption seed{QStringLiteral("seed"),
+                            QStringLiteral("The generator's start value, 0 to 4294967295 "
+                                           "(default: milliseconds since midnight UTC)."),
+                            QStringLiteral("S")};
+    QCommandLineOption raw{QStringLiteral("raw"),
+                           QStringLiteral("Write Windows-1251 bytes with CR LF after each nick.")};
+    QCommandLineOption output{QStringLiteral("output"),
+                              QStringLiteral("Write a nick file, replaced only when complete."),
+                              QStringLiteral("FILE")};
+    QCommandLineOption verbose{QStringLiteral("verbose"),
+                               QStringLiteral("Print the seed and the run's figures on standard "
+                                              "error.")};
+};
+
+void addOptions(QCommandLineParser& parser, const OptionSet& o)
+{
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setApplicationDescription(Description);
+    parser.addOptions({o.count, o.field, o.pieces, o.perNick, o.rules, o.seed, o.raw, o.output,
+                       o.verbose});
+    parser.addHelpOption();
+    parser.addVersionOption();
+}
+
+ParsedArguments usageError(const QString& what)
+{
+    ParsedArguments parsed;
+    parsed.action = ParsedArguments::Action::UsageError;
+    parsed.error = what.toStdString();
+    return parsed;
+}
+
+// A whole number within [low, high], or nothing.
+std::optional<std::int64_t> wholeNumber(const QString& text, std::int64_t low, std::int64_t high)
+{
+    bool ok = false;
+    const qlonglong value = text.trimmed().toLongLong(&ok);
+    if (!ok || value < low || value > high)
+        return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+ParsedArguments parseArguments(const QStringList& arguments)
+{
+    const OptionSet o;
+    QCommandLineParser parser;
+    addOptions(parser, o);
+    if (!parser.parse(arguments))
+        return usageError(parser.errorText());
+
+    ParsedArguments parsed;
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
+        parsed.action = ParsedArguments::Action::Help;
+        return parsed;
+    }
+    if (parser.isSet(QStringLiteral("version"))) {
+        parsed.action = ParsedArguments::Action::Version;
+        return parsed;
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return usageError(QStringLiteral("unexpected argument '%1'")
+                              .arg(parser.positionalArguments().first()));
+
+    Options& opt = parsed.options;
+    const bool field = parser.isSet(o.field);
+    const bool pieces = parser.isSet(o.pieces);
+    if (field == pieces)
+        return usageError(field ? QStringLiteral("--field and --pieces cannot go together")
+                                : QStringLiteral("give either --field PATTERN or --pieces FILE"));
+    for (const QCommandLineOption* single : {&o.count, &o.field, &o.pieces, &o.perNick, &o.seed,
+                                             &o.output})
+        if (parser.values(*single).size() > 1)
+            return usageError(QStringLiteral("--%1 is given more than once")
+                                  .arg(single->names().first()));
+
+    if (field) {
+        opt.mode = gen::Mode::Letters;
+        const PatternResult pattern = parsePattern(parser.value(o.field));
+        if (!pattern.ok())
+            return usageError(QString::fromStdString(pattern.error));
+        opt.pattern = pattern.positions;
+        if (parser.isSet(o.perNick))
+            return usageError(QStringLiteral("--per-nick goes with --pieces"));
+    } else {
+        opt.mode = gen::Mode::Pieces;
+        opt.piecesPath = parser.value(o.pieces);
+        if (opt.piecesPath.isEmpty())
+            return usageError(QStringLiteral("--pieces needs a file name"));
+        if (parser.isSet(o.perNick)) {
+            const auto k = wholeNumber(parser.value(o.perNick), 1, 16);
+            if (!k)
+                return usageError(QStringLiteral("--per-nick wants a whole number from 1 to 16, "
+                                                 "not '%1'")
+                                      .arg(parser.value(o.perNick)));
+            opt.perNick = static_cast<int>(*k);
+        }
+    }
+
+    opt.rulePaths = parser.values(o.rules);
+    if (opt.rulePaths.contains(QString()))
+        return usageError(QStringLiteral("--rules needs a file name"));
+
+    if (parser.isSet(o.count)) {
+        const auto n = wholeNumber(parser.value(o.count), 1, MaxCount);
+        if (!n)
+            return usageError(QStringLiteral("--count wants a whole number from 1 to %1, not '%2'")
+                                  .arg(MaxCount)
+                                  .arg(parser.value(o.count)));
+        opt.count = *n;
+    }
+    if (parser.isSet(o.seed)) {
+        const auto s = wholeNumber(parser.value(o.seed), 0, 4294967295LL);
+        if (!s)
+            return usageError(QStringLiteral("--seed wants a whole number from 0 to 4294967295, "
+                                             "not '%1'")
+                                  .arg(parser.value(o.seed)));
+        opt.seed = static_cast<std::uint32_t>(*s);
+    }
+    opt.raw = parser.isSet(o.raw);
+    if (parser.isSet(o.output)) {
+        opt.outputPath = parser.value(o.output);
+        if (opt.outputPath.isEmpty())
+            return usageError(QStringLiteral("--output needs a file name"));
+    }
+    opt.verbose = parser.isSet(o.verbose);
+    parsed.action = ParsedArguments::Action::Run;
+    return parsed;
+}
+
+QString usageText()
+{
+    return QStringLiteral("Usage: ") + Synopsis
+        + QStringLiteral("\nTry 'klichkoplet-cli --help' for more.\n");
+}
+
+QString helpText()
+{
+    const OptionSet o;
+    QCommandLineParser parser;
+    addOptions(parser, o);
+    QString text = parser.helpText();
+    // Qt's first line says only "[options]"; show the real synopsis instead.
+    text.replace(0, text.indexOf(u'\n'), QStringLiteral("Usage: ") + Synopsis);
+    return text + u'\n' + Examples;
+}
+
+}  // namespace cli

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "RunHost.h"
+
+namespace cli {
+
+// The settings of one invocation, checked for form but not yet for files.
+struct Options {
+    gen::Mode mode = gen::Mode::Letters;
+    std::vector<std::uint8_t> pattern;  // letter mode: the rows of each position
+    QString piecesPath;                 // piece mode
+    int perNick = 2;
+    QStringList rulePaths;              // in the order given
+    std::int64_t count = 50;
+    std::optional<std::uint32_t> seed;
+    bool raw = false;
+    QString outputPath;                 // empty: standard output
+    bool verbose = false;
+};
+
+struct ParsedArguments {
+    enum class Action { Run, Help, Version, UsageError };
+    Action action = Action::UsageError;
+    Options options;
+    std::string error;  // UTF-8, for UsageError
+};
+
+// Reads the command line (program name first, as QCoreApplication gives it).
+ParsedArguments parseArguments(const QStringList& arguments);
+
+QString usageText();
+QString helpText();
+
+}  // namespace cli

@@ -1,0 +1,176 @@
+#include "Tool.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <unistd.h>
+
+#include "AppError.h"
+#include "CliHost.h"
+#include "Messages.h"
+#include "Pattern.h"
+#include "Random.h"
+#include "Run.h"
+
+namespace cli {
+namespace {
+
+// Remembers the seed the run took, for --verbose.
+class NotingClock final : public gen::Clock {
+public:
+    explicit NotingClock(std::optional<std::uint32_t> fixed) : fixed_(fixed) {}
+    std::uint32_t seedNow() override
+    {
+        taken_ = fixed_ ? gen::FixedClock(*fixed_).seedNow() : system_.seedNow();
+        return *taken_;
+    }
+    std::optional<std::uint32_t> taken() const { return taken_; }
+
+private:
+    std::optional<std::uint32_t> fixed_;
+    gen::SystemClock system_;
+    std::optional<std::uint32_t> taken_;
+};
+
+class Reporter {
+public:
+    explicit Reporter(std::FILE* err) : err_(err) {}
+
+    // A message box's text: its "\r" line breaks become line ends.
+    void message(std::string text)
+    {
+        for (char& c : text)
+            if (c == '\r')
+                c = '\n';
+        line(text);
+    }
+    // The error box's text, with its full stop, after the file it concerns.
+    void error(const std::string& text, const QString& path = {})
+    {
+        const std::string prefix = path.isEmpty() ? std::string() : path.toStdString() + ": ";
+        line(prefix + gen::withFullStop(text));
+    }
+    void line(const std::string& text)
+    {
+        std::fputs(text.c_str(), err_);
+        std::fputc('\n', err_);
+    }
+
+private:
+    std::FILE* err_;
+};
+
+// Paths as the engine takes them: absolute, cleaned, in the platform's bytes,
+// so that two spellings of one file compare equal as they do in the window.
+std::string enginePath(const QString& path)
+{
+    return QFile::encodeName(QDir::cleanPath(QFileInfo(path).absoluteFilePath())).toStdString();
+}
+
+// Why a file cannot be read, in the words of the error box, or nothing.
+std::optional<std::string_view> unreadable(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        return gen::msg::FileAccessDenied;
+    if (!info.exists())
+        return QFileInfo(info.absolutePath()).isDir() ? gen::msg::FileNotFound
+                                                     : gen::msg::InvalidFilename;
+    if (!info.isReadable())
+        return gen::msg::FileAccessDenied;
+    return std::nullopt;
+}
+
+}  // namespace
+
+int runTool(const Options& options, std::FILE* err)
+{
+    Reporter report(err);
+
+    for (const QString& path : options.rulePaths)
+        if (const auto problem = unreadable(path)) {
+            report.error(std::string(*problem), path);
+            return ExitStopped;
+        }
+    if (options.mode == gen::Mode::Pieces)
+        if (const auto problem = unreadable(options.piecesPath)) {
+            report.error(std::string(*problem), options.piecesPath);
+            return ExitStopped;
+        }
+
+    std::unique_ptr<NickOutput> output;
+    try {
+        if (options.outputPath.isEmpty())
+            output = std::make_unique<StreamOutput>(STDOUT_FILENO,
+                                                    options.raw ? StreamOutput::Format::Raw
+                                                                : StreamOutput::Format::Utf8);
+        else
+            output = std::make_unique<FileOutput>(options.outputPath);
+    } catch (const gen::AppError& e) {
+        report.error(e.what());
+        return ExitStopped;
+    }
+
+    CliHost host(*output);
+    host.setMode(options.mode);
+    host.setCount(options.count);
+    host.setPiecesPerNick(options.perNick);
+    if (options.mode == gen::Mode::Letters)
+        applyPattern(options.pattern, host.field());
+    for (const QString& path : options.rulePaths)
+        host.rules().add(enginePath(path));
+    if (options.mode == gen::Mode::Pieces) {
+        try {
+            if (host.pieces().load(enginePath(options.piecesPath))
+                == gen::PiecesFile::LoadResult::TooFewLines) {
+                report.message(std::string(gen::msg::TooFewPieces));
+                return ExitStopped;
+            }
+        } catch (const gen::AppError& e) {
+            report.error(e.what(), options.piecesPath);
+            return ExitStopped;
+        }
+    }
+
+    NotingClock clock(options.seed);
+    gen::Lcg random;
+    gen::RunStats stats;
+    std::optional<std::string> failure;
+    try {
+        gen::generate(host, random, clock, stats);
+    } catch (const gen::AppError& e) {
+        failure = e.what();
+    }
+
+    // Whatever the run made stays made: a stopped run still writes its nicks.
+    // Only a refused setting, which makes nothing, leaves a nick file alone;
+    // a failed write leaves it as it was.
+    if (stats.candidates > 0 && !host.outputFailed()) {
+        try {
+            output->finish();
+        } catch (const gen::AppError& e) {
+            if (!failure)
+                failure = e.what();
+        }
+    }
+    output.reset();
+
+    for (const std::string& text : host.messages())
+        report.message(text);
+    if (failure)
+        report.error(*failure);
+    if (options.verbose) {
+        if (const auto seed = clock.taken())
+            report.line("seed: " + std::to_string(*seed));
+        report.line("candidates built: " + std::to_string(stats.candidates));
+        report.line("rejected: " + std::to_string(stats.rejected));
+        report.line("nicks made: " + std::to_string(stats.made));
+    }
+    return stats.outcome == gen::RunOutcome::Completed && !failure ? ExitMade : ExitStopped;
+}
+
+}  // namespace cli

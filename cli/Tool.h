@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdio>
+
+#include "Options.h"
+
+namespace cli {
+
+enum ExitStatus { ExitMade = 0, ExitStopped = 1, ExitUsage = 2 };
+
+// Loads the files, runs the generator with the options and writes the nicks;
+// messages go to `err`. Returns the exit status.
+int runTool(const Options& options, std::FILE* err);
+
+}  // namespace cli

@@ -1,0 +1,376 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <string>
+#include <vector>
+
+#include "Model.h"
+
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+Result runCli(const QStringList& arguments, const QString& stdoutFile = {})
+{
+    QProcess process;
+    process.setProgram(QStringLiteral(KLICHKOPLET_CLI_PATH));
+    process.setArguments(arguments);
+    if (!stdoutFile.isEmpty())
+        process.setStandardOutputFile(stdoutFile);
+    process.start();
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        ADD_FAILURE() << "klichkoplet-cli did not finish";
+    }
+    Result r;
+    r.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    r.out = process.readAllStandardOutput().toStdString();
+    r.err = process.readAllStandardError().toStdString();
+    return r;
+}
+
+QStringList args(std::initializer_list<const char*> list)
+{
+    QStringList out;
+    for (const char* a : list)
+        out << QString::fromUtf8(a);
+    return out;
+}
+
+std::vector<std::string> letterNicks(std::uint32_t seed, const std::vector<unsigned>& masks,
+                                     int count, const std::vector<std::string>& rules = {})
+{
+    model::Lcg g{seed};
+    std::vector<std::string> nicks;
+    while (static_cast<int>(nicks.size()) < count) {
+        std::string nick = model::letterNick(g, masks);
+        if (!model::containsAny(nick, rules))
+            nicks.push_back(nick);
+    }
+    return nicks;
+}
+
+class Tool : public testing::Test {
+protected:
+    // Writes a file into the test's folder and returns its path.
+    QString file(const char* name, const std::string& bytes)
+    {
+        const QString path = dir.filePath(QString::fromUtf8(name));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        return path;
+    }
+    std::string read(const QString& path)
+    {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+        return f.readAll().toStdString();
+    }
+
+    QTemporaryDir dir;
+};
+
+// --- the nicks themselves ---------------------------------------------------
+
+struct LetterCase {
+    const char* name;
+    std::uint32_t seed;
+    const char* pattern;
+    std::vector<unsigned> masks;
+    int count;
+};
+
+class LetterNicks : public testing::TestWithParam<LetterCase> {};
+
+TEST_P(LetterNicks, AreTheGeneratorsForTheSeed)
+{
+    const LetterCase& c = GetParam();
+    const Result r = runCli({QStringLiteral("--seed"), QString::number(c.seed),
+                             QStringLiteral("--count"), QString::number(c.count),
+                             QStringLiteral("--field"), QString::fromUtf8(c.pattern),
+                             QStringLiteral("--raw")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, model::nickFile(letterNicks(c.seed, c.masks, c.count)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Seeds, LetterNicks,
+    testing::Values(
+        LetterCase{"SeedZero", 0, "cvcv", {1, 2, 1, 2}, 5},
+        LetterCase{"Mixed", 12345, "cv[cd]Vr", {1, 2, 1 | 16, 8, 64}, 50},
+        LetterCase{"RandomRowDropsOtherDraws", 77, "[vr]r", {2 | 64, 64}, 40},
+        LetterCase{"AllSixClassesAtOnce", 4294967295u, "[cvCVdp]", {63}, 40},
+        LetterCase{"Punctuation", 31, "pppppppppppppppppppppppppppppppp", std::vector<unsigned>(32, 32),
+                   20},
+        LetterCase{"ManyEightLetterNicks", 2024, "rrrrrrrr", std::vector<unsigned>(8, 64), 100000}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Output, IsUtf8WithLineFeedsByDefault)
+{
+    const Result r = runCli(args({"--seed", "7", "--count", "30", "--field", "CV[dV]"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string expected;
+    for (const std::string& nick : letterNicks(7, {4, 8, 16 | 8}, 30))
+        expected += model::utf8(nick) + "\n";
+    EXPECT_EQ(r.out, expected);
+    EXPECT_NE(r.out.find("\xD1\x91"), std::string::npos) << "some nick should hold the letter yo";
+}
+
+TEST(Output, CountDefaultsToFifty)
+{
+    const Result r = runCli(args({"--seed", "5", "--field", "d", "--raw"}));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, model::nickFile(letterNicks(5, {16}, 50)));
+}
+
+TEST(Output, SeedlessRunsStillMakeTheNicksAsked)
+{
+    const Result r = runCli(args({"--count", "3", "--field", "ccc", "--verbose"}));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.size(), 3u * 4u);
+    EXPECT_NE(r.err.find("seed: "), std::string::npos);
+}
+
+TEST_F(Tool, RulesLeaveOutEveryNickWithAForbiddenFragment)
+{
+    const QString a = file("a.txt", "5\r\nx");
+    const QString b = file("b.txt", "\r\n0\r\n");
+    const Result r = runCli({"--seed", "3", "--count", "300", "--field", "dd", "--rules", a,
+                             "--rules", b, "--raw", "--verbose"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const auto nicks = letterNicks(3, {16, 16}, 300, {"5", "x", "0"});
+    EXPECT_EQ(r.out, model::nickFile(nicks));
+    EXPECT_NE(r.err.find("nicks made: 300"), std::string::npos) << r.err;
+}
+
+TEST_F(Tool, PieceNicksAreTheGeneratorsForTheSeed)
+{
+    const std::vector<std::string> lines = {"ab", "", "\xEA\xEE\xF2", "0123456789", "q w"};
+    const QString pieces = file("pieces.txt", "ab\r\n\r\n\xEA\xEE\xF2\r\n0123456789\r\nq w");
+    for (int k : {1, 2, 16}) {
+        const Result r = runCli({"--seed", "99", "--count", "60", "--pieces", pieces,
+                                 "--per-nick", QString::number(k), "--raw"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        model::Lcg g{99};
+        std::vector<std::string> nicks;
+        for (int i = 0; i < 60; ++i)
+            nicks.push_back(model::pieceNick(g, lines, k));
+        EXPECT_EQ(r.out, model::nickFile(nicks)) << "pieces per nick: " << k;
+    }
+}
+
+TEST_F(Tool, PiecesPerNickDefaultsToTwo)
+{
+    const QString pieces = file("pieces.txt", "ab\r\ncd\r\n");
+    const Result r = runCli({"--seed", "8", "--count", "20", "--pieces", pieces});
+    EXPECT_EQ(r.status, 0) << r.err;
+    model::Lcg g{8};
+    std::string expected;
+    for (int i = 0; i < 20; ++i)
+        expected += model::pieceNick(g, {"ab", "cd"}, 2) + "\n";
+    EXPECT_EQ(r.out, expected);
+}
+
+// --- stops ------------------------------------------------------------------
+
+TEST_F(Tool, RulesRejectingEverythingStopAtTheAttemptLimit)
+{
+    const QString rules = file("digits.txt", "0\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n");
+    const Result r = runCli({"--seed", "1", "--count", "5", "--field", "d", "--rules", rules,
+                             "--verbose"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("Не могу сгенерить ник.\nВыберите другие настройки.\n"
+                         "Например уменьшите количество правил\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("candidates built: 65534\nrejected: 65534\nnicks made: 0"),
+              std::string::npos)
+        << r.err;
+}
+
+TEST_F(Tool, PieceModeStopsAtItsOwnLimit)
+{
+    const QString pieces = file("pieces.txt", "ab\r\ncd\r\n");
+    const QString rules = file("rules.txt", "a\r\nc\r\n");
+    const Result r = runCli({"--seed", "1", "--pieces", pieces, "--rules", rules, "--verbose"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("candidates built: 10000\n"), std::string::npos) << r.err;
+}
+
+TEST_F(Tool, APiecesFileOfOneLineIsRefusedAtLoad)
+{
+    for (const char* text : {"", "one line\r\n", "lines\nending\nin LF\n"}) {
+        const QString pieces = file("pieces.txt", text);
+        const Result r = runCli({"--pieces", pieces});
+        EXPECT_EQ(r.status, 1) << text;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "В файле слишком мало \"кусочков\"\nВыберите другой файл\n");
+    }
+}
+
+TEST_F(Tool, APiecesFileThatIsAlsoARuleFileIsRefused)
+{
+    const QString pieces = file("pieces.txt", "ab\r\ncd\r\n");
+    const QString sameFileOtherSpelling = dir.path() + QStringLiteral("/./pieces.txt");
+    const Result r = runCli({"--pieces", pieces, "--rules", sameFileOtherSpelling});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "Файл с \"кусочками\" совпадает с фалом с правилами.\nВыберите разные файлы\n");
+}
+
+struct FileCase {
+    const char* name;
+    const char* option;
+    const char* path;  // inside the test's folder
+    const char* message;
+};
+
+class MissingFile : public Tool, public testing::WithParamInterface<FileCase> {};
+
+TEST_P(MissingFile, StopsBeforeTheRunNamingTheFile)
+{
+    QDir(dir.path()).mkdir(QStringLiteral("folder"));
+    const QString pieces = file("pieces.txt", "ab\r\ncd\r\n");
+    const QString path = dir.filePath(QString::fromUtf8(GetParam().path));
+    QStringList arguments = {QString::fromUtf8(GetParam().option), path};
+    if (arguments.first() == "--rules")
+        arguments << "--pieces" << pieces;
+    const Result r = runCli(arguments);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, path.toStdString() + ": " + GetParam().message + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, MissingFile,
+    testing::Values(FileCase{"MissingPieces", "--pieces", "none.txt", "File not found."},
+                    FileCase{"PiecesInMissingFolder", "--pieces", "nowhere/p.txt", "Invalid filename."},
+                    FileCase{"FolderAsPieces", "--pieces", "folder", "File access denied."},
+                    FileCase{"MissingRules", "--rules", "none.txt", "File not found."},
+                    FileCase{"FolderAsRules", "--rules", "folder", "File access denied."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- usage errors -------------------------------------------------------------
+
+struct UsageCase {
+    const char* name;
+    std::vector<const char*> arguments;
+    const char* message;
+};
+
+class UsageError : public testing::TestWithParam<UsageCase> {};
+
+TEST_P(UsageError, ExitsWithTwoAndAShortUsage)
+{
+    QStringList arguments;
+    for (const char* a : GetParam().arguments)
+        arguments << QString::fromUtf8(a);
+    const Result r = runCli(arguments);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Usage: klichkoplet-cli"), std::string::npos) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, UsageError,
+    testing::Values(
+        UsageCase{"NoMode", {"--count", "5"}, "either --field PATTERN or --pieces FILE"},
+        UsageCase{"BothModes", {"--field", "c", "--pieces", "p.txt"}, "cannot go together"},
+        UsageCase{"UnknownClass", {"--field", "cx"}, "unknown class letter 'x' at character 2"},
+        UsageCase{"EmptyGroup", {"--field", "[]"}, "empty group at character 2"},
+        UsageCase{"UnbalancedGroup", {"--field", "[cv"}, "never closed"},
+        UsageCase{"NoPositions", {"--field", ""}, "has 0 positions"},
+        UsageCase{"ThirtyThreePositions", {"--field", "ccccccccccccccccccccccccccccccccc"},
+                  "has 33 positions"},
+        UsageCase{"CountZero", {"--field", "c", "--count", "0"}, "--count wants a whole number"},
+        UsageCase{"CountNegative", {"--field", "c", "--count", "-5"}, "not '-5'"},
+        UsageCase{"CountBeyondRange", {"--field", "c", "--count", "9223372036854775808"},
+                  "--count wants a whole number"},
+        UsageCase{"CountNoNumber", {"--field", "c", "--count", "lots"}, "not 'lots'"},
+        UsageCase{"SeedBeyondRange", {"--field", "c", "--seed", "4294967296"}, "--seed wants"},
+        UsageCase{"SeedNegative", {"--field", "c", "--seed", "-1"}, "--seed wants"},
+        UsageCase{"PerNickZero", {"--pieces", "p.txt", "--per-nick", "0"}, "1 to 16"},
+        UsageCase{"PerNickSeventeen", {"--pieces", "p.txt", "--per-nick", "17"}, "1 to 16"},
+        UsageCase{"PerNickInLetterMode", {"--field", "c", "--per-nick", "2"},
+                  "--per-nick goes with --pieces"},
+        UsageCase{"TwoCounts", {"--field", "c", "--count", "1", "--count", "2"},
+                  "--count is given more than once"},
+        UsageCase{"UnknownOption", {"--field", "c", "--colour"}, "Unknown option 'colour'"},
+        UsageCase{"MissingValue", {"--field"}, "Missing value after '--field'"},
+        UsageCase{"StrayArgument", {"--field", "c", "extra"}, "unexpected argument 'extra'"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Help, ExplainsTheOptionsWithAnExampleOfEachMode)
+{
+    const Result r = runCli(args({"--help"}));
+    EXPECT_EQ(r.status, 0);
+    for (const char* part : {"--count", "--field", "--pieces", "--per-nick", "--rules", "--seed",
+                             "--raw", "--output", "--verbose", "Examples:", "--field 'cv[cd]Vr'",
+                             "--pieces pieces.txt", "--rules bad.txt", "Exit status"})
+        EXPECT_NE(r.out.find(part), std::string::npos) << part;
+}
+
+// --- the nick file and write errors ---------------------------------------------
+
+TEST_F(Tool, OutputWritesANickFileInPlaceOfTheOldOne)
+{
+    const QString out = file("nicks.txt", "old contents that are longer than the new ones\r\n");
+    const Result r = runCli({"--seed", "11", "--count", "4", "--field", "Vc", "--output", out});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(read(out), model::nickFile(letterNicks(11, {8, 1}, 4)));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1) << "no temporary file is left";
+}
+
+TEST_F(Tool, ARefusedSettingLeavesTheNickFileAlone)
+{
+    const QString out = file("nicks.txt", "keep me\r\n");
+    const QString pieces = file("pieces.txt", "ab\r\ncd\r\n");
+    const Result r = runCli({"--pieces", pieces, "--rules", pieces, "--output", out});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(read(out), "keep me\r\n");
+}
+
+TEST_F(Tool, AStoppedRunStillWritesTheNickFile)
+{
+    const QString out = file("nicks.txt", "old\r\n");
+    const QString rules = file("rules.txt", "a\r\ne\r\ni\r\no\r\nu\r\ny\r\n");
+    const Result r = runCli({"--seed", "1", "--count", "3", "--field", "v", "--rules", rules,
+                             "--output", out});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(read(out), "") << "the run made no nick, and the file says so";
+}
+
+TEST_F(Tool, ANickFileThatCannotBeCreatedStopsBeforeTheRun)
+{
+    const QString out = dir.filePath(QStringLiteral("nowhere/nicks.txt"));
+    const Result r = runCli({"--field", "c", "--output", out});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Cannot create file " + out.toStdString() + ".\n");
+}
+
+TEST(WriteError, OnStandardOutputIsReported)
+{
+    for (const char* mode : {"--raw", "--verbose"}) {
+        const Result r = runCli(args({"--count", "100000", "--field", "cvcv", mode}),
+                                QStringLiteral("/dev/full"));
+        EXPECT_EQ(r.status, 1) << mode;
+        EXPECT_NE(r.err.find("Stream write error.\n"), std::string::npos) << r.err;
+    }
+}
+
+}  // namespace
