@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -132,12 +133,19 @@ TEST(TooManyOpenFiles, StopsReadingWithItsMessage)
     const std::string path = files.write("rules.txt", "ab\r\n");
     gen::RuleFiles rules;
     rules.add(path);
-    std::string message;
+    // The error is looked at only once the limit is back: the sanitizers'
+    // checks need descriptors of their own.
+    std::exception_ptr error;
     {
         NoFreeDescriptor limit;
-        message = errorOf([&] { rules.matches("xx"); });
+        try {
+            rules.matches("xx");
+        } catch (...) {
+            error = std::current_exception();
+        }
     }
-    EXPECT_EQ(message, gen::msg::TooManyOpenFiles);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(errorOf([&] { std::rethrow_exception(error); }), gen::msg::TooManyOpenFiles);
     EXPECT_TRUE(rules.matches("xabx")) << "works again once a descriptor is free";
 }
 
