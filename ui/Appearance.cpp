@@ -1,0 +1,41 @@
+#include "Appearance.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QStyle>
+#include <QStyleFactory>
+
+namespace appearance {
+
+QFont formFont()
+{
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPixelSize(11);
+    return f;
+}
+
+QFont courierFont(int pixelSize)
+{
+    QFont f(QStringLiteral("Courier"));
+    f.setPixelSize(pixelSize);
+    return f;
+}
+
+void setup(QApplication& app)
+{
+    // Without these the fonts fall back to wider ones and captions get clipped.
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("Courier"), QStringLiteral("Liberation Mono"));
+
+    if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows"))) {
+        QApplication::setStyle(style);
+        QApplication::setPalette(style->standardPalette());
+    }
+    QApplication::setFont(formFont());
+
+    QIcon icon(QStringLiteral(":/icons/klichkoplet-32.png"));
+    icon.addFile(QStringLiteral(":/icons/klichkoplet.svg"));
+    app.setWindowIcon(icon);
+}
+
+}  // namespace appearance

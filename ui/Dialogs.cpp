@@ -1,0 +1,201 @@
+#include "Dialogs.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+
+#include "AppError.h"
+
+namespace dialogs {
+namespace {
+
+TestHook* hook = nullptr;
+
+void record(const char* kind, std::string_view text)
+{
+    hook->shown.push_back(std::string(kind) + ": " + std::string(text));
+}
+
+// A message box centred on the screen that tells a close by its title bar
+// apart from a click on the escape button: QMessageBox reports both as the
+// escape button.
+class Box : public QMessageBox {
+public:
+    Box(QMessageBox::Icon icon, const QString& caption, const QString& text)
+        : QMessageBox(icon, caption, text, QMessageBox::NoButton, nullptr)
+    {
+        connect(this, &QMessageBox::buttonClicked, this, [this] { byButton_ = true; });
+    }
+
+    bool closedByTitleBar() const { return closedByTitleBar_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (!byButton_)
+            closedByTitleBar_ = true;
+        QMessageBox::closeEvent(event);
+    }
+
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        if (const QScreen* s = screen()) {
+            const QRect area = s->availableGeometry();
+            move(std::max(area.left(), area.center().x() - width() / 2),
+                 std::max(area.top(), area.center().y() - height() / 2));
+        }
+    }
+
+private:
+    bool byButton_ = false;
+    bool closedByTitleBar_ = false;
+};
+
+QPushButton* addButton(Box& box, QMessageBox::StandardButton which, const char* text)
+{
+    QPushButton* b = box.addButton(which);
+    b->setText(QString::fromUtf8(text));
+    return b;
+}
+
+int runBox(Box& box, QPushButton* ok, QPushButton* yes, QPushButton* no)
+{
+    // Enter answers OK if present, else Yes; Esc answers No if present, else OK.
+    if (QPushButton* def = ok ? ok : yes)
+        box.setDefaultButton(def);
+    if (QPushButton* esc = no ? no : ok)
+        box.setEscapeButton(esc);
+    box.exec();
+    if (box.closedByTitleBar())
+        return mrCancel;
+    const QAbstractButton* clicked = box.clickedButton();
+    if (clicked == ok && ok)
+        return mrOk;
+    if (clicked == yes && yes)
+        return mrYes;
+    if (clicked == no && no)
+        return mrNo;
+    return mrCancel;
+}
+
+std::optional<QString> nextFileName()
+{
+    ++hook->fileDialogs;
+    if (hook->fileNames.empty())
+        return std::nullopt;
+    std::optional<QString> name = std::move(hook->fileNames.front());
+    hook->fileNames.pop_front();
+    if (name)
+        name = QFileInfo(*name).absoluteFilePath();
+    return name;
+}
+
+std::optional<QString> runFileDialog(QFileDialog& dialog, const QString& last)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (!last.isEmpty()) {
+        dialog.setDirectory(QFileInfo(last).absolutePath());
+        dialog.selectFile(QFileInfo(last).fileName());
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath();
+}
+
+}  // namespace
+
+TestHook::TestHook() { hook = this; }
+TestHook::~TestHook() { hook = nullptr; }
+
+QString displayText(std::string_view utf8)
+{
+    QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+void showMessage(std::string_view text)
+{
+    if (hook)
+        return record("message", text);
+    Box box(QMessageBox::NoIcon, QString::fromUtf8(AppTitle), displayText(text));
+    QPushButton* ok = addButton(box, QMessageBox::Ok, "OK");
+    runBox(box, ok, nullptr, nullptr);
+}
+
+int messageDlg(std::string_view text, Kind kind, unsigned buttons)
+{
+    if (hook) {
+        record(kind == Kind::Error ? "error" : "information", text);
+        if (hook->answers.empty())
+            return mrCancel;
+        const int answer = hook->answers.front();
+        hook->answers.pop_front();
+        return answer;
+    }
+    const bool error = kind == Kind::Error;
+    Box box(error ? QMessageBox::Critical : QMessageBox::Information,
+            QString::fromUtf8(error ? "Error" : "Information"), displayText(text));
+    QPushButton* yes = (buttons & mbYes) ? addButton(box, QMessageBox::Yes, "&Yes") : nullptr;
+    QPushButton* no = (buttons & mbNo) ? addButton(box, QMessageBox::No, "&No") : nullptr;
+    QPushButton* ok = (buttons & mbOK) ? addButton(box, QMessageBox::Ok, "OK") : nullptr;
+    return runBox(box, ok, yes, no);
+}
+
+void showAppError(std::string_view message)
+{
+    const std::string text = gen::withFullStop(std::string(message));
+    if (hook)
+        return record("apperror", text);
+    Box box(QMessageBox::Critical, QString::fromUtf8(AppTitle), displayText(text));
+    QPushButton* ok = addButton(box, QMessageBox::Ok, "OK");
+    runBox(box, ok, nullptr, nullptr);
+}
+
+std::optional<QString> openFileName(QWidget* parent, const QString& last)
+{
+    if (hook)
+        return nextFileName();
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setNameFilter(QString::fromUtf8("Все файлы (*.*)"));
+    // "*.*" means every file, with or without a dot in its name.
+    if (auto* model = dialog.findChild<QFileSystemModel*>())
+        model->setNameFilters({});
+    return runFileDialog(dialog, last);
+}
+
+std::optional<QString> saveFileName(QWidget* parent, const QString& last)
+{
+    std::optional<QString> name;
+    if (hook) {
+        name = nextFileName();
+    } else {
+        QFileDialog dialog(parent);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setNameFilter(QString::fromUtf8("Текстовый файл (*.txt)"));
+        dialog.setDefaultSuffix(QStringLiteral("txt"));
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        name = runFileDialog(dialog, last);
+    }
+    if (name)
+        name = withDefaultSuffix(*name, QStringLiteral("txt"));
+    return name;
+}
+
+QString withDefaultSuffix(const QString& path, const QString& suffix)
+{
+    const QFileInfo info(path);
+    if (info.fileName().isEmpty() || info.fileName().contains(QLatin1Char('.')) || info.isDir())
+        return path;
+    return path + QLatin1Char('.') + suffix;
+}
+
+}  // namespace dialogs

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QAbstractSpinBox>
+
+// An integer box with up and down arrows whose text is free while it is
+// being typed: typing takes digits, signs and the decimal separator, so
+// "40" can be typed into a box limited to 32. The text is brought into the
+// range when the focus leaves; a text that is no whole number reads as the
+// minimum and stays as typed.
+class TSpinEdit : public QAbstractSpinBox {
+public:
+    TSpinEdit(int minValue, int maxValue, int value, QWidget* parent = nullptr);
+
+    int minValue() const { return min_; }
+    int maxValue() const { return max_; }
+    // The text read as a whole number and kept within the range; the minimum
+    // when the text is no whole number.
+    int value() const;
+    void setValue(int value);
+
+    void stepBy(int steps) override;
+    QValidator::State validate(QString& input, int& pos) const override;
+    void fixup(QString& input) const override;
+
+protected:
+    StepEnabled stepEnabled() const override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    bool parse(int& out) const;
+
+    int min_;
+    int max_;
+};

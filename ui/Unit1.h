@@ -1,0 +1,173 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+#include "LetterField.h"
+#include "PiecesFile.h"
+#include "Random.h"
+#include "RuleFiles.h"
+#include "Run.h"
+#include "RunHost.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QRadioButton;
+class NickListModel;
+class TAboutBox;
+class TButton;
+class TGauge;
+class TInputGroupBox;
+class TSpinEdit;
+
+// The main window. Its controls hold the program's state: the run reads the
+// settings from them and writes its effects to them through RunHost, and
+// the letter field is the grid of check boxes itself, seen through
+// FieldSwitches. Every handler shows a failure in the application's error
+// box instead of letting it leave the handler.
+class TGenForm : public QWidget, public gen::RunHost, public gen::FieldSwitches {
+    Q_OBJECT
+
+public:
+    explicit TGenForm(QWidget* parent = nullptr);
+    ~TGenForm() override;
+
+    // The About window that AboutBtn shows; the form does not own it.
+    void setAboutBox(TAboutBox* box) { AboutBox = box; }
+    // Tests fix the seed of the runs and script the draws.
+    void setRandom(gen::RandomSource& random) { random_ = &random; }
+    void setClock(gen::Clock& clock) { clock_ = &clock; }
+    const gen::RunStats& lastRun() const { return lastRun_; }
+
+    gen::LetterField& field() { return Field; }
+    NickListModel& nicks() { return *NiksModel; }
+    QString saveDialogFileName() const { return SaveDialogFileName; }
+    QString openDialogFileName() const { return OpenDialogFileName; }
+
+    // The components, by the names the handlers use.
+    QLabel* CountSimLabel;
+    TSpinEdit* CountSimSpin;
+    TButton* CreatePlaceBtn;
+    QLabel* SLatLabel;
+    QLabel* GLatLabel;
+    QLabel* SRusLabel;
+    QLabel* GRusLabel;
+    QLabel* NumLabel;
+    QLabel* PrepLabel;
+    QLabel* RndLabel;
+    QLabel* NewNikLabel;
+    TButton* GenBtn;
+    QLabel* NumCharLabel;
+    QLabel* CountGenLabel;
+    QComboBox* NiksBox;
+    TButton* ClearBtn;
+    TButton* ClearPlaceBtn;
+    std::array<TButton*, gen::FieldRows> CheckChecksBtns;  // CheckChecks1Btn ..
+    std::array<TButton*, gen::FieldRows> ClearChecksBtns;  // ClearChecks1Btn ..
+    QComboBox* CountZarvoBox;
+    TInputGroupBox* PlaceBox;
+    TInputGroupBox* GenBox;
+    QRadioButton* UsuallyBtn;
+    QRadioButton* KusBtn;
+    TButton* SaveBtn;
+    TButton* AddRBtn;
+    TButton* OpKusBtn;
+    QCheckBox* RCheck;
+    QLabel* CountKusLabel;
+    TSpinEdit* CountKusSpin;
+    TButton* AboutBtn;
+    TGauge* Gauge;
+    TButton* ClearRBtn;
+
+    // The letter field's controls, rows and positions counted from 0 here.
+    std::array<std::array<QCheckBox*, gen::FieldPositions>, gen::FieldRows> Checks{};
+    std::array<QLabel*, gen::FieldPositions> NumLabels{};
+
+    // Handlers, named after the events that call them.
+    void CreatePlaceBtnClick(QObject* Sender);
+    void FormCreate(QObject* Sender);
+    void ClearBtnClick(QObject* Sender);
+    void SaveBtnClick(QObject* Sender);
+    void GenBtnClick(QObject* Sender);
+    void ClearPlaceBtnClick(QObject* Sender);
+    void CheckChecks1BtnClick(QObject* Sender);
+    void CheckChecks2BtnClick(QObject* Sender);
+    void CheckChecks3BtnClick(QObject* Sender);
+    void CheckChecks4BtnClick(QObject* Sender);
+    void CheckChecks5BtnClick(QObject* Sender);
+    void CheckChecks6BtnClick(QObject* Sender);
+    void CheckChecks7BtnClick(QObject* Sender);
+    void ClearChecks1BtnClick(QObject* Sender);
+    void ClearChecks2BtnClick(QObject* Sender);
+    void ClearChecks3BtnClick(QObject* Sender);
+    void ClearChecks4BtnClick(QObject* Sender);
+    void ClearChecks5BtnClick(QObject* Sender);
+    void ClearChecks6BtnClick(QObject* Sender);
+    void ClearChecks7BtnClick(QObject* Sender);
+    void CountZarvoBoxKeyPress(QObject* Sender, char& Key);
+    void RCheckClick(QObject* Sender);
+    void KusBtnClick(QObject* Sender);
+    void UsuallyBtnClick(QObject* Sender);
+    void OpKusBtnClick(QObject* Sender);
+    void AddRBtnClick(QObject* Sender);
+    void AboutBtnClick(QObject* Sender);
+    void ClearRBtnClick(QObject* Sender);
+
+    // gen::RunHost
+    bool rulesOn() override;
+    gen::RuleFiles& ruleFiles() override { return RFiles; }
+    std::int64_t count() override;
+    gen::Mode mode() override;
+    const gen::LetterField& letterField() override { return Field; }
+    gen::PiecesFile& piecesFile() override { return KusFile; }
+    int piecesPerNick() override;
+    void showMessage(std::string_view text) override;
+    void showError(std::string_view text) override;
+    void setGaugeMax(std::int64_t max) override;
+    void setGaugeProgress(std::int64_t progress) override;
+    void appendNick(std::string_view nick) override;
+    std::int64_t itemCount() override;
+    void setSelectedIndex(std::int64_t index) override;
+
+    // gen::FieldSwitches over Checks and NumLabels.
+    bool ticked(int row, int pos) const override;
+    void setTicked(int row, int pos, bool on) override;
+    bool boxEnabled(int row, int pos) const override;
+    void setBoxEnabled(int row, int pos, bool on) override;
+    bool labelEnabled(int pos) const override;
+    void setLabelEnabled(int pos, bool on) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void setupPlaceBox();
+    void setupGenBox();
+    void setupTabOrder();
+    void connectHandlers();
+    void buildField();
+    // Radio buttons: only the checked one is a tab stop.
+    void updateModeTabStops();
+    // Runs a handler's body; a failure ends it and shows the error box.
+    template <class Body>
+    void guarded(Body&& body);
+
+    NickListModel* NiksModel;
+    TAboutBox* AboutBox = nullptr;
+    QString SaveDialogFileName;
+    QString OpenDialogFileName;
+
+    // Program-wide values beside the controls.
+    gen::LetterField Field{*this};
+    gen::RuleFiles RFiles;
+    gen::PiecesFile KusFile;
+    gen::Lcg lcg_;
+    gen::SystemClock systemClock_;
+    gen::RandomSource* random_ = &lcg_;
+    gen::Clock* clock_ = &systemClock_;
+    gen::RunStats lastRun_;
+};

@@ -1,0 +1,243 @@
+// The main window's reactions: one handler per event of its controls.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QRadioButton>
+
+#include <exception>
+
+#include "AboutUnit.h"
+#include "AppError.h"
+#include "Cp1251.h"
+#include "Dialogs.h"
+#include "Gauge.h"
+#include "InputGroupBox.h"
+#include "Messages.h"
+#include "NickFile.h"
+#include "NickListModel.h"
+#include "PushButton.h"
+#include "SpinEdit.h"
+#include "Unit1.h"
+
+template <class Body>
+void TGenForm::guarded(Body&& body)
+{
+    // An exception must not leave a handler into Qt's event loop.
+    try {
+        body();
+    } catch (const std::exception& e) {
+        dialogs::showAppError(e.what());
+    }
+}
+
+void TGenForm::connectHandlers()
+{
+    auto click = [this](QAbstractButton* b, void (TGenForm::*handler)(QObject*)) {
+        connect(b, &QAbstractButton::clicked, this, [this, b, handler] { (this->*handler)(b); });
+    };
+    click(CreatePlaceBtn, &TGenForm::CreatePlaceBtnClick);
+    click(ClearPlaceBtn, &TGenForm::ClearPlaceBtnClick);
+    static constexpr std::array checkRow{
+        &TGenForm::CheckChecks1BtnClick, &TGenForm::CheckChecks2BtnClick, &TGenForm::CheckChecks3BtnClick,
+        &TGenForm::CheckChecks4BtnClick, &TGenForm::CheckChecks5BtnClick, &TGenForm::CheckChecks6BtnClick,
+        &TGenForm::CheckChecks7BtnClick};
+    static constexpr std::array clearRow{
+        &TGenForm::ClearChecks1BtnClick, &TGenForm::ClearChecks2BtnClick, &TGenForm::ClearChecks3BtnClick,
+        &TGenForm::ClearChecks4BtnClick, &TGenForm::ClearChecks5BtnClick, &TGenForm::ClearChecks6BtnClick,
+        &TGenForm::ClearChecks7BtnClick};
+    for (int r = 0; r < gen::FieldRows; ++r) {
+        click(CheckChecksBtns[r], checkRow[r]);
+        click(ClearChecksBtns[r], clearRow[r]);
+    }
+    click(GenBtn, &TGenForm::GenBtnClick);
+    click(ClearBtn, &TGenForm::ClearBtnClick);
+    click(SaveBtn, &TGenForm::SaveBtnClick);
+    click(OpKusBtn, &TGenForm::OpKusBtnClick);
+    click(AddRBtn, &TGenForm::AddRBtnClick);
+    click(ClearRBtn, &TGenForm::ClearRBtnClick);
+    click(AboutBtn, &TGenForm::AboutBtnClick);
+
+    // A mode button's handler runs for the button that becomes checked only.
+    connect(UsuallyBtn, &QRadioButton::toggled, this, [this](bool on) {
+        updateModeTabStops();
+        if (on)
+            UsuallyBtnClick(UsuallyBtn);
+    });
+    connect(KusBtn, &QRadioButton::toggled, this, [this](bool on) {
+        updateModeTabStops();
+        if (on)
+            KusBtnClick(KusBtn);
+    });
+    connect(RCheck, &QCheckBox::toggled, this, [this] { RCheckClick(RCheck); });
+}
+
+void TGenForm::updateModeTabStops()
+{
+    for (QRadioButton* b : {UsuallyBtn, KusBtn})
+        b->setFocusPolicy(b->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+bool TGenForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == CountZarvoBox && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
+        // Tab moves the focus and Delete types nothing; every other key with
+        // a character goes through the key press handler.
+        if (!text.isEmpty() && key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab
+            && text != QStringLiteral("\x7f")) {
+            char typed = cp1251::fromUnicode(text.left(1)).front();
+            CountZarvoBoxKeyPress(CountZarvoBox, typed);
+            if (typed == '\0')
+                return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TGenForm::FormCreate(QObject*)
+{
+    guarded([&] {
+        CountZarvoBox->setCurrentIndex(4);
+        buildField();
+    });
+}
+
+void TGenForm::CreatePlaceBtnClick(QObject*)
+{
+    guarded([&] { Field.create(CountSimSpin->value()); });
+}
+
+void TGenForm::ClearPlaceBtnClick(QObject*)
+{
+    guarded([&] { Field.untickAll(); });
+}
+
+void TGenForm::CheckChecks1BtnClick(QObject*) { guarded([&] { Field.tickRow(1); }); }
+void TGenForm::CheckChecks2BtnClick(QObject*) { guarded([&] { Field.tickRow(2); }); }
+void TGenForm::CheckChecks3BtnClick(QObject*) { guarded([&] { Field.tickRow(3); }); }
+void TGenForm::CheckChecks4BtnClick(QObject*) { guarded([&] { Field.tickRow(4); }); }
+void TGenForm::CheckChecks5BtnClick(QObject*) { guarded([&] { Field.tickRow(5); }); }
+void TGenForm::CheckChecks6BtnClick(QObject*) { guarded([&] { Field.tickRow(6); }); }
+void TGenForm::CheckChecks7BtnClick(QObject*) { guarded([&] { Field.tickRow(7); }); }
+void TGenForm::ClearChecks1BtnClick(QObject*) { guarded([&] { Field.untickRow(1); }); }
+void TGenForm::ClearChecks2BtnClick(QObject*) { guarded([&] { Field.untickRow(2); }); }
+void TGenForm::ClearChecks3BtnClick(QObject*) { guarded([&] { Field.untickRow(3); }); }
+void TGenForm::ClearChecks4BtnClick(QObject*) { guarded([&] { Field.untickRow(4); }); }
+void TGenForm::ClearChecks5BtnClick(QObject*) { guarded([&] { Field.untickRow(5); }); }
+void TGenForm::ClearChecks6BtnClick(QObject*) { guarded([&] { Field.untickRow(6); }); }
+void TGenForm::ClearChecks7BtnClick(QObject*) { guarded([&] { Field.untickRow(7); }); }
+
+void TGenForm::GenBtnClick(QObject*)
+{
+    guarded([&] { gen::generate(*this, *random_, *clock_, lastRun_); });
+}
+
+void TGenForm::CountZarvoBoxKeyPress(QObject*, char& Key)
+{
+    // The count is chosen from the list, never typed.
+    Key = '\0';
+}
+
+void TGenForm::RCheckClick(QObject*)
+{
+    guarded([&] {
+        const bool on = RCheck->isChecked();
+        AddRBtn->setEnabled(on);
+        ClearRBtn->setEnabled(on);
+    });
+}
+
+void TGenForm::KusBtnClick(QObject*)
+{
+    guarded([&] {
+        if (!KusBtn->isChecked())
+            return;
+        OpKusBtn->setEnabled(true);
+        CountKusLabel->setEnabled(true);
+        CountKusSpin->setEnabled(true);
+        PlaceBox->setInputEnabled(false);
+    });
+}
+
+void TGenForm::UsuallyBtnClick(QObject*)
+{
+    guarded([&] {
+        if (!UsuallyBtn->isChecked())
+            return;
+        OpKusBtn->setEnabled(false);
+        CountKusLabel->setEnabled(false);
+        CountKusSpin->setEnabled(false);
+        PlaceBox->setInputEnabled(true);
+    });
+}
+
+void TGenForm::ClearBtnClick(QObject*)
+{
+    guarded([&] {
+        NiksModel->clear();
+        NiksBox->setEditText(QString());
+    });
+}
+
+void TGenForm::SaveBtnClick(QObject*)
+{
+    guarded([&] {
+        const std::optional<QString> path = dialogs::saveFileName(this, SaveDialogFileName);
+        if (!path)
+            return;
+        SaveDialogFileName = *path;
+        // Written beside the old file and renamed over it only once complete:
+        // a failed save leaves an existing file as it was.
+        NickFileWriter writer(*path);
+        for (const std::string& nick : NiksModel->nicks())
+            writer.add(nick);
+        writer.commit();
+    });
+}
+
+void TGenForm::AboutBtnClick(QObject*)
+{
+    guarded([&] {
+        if (AboutBox)
+            AboutBox->ShowModal();
+    });
+}
+
+void TGenForm::AddRBtnClick(QObject*)
+{
+    guarded([&] {
+        if (dialogs::messageDlg(gen::msg::FileLockWarning, dialogs::Kind::Information,
+                                dialogs::mbYes | dialogs::mbNo)
+            == dialogs::mrNo)
+            return;
+        const std::optional<QString> path = dialogs::openFileName(this, OpenDialogFileName);
+        if (!path)
+            return;
+        OpenDialogFileName = *path;
+        RFiles.add(QFile::encodeName(*path).toStdString());
+    });
+}
+
+void TGenForm::ClearRBtnClick(QObject*)
+{
+    guarded([&] { RFiles.clear(); });
+}
+
+void TGenForm::OpKusBtnClick(QObject*)
+{
+    guarded([&] {
+        if (dialogs::messageDlg(gen::msg::FileLockWarning, dialogs::Kind::Information,
+                                dialogs::mbYes | dialogs::mbNo)
+            == dialogs::mrNo)
+            return;
+        const std::optional<QString> path = dialogs::openFileName(this, OpenDialogFileName);
+        if (!path)
+            return;
+        OpenDialogFileName = *path;
+        if (KusFile.load(QFile::encodeName(*path).toStdString()) == gen::PiecesFile::LoadResult::TooFewLines)
+            dialogs::showMessage(gen::msg::TooFewPieces);
+    });
+}

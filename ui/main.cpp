@@ -1,0 +1,26 @@
+#include <QApplication>
+#include <QScreen>
+
+#include "AboutUnit.h"
+#include "Appearance.h"
+#include "Unit1.h"
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("klichkoplet"));
+    appearance::setup(app);
+
+    TGenForm GenForm;
+    TAboutBox AboutBox(&GenForm);
+    GenForm.setAboutBox(&AboutBox);
+
+    // Centred on the screen, never with an edge off its top or left.
+    if (const QScreen* screen = GenForm.screen()) {
+        const QRect area = screen->availableGeometry();
+        GenForm.move(std::max(area.left(), area.center().x() - GenForm.width() / 2),
+                     std::max(area.top(), area.center().y() - GenForm.height() / 2));
+    }
+    GenForm.show();
+    return QApplication::exec();
+}
