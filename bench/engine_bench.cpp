@@ -1,0 +1,254 @@
+// Runs of 10000 nicks through the engine: letter mode, rules on with a large
+// rule file, and piece mode with a large pieces file. The file cases run
+// with files ten times smaller too, to show that the cost per nick does not
+// grow with the files. Seeds are fixed.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <map>
+#include <stdexcept>
+#include <string>
+
+#include "LetterField.h"
+#include "PiecesFile.h"
+#include "Random.h"
+#include "RuleFiles.h"
+#include "Run.h"
+#include "RunHost.h"
+#include "TextFile.h"
+
+namespace {
+
+constexpr std::int64_t NickCount = 10000;
+constexpr std::uint32_t Seed = 20240601;
+
+class BenchHost final : public gen::RunHost {
+public:
+    gen::GridSwitches switches;
+    gen::LetterField field{switches};
+    gen::RuleFiles rules;
+    gen::PiecesFile pieces;
+    bool rules_on = false;
+    gen::Mode run_mode = gen::Mode::Letters;
+    int pieces_per_nick = 16;
+    std::int64_t items = 0;
+    std::size_t bytes = 0;
+
+    BenchHost(int width, std::initializer_list<int> rows)
+    {
+        field.create(width);
+        for (int r : rows)
+            field.tickRow(r);
+    }
+
+    bool rulesOn() override { return rules_on; }
+    gen::RuleFiles& ruleFiles() override { return rules; }
+    std::int64_t count() override { return NickCount; }
+    gen::Mode mode() override { return run_mode; }
+    const gen::LetterField& letterField() override { return field; }
+    gen::PiecesFile& piecesFile() override { return pieces; }
+    int piecesPerNick() override { return pieces_per_nick; }
+    void showMessage(std::string_view) override { throw std::logic_error("unexpected message"); }
+    void showError(std::string_view) override { throw std::logic_error("unexpected error"); }
+    void setGaugeMax(std::int64_t) override {}
+    void setGaugeProgress(std::int64_t) override {}
+    void appendNick(std::string_view nick) override
+    {
+        ++items;
+        bytes += nick.size();
+    }
+    std::int64_t itemCount() override { return items; }
+    void setSelectedIndex(std::int64_t) override {}
+};
+
+std::string latinWord(gen::Lcg& random, std::size_t length)
+{
+    static constexpr std::string_view letters = "bcdfghjklmnpqrstvwxzaeiouy";
+    std::string word;
+    for (std::size_t i = 0; i < length; ++i)
+        word.push_back(letters[random.draw(static_cast<std::uint32_t>(letters.size()))]);
+    return word;
+}
+
+// The benchmark's files, written once into a fresh folder and removed at exit.
+class Files {
+public:
+    Files()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "klichkoplet-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("mkdtemp failed");
+        dir_ = pattern;
+    }
+    ~Files()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+
+    // A rule file of `lines` lines: the same ActiveRules three-letter lines
+    // that reject about a third of the candidates, then lines with digits,
+    // which no candidate holds.
+    const std::string& rules(std::size_t lines) { return file("rules", lines, &Files::makeRules); }
+    // A pieces file of `lines` Latin words of 3 to 8 letters.
+    const std::string& pieces(std::size_t lines) { return file("pieces", lines, &Files::makePieces); }
+
+    static constexpr std::size_t ActiveRules = 1250;
+
+private:
+    using Maker = std::string (*)(std::size_t);
+
+    const std::string& file(const char* kind, std::size_t lines, Maker make)
+    {
+        const std::string name = std::string(kind) + "-" + std::to_string(lines) + ".txt";
+        auto [it, fresh] = paths_.try_emplace(name, (dir_ / name).string());
+        if (fresh) {
+            const std::string text = make(lines);
+            std::ofstream(it->second, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+            // Let the file settle, so that it is read once, not again for
+            // having been changed in the clock tick of its reading.
+            gen::CachedFile cache;
+            while (cache.refresh(it->second)) {
+            }
+        }
+        return it->second;
+    }
+
+    static std::string makeRules(std::size_t lines)
+    {
+        gen::Lcg random(7);
+        std::string text;
+        for (std::size_t i = 0; i < lines; ++i) {
+            if (i < ActiveRules)
+                text += latinWord(random, 3);
+            else
+                text += latinWord(random, 2 + random.draw(4)) + std::to_string(i) + latinWord(random, random.draw(3));
+            text += "\r\n";
+        }
+        return text;
+    }
+
+    static std::string makePieces(std::size_t lines)
+    {
+        gen::Lcg random(11);
+        std::string text;
+        for (std::size_t i = 0; i < lines; ++i)
+            text += latinWord(random, 3 + random.draw(6)) + "\r\n";
+        return text;
+    }
+
+    std::filesystem::path dir_;
+    std::map<std::string, std::string> paths_;
+};
+
+Files& files()
+{
+    static Files instance;
+    return instance;
+}
+
+void report(benchmark::State& state, const gen::RunStats& stats)
+{
+    if (stats.outcome != gen::RunOutcome::Completed)
+        state.SkipWithError("the run did not complete");
+    state.counters["nicks"] = static_cast<double>(stats.made);
+    state.counters["rejected_share"] =
+        stats.candidates ? static_cast<double>(stats.rejected) / static_cast<double>(stats.candidates) : 0.0;
+    state.counters["per_nick"] = benchmark::Counter(
+        static_cast<double>(stats.made), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_LetterMode(benchmark::State& state)
+{
+    gen::RunStats stats;
+    for (auto _ : state) {
+        BenchHost host(32, {1, 2, 3, 4, 5, 6});
+        gen::Lcg random;
+        gen::FixedClock clock(Seed);
+        gen::generate(host, random, clock, stats);
+        benchmark::DoNotOptimize(host.bytes);
+    }
+    report(state, stats);
+}
+BENCHMARK(BM_LetterMode)->Unit(benchmark::kMillisecond);
+
+// Each iteration starts with a fresh rule list, so it includes reading the
+// rule file once.
+void BM_RulesOn(benchmark::State& state)
+{
+    const std::string& path = files().rules(static_cast<std::size_t>(state.range(0)));
+    gen::RunStats stats;
+    for (auto _ : state) {
+        BenchHost host(8, {1, 2});
+        host.rules_on = true;
+        host.rules.add(path);
+        gen::Lcg random;
+        gen::FixedClock clock(Seed);
+        gen::generate(host, random, clock, stats);
+        benchmark::DoNotOptimize(host.bytes);
+    }
+    report(state, stats);
+}
+BENCHMARK(BM_RulesOn)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The same with the rule list kept from one iteration to the next: the file
+// is read once in all, so this is the cost of the tests alone.
+void BM_RulesOnKeptList(benchmark::State& state)
+{
+    const std::string& path = files().rules(static_cast<std::size_t>(state.range(0)));
+    BenchHost host(8, {1, 2});
+    host.rules_on = true;
+    host.rules.add(path);
+    gen::RunStats stats;
+    for (auto _ : state) {
+        gen::Lcg random;
+        gen::FixedClock clock(Seed);
+        gen::generate(host, random, clock, stats);
+        benchmark::DoNotOptimize(host.bytes);
+    }
+    report(state, stats);
+}
+BENCHMARK(BM_RulesOnKeptList)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Each iteration loads the pieces file, then makes nicks of 16 pieces.
+void BM_PieceMode(benchmark::State& state)
+{
+    const std::string& path = files().pieces(static_cast<std::size_t>(state.range(0)));
+    gen::RunStats stats;
+    for (auto _ : state) {
+        BenchHost host(1, {1});
+        host.run_mode = gen::Mode::Pieces;
+        host.pieces.load(path);
+        gen::Lcg random;
+        gen::FixedClock clock(Seed);
+        gen::generate(host, random, clock, stats);
+        benchmark::DoNotOptimize(host.bytes);
+    }
+    report(state, stats);
+}
+BENCHMARK(BM_PieceMode)->Arg(6553)->Arg(65535)->Unit(benchmark::kMillisecond);
+
+// The same with the file loaded once before all iterations.
+void BM_PieceModeLoadedOnce(benchmark::State& state)
+{
+    const std::string& path = files().pieces(static_cast<std::size_t>(state.range(0)));
+    BenchHost host(1, {1});
+    host.run_mode = gen::Mode::Pieces;
+    host.pieces.load(path);
+    gen::RunStats stats;
+    for (auto _ : state) {
+        gen::Lcg random;
+        gen::FixedClock clock(Seed);
+        gen::generate(host, random, clock, stats);
+        benchmark::DoNotOptimize(host.bytes);
+    }
+    report(state, stats);
+}
+BENCHMARK(BM_PieceModeLoadedOnce)->Arg(6553)->Arg(65535)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
