@@ -1,6 +1,5 @@
 #include "TextFile.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <limits>
@@ -67,13 +66,19 @@ private:
 // that a change made while reading shows as a different stamp afterwards.
 FileStamp readInto(const std::string& path, std::string& bytes)
 {
-    // O_NONBLOCK keeps the open of a pipe from waiting for a writer; such a
-    // path is refused right after.
+    // Anything but a regular file is refused before it is opened (opening a
+    // device can have effects of its own), and once more after opening, in
+    // case the path changed in between. O_NONBLOCK keeps the open of a pipe
+    // from waiting for a writer.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        throwIoError(errno, path);
+    if (!S_ISREG(st.st_mode))
+        throwIoError(EACCES, path);
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         throwIoError(errno, path);
     const Descriptor file(fd);
-    struct stat st {};
     if (::fstat(fd, &st) != 0)
         throwIoError(errno, path);
     if (!S_ISREG(st.st_mode))
@@ -203,12 +208,14 @@ void CachedFile::read(const std::string& path)
     }
     // A change within the clock tick of the reading could leave the stamp as
     // it is, so such a file is read again at its next use, until its last
-    // change lies before the reading. Timestamps in whole seconds (on file
-    // systems that keep no finer ones) get two seconds of margin.
-    const bool wholeSeconds = stamp_.mtimeNs % 1'000'000'000 == 0 && stamp_.ctimeNs % 1'000'000'000 == 0;
-    const std::int64_t margin = wholeSeconds ? 2'000'000'000 : 0;
-    const std::int64_t lastChange = std::max(stamp_.mtimeNs, stamp_.ctimeNs);
-    recent_ = lastChange + margin >= startedNs;
+    // change lies before the reading. Every change sets the change time,
+    // which, unlike the modification time, cannot be set to the future by
+    // hand. Times in whole seconds (file systems that keep no finer ones)
+    // get two seconds of margin.
+    constexpr std::int64_t second = 1'000'000'000;
+    const std::int64_t changed = stamp_.ctimeNs;
+    const std::int64_t margin = changed % second == 0 ? 2 * second : 0;
+    recent_ = changed + margin >= startedNs && changed <= startedNs + second;
     valid_ = true;
 }
 

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include "AppError.h"
 #include "FakeHost.h"
@@ -176,20 +180,43 @@ TEST_F(RuleFileChanges, FolderInItsPlaceIsRefused)
     EXPECT_EQ(errorOf(rules, "abc"), gen::msg::FileAccessDenied);
 }
 
+// Refreshes until the file is no longer read again. A file changed in the
+// clock tick of its reading is read at every use until that tick has passed,
+// a matter of milliseconds; two seconds cover file systems that keep whole
+// seconds only.
+bool settle(gen::CachedFile& cache, const std::string& path)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (cache.refresh(path))
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+    return true;
+}
+
 TEST(CachedFile, SettledFileIsNotReadAgain)
 {
     TempFiles files;
     const std::string path = files.write("rules.txt", "abc\r\n");
     gen::CachedFile cache;
     EXPECT_TRUE(cache.refresh(path));
-    // A file changed in the clock tick of its reading is read again until
-    // that tick has passed; the loop ends after a few milliseconds.
-    while (cache.refresh(path)) {
-    }
+    ASSERT_TRUE(settle(cache, path));
     EXPECT_FALSE(cache.refresh(path));
     EXPECT_EQ(cache.bytes(), "abc\r\n");
     files.write("rules.txt", "xyz\r\n");
     EXPECT_TRUE(cache.refresh(path));
+    EXPECT_EQ(cache.bytes(), "xyz\r\n");
+}
+
+TEST(CachedFile, FileDatedInTheFutureSettles)
+{
+    TempFiles files;
+    const std::string path = files.write("rules.txt", "abc\r\n");
+    const timespec times[2] = {{4000000000, 0}, {4000000000, 0}};  // the year 2096
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    gen::CachedFile cache;
+    EXPECT_TRUE(settle(cache, path));
+    files.write("rules.txt", "xyz\r\n");
+    EXPECT_TRUE(cache.refresh(path)) << "a change is still seen";
     EXPECT_EQ(cache.bytes(), "xyz\r\n");
 }
 
