@@ -5,6 +5,10 @@
 #include <QStyle>
 #include <QStyleFactory>
 
+// The icons are compiled into this static library; its resources are
+// registered by hand, since nothing else would pull them into the program.
+static void initResources() { Q_INIT_RESOURCE(klichkoplet); }
+
 namespace appearance {
 
 QFont formFont()
@@ -33,6 +37,7 @@ void setup(QApplication& app)
     }
     QApplication::setFont(formFont());
 
+    initResources();
     QIcon icon(QStringLiteral(":/icons/klichkoplet-32.png"));
     icon.addFile(QStringLiteral(":/icons/klichkoplet.svg"));
     app.setWindowIcon(icon);

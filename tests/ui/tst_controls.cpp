@@ -1,5 +1,6 @@
 // The window's own controls on their own: the spin box, the gauge, the nick
 // list model, and the text helpers of the dialogs.
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -21,6 +22,7 @@ private slots:
     void displayTextBreaksLines();
     void defaultSuffix_data();
     void defaultSuffix();
+    void programIcon();
 };
 
 // What is typed, what the box shows once the focus has left, and the value.
@@ -156,6 +158,15 @@ void TestControls::defaultSuffix()
     QFETCH(QString, path);
     QFETCH(QString, saved);
     QCOMPARE(dialogs::withDefaultSuffix(path, QStringLiteral("txt")), saved);
+}
+
+void TestControls::programIcon()
+{
+    const QImage small(QStringLiteral(":/icons/klichkoplet-32.png"));
+    QCOMPARE(small.size(), QSize(32, 32));
+    QVERIFY(small.colorCount() <= 16);
+    QVERIFY(QFile::exists(QStringLiteral(":/icons/klichkoplet.svg")));
+    QVERIFY(!QApplication::windowIcon().isNull());
 }
 
 UI_TEST_MAIN(TestControls)
