@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Throughput of klichkoplet-cli: builds a Release build and times 10,000,000
+# eight-letter nicks written with --raw to /dev/null, rules off, with a fixed
+# seed. Prints nicks per second for a few patterns (best of three runs each).
+# Usage: bench/cli_speed.sh [count]
+source "$(dirname "$0")/../scripts/deps.sh"
+ensure_packages "${BUILD_PACKAGES[@]}" libgtest-dev
+
+count="${1:-10000000}"
+BUILD="$ROOT/build-cli-release"
+cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$BUILD" --target klichkoplet-cli -j "$(njobs)" >/dev/null
+cli="$BUILD/bin/klichkoplet-cli"
+
+# Seconds of one run, with nanosecond resolution.
+seconds() {
+    local start end
+    start=$(date +%s%N)
+    "$cli" --seed 1 --count "$count" "$@" >/dev/null
+    end=$(date +%s%N)
+    echo "$(( end - start ))"
+}
+
+printf '%-28s %12s %16s\n' "pattern" "seconds" "nicks per second"
+for spec in "cvcvcvcv|--raw" "rrrrrrrr|--raw" "[cvCVdp]cvcvcvc|--raw" "cvcvcvcv|(UTF-8)"; do
+    pattern="${spec%%|*}"
+    mode="${spec##*|}"
+    extra=()
+    [[ "$mode" == --raw ]] && extra=(--raw)
+    best=
+    for _ in 1 2 3; do
+        ns=$(seconds --field "$pattern" "${extra[@]}")
+        if [[ -z "$best" || "$ns" -lt "$best" ]]; then best=$ns; fi
+    done
+    rate=$(( count * 1000000000 / best ))
+    printf '%-28s %12s %16s\n' "$pattern $mode" \
+        "$(awk -v ns="$best" 'BEGIN { printf "%.3f", ns / 1e9 }')" "$rate"
+done
