@@ -71,7 +71,8 @@ struct OptionSet {
     QCommandLineOption raw{QStringLiteral("raw"),
                            QStringLiteral("Write Windows-1251 bytes with CR LF after each nick.")};
     QCommandLineOption output{QStringLiteral("output"),
-                              QStringLiteral("Write a nick file, replaced only when complete."),
+                              QStringLiteral("Write a nick file (as --raw) in place of FILE at the end of "
+                                             "the run; a failed write leaves FILE as it was."),
                               QStringLiteral("FILE")};
     QCommandLineOption verbose{QStringLiteral("verbose"),
                                QStringLiteral("Print the seed and the run's figures on standard "

@@ -16,6 +16,8 @@ struct GoodCase {
     std::vector<std::uint8_t> positions;
 };
 
+void PrintTo(const GoodCase& c, std::ostream* os) { *os << c.name; }
+
 class GoodPattern : public testing::TestWithParam<GoodCase> {};
 
 TEST_P(GoodPattern, GivesOneSetOfRowsPerPosition)
@@ -44,6 +46,8 @@ struct BadCase {
     const char* pattern;
     const char* error;  // a part of the message
 };
+
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
 class BadPattern : public testing::TestWithParam<BadCase> {};
 

@@ -91,6 +91,8 @@ struct LetterCase {
     int count;
 };
 
+void PrintTo(const LetterCase& c, std::ostream* os) { *os << c.name; }
+
 class LetterNicks : public testing::TestWithParam<LetterCase> {};
 
 TEST_P(LetterNicks, AreTheGeneratorsForTheSeed)
@@ -116,6 +118,30 @@ INSTANTIATE_TEST_SUITE_P(
                    20},
         LetterCase{"ManyEightLetterNicks", 2024, "rrrrrrrr", std::vector<unsigned>(8, 64), 100000}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Nicks worked out by hand and pinned by the engine's tests too, so the window
+// and the tool are held to the same list.
+TEST(PinnedNicks, AreThoseTheWindowMakesForTheSeed)
+{
+    struct Pinned {
+        const char* seed;
+        const char* pattern;
+        std::vector<std::string> nicks;
+    };
+    const std::vector<Pinned> cases = {
+        {"0", "dddd", {"0823", "3000", "9767"}},
+        {"12345", "[cv]Cr", {"k\xF0i", "u\xEC\xF9", "f\xE9=", "a\xF7^"}},
+        {"4294967295", "[cvCVdpr][cvCVdpr][cvCVdpr][cvCVdpr][cvCVdpr][cvCVdpr]",
+         {"yo\xEE" "8\xEC!", "osz\xEB" "a\\", "\xE9\xF6k\\\xB8o"}},
+        {"86399999", "pppppppp", {":)$>}()\"", "++\\~!$_)"}},
+    };
+    for (const Pinned& c : cases) {
+        const Result r = runCli({"--seed", c.seed, "--count", QString::number(c.nicks.size()),
+                                 "--field", c.pattern, "--raw"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, model::nickFile(c.nicks)) << "seed " << c.seed;
+    }
+}
 
 TEST(Output, IsUtf8WithLineFeedsByDefault)
 {
@@ -238,6 +264,8 @@ struct FileCase {
     const char* message;
 };
 
+void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
+
 class MissingFile : public Tool, public testing::WithParamInterface<FileCase> {};
 
 TEST_P(MissingFile, StopsBeforeTheRunNamingTheFile)
@@ -270,6 +298,8 @@ struct UsageCase {
     std::vector<const char*> arguments;
     const char* message;
 };
+
+void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.name; }
 
 class UsageError : public testing::TestWithParam<UsageCase> {};
 
