@@ -98,7 +98,6 @@ std::optional<QString> nextFileName()
 
 std::optional<QString> runFileDialog(QFileDialog& dialog, const QString& last)
 {
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::AnyFile);
     if (!last.isEmpty()) {
         dialog.setDirectory(QFileInfo(last).absolutePath());
@@ -164,6 +163,8 @@ std::optional<QString> openFileName(QWidget* parent, const QString& last)
     if (hook)
         return nextFileName();
     QFileDialog dialog(parent);
+    // Qt's own dialog, so that it behaves the same on every desktop.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setNameFilter(QString::fromUtf8("Все файлы (*.*)"));
     // "*.*" means every file, with or without a dot in its name.
@@ -179,6 +180,7 @@ std::optional<QString> saveFileName(QWidget* parent, const QString& last)
         name = nextFileName();
     } else {
         QFileDialog dialog(parent);
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setNameFilter(QString::fromUtf8("Текстовый файл (*.txt)"));
         dialog.setDefaultSuffix(QStringLiteral("txt"));

@@ -82,6 +82,7 @@ private slots:
     void aboutWindow();
     void aboutWindowResizes();
     void aboutButtonOpensItModally();
+    void fileDialogsTakeNewNames();
 };
 
 void TestBoxes::question_data()
@@ -231,6 +232,33 @@ void TestBoxes::aboutButtonOpensItModally()
     form.AboutBtn->click();
     QVERIFY(modal);
     QVERIFY(form.isVisible());
+}
+
+// The real dialogs: a typed name of a file that does not exist is taken, the
+// save dialog offers the last name and appends its extension.
+void TestBoxes::fileDialogsTakeNewNames()
+{
+    QTemporaryDir dir;
+    auto type = [](QString name, QString* shown) {
+        whenModal([name, shown](QWidget* w) {
+            auto* edit = w->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!edit) {
+                w->close();
+                return;
+            }
+            *shown = edit->text();
+            edit->setText(name);
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+    };
+    QString shown;
+    type(dir.filePath("new rules"), &shown);
+    QCOMPARE(dialogs::openFileName(nullptr, QString()), std::optional<QString>(dir.filePath("new rules")));
+    type(dir.filePath("nicks"), &shown);
+    QCOMPARE(dialogs::saveFileName(nullptr, dir.filePath("last.txt")),
+             std::optional<QString>(dir.filePath("nicks.txt")));
+    QCOMPARE(shown, QStringLiteral("last.txt"));
+    QVERIFY(!QFile::exists(dir.filePath("nicks.txt")));
 }
 
 UI_TEST_MAIN(TestBoxes)
