@@ -107,6 +107,7 @@ void TGenForm::setupGenBox()
     // every selection, no sizing over all items, and rows of one height.
     NiksBox->setCompleter(nullptr);
     NiksBox->setInsertPolicy(QComboBox::NoInsert);
+    NiksBox->setMaxVisibleItems(8);
     NiksBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     if (auto* view = qobject_cast<QListView*>(NiksBox->view()))
         view->setUniformItemSizes(true);

@@ -1,6 +1,7 @@
 // The window's reactions outside a run: the mode buttons, the rule switch,
 // the count box, clearing and saving the list, the rule and pieces buttons.
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QRadioButton>
 
@@ -29,6 +30,7 @@ private slots:
     void saveCancelled();
     void saveToMissingFolder();
     void saveOnFullDiskKeepsTheOldFile();
+    void saveOverReadOnlyFile();
     void addRuleFiles();
     void loadPiecesFile_data();
     void loadPiecesFile();
@@ -289,6 +291,22 @@ void TestBehaviour::saveOnFullDiskKeepsTheOldFile()
     QCOMPARE(f.hook.shown, std::vector<std::string>{"apperror: Stream write error."});
     QCOMPARE(readBytes(path), QByteArray("old content\r\n"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"nicks.txt"});
+}
+
+void TestBehaviour::saveOverReadOnlyFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("nicks.txt");
+    writeBytes(path, "kept\r\n");
+    QFile::setPermissions(path, QFile::ReadOwner);
+    if (QFileInfo(path).isWritable())
+        QSKIP("this user may write to read-only files");
+    FormFixture f;
+    f.form->appendNick("a");
+    f.hook.fileNames = {path};
+    f.form->SaveBtn->click();
+    QCOMPARE(f.hook.shown, std::vector<std::string>{"apperror: Cannot create file " + path.toStdString() + "."});
+    QCOMPARE(readBytes(path), QByteArray("kept\r\n"));
 }
 
 void TestBehaviour::addRuleFiles()
