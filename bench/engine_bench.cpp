@@ -161,15 +161,35 @@ void report(benchmark::State& state, const gen::RunStats& stats)
         static_cast<double>(stats.made), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// One run of NickCount nicks from the fixed seed.
+void runOnce(BenchHost& host, gen::RunStats& stats)
+{
+    gen::Lcg random;
+    gen::FixedClock clock(Seed);
+    gen::generate(host, random, clock, stats);
+    benchmark::DoNotOptimize(host.bytes);
+}
+
+// Rules on, with the one rule file.
+void setUpRules(BenchHost& host, const std::string& path)
+{
+    host.rules_on = true;
+    host.rules.add(path);
+}
+
+// Piece mode, with the pieces file loaded.
+void setUpPieces(BenchHost& host, const std::string& path)
+{
+    host.run_mode = gen::Mode::Pieces;
+    host.pieces.load(path);
+}
+
 void BM_LetterMode(benchmark::State& state)
 {
     gen::RunStats stats;
     for (auto _ : state) {
         BenchHost host(32, {1, 2, 3, 4, 5, 6});
-        gen::Lcg random;
-        gen::FixedClock clock(Seed);
-        gen::generate(host, random, clock, stats);
-        benchmark::DoNotOptimize(host.bytes);
+        runOnce(host, stats);
     }
     report(state, stats);
 }
@@ -183,12 +203,8 @@ void BM_RulesOn(benchmark::State& state)
     gen::RunStats stats;
     for (auto _ : state) {
         BenchHost host(8, {1, 2});
-        host.rules_on = true;
-        host.rules.add(path);
-        gen::Lcg random;
-        gen::FixedClock clock(Seed);
-        gen::generate(host, random, clock, stats);
-        benchmark::DoNotOptimize(host.bytes);
+        setUpRules(host, path);
+        runOnce(host, stats);
     }
     report(state, stats);
 }
@@ -198,17 +214,11 @@ BENCHMARK(BM_RulesOn)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 // is read once in all, so this is the cost of the tests alone.
 void BM_RulesOnKeptList(benchmark::State& state)
 {
-    const std::string& path = files().rules(static_cast<std::size_t>(state.range(0)));
     BenchHost host(8, {1, 2});
-    host.rules_on = true;
-    host.rules.add(path);
+    setUpRules(host, files().rules(static_cast<std::size_t>(state.range(0))));
     gen::RunStats stats;
-    for (auto _ : state) {
-        gen::Lcg random;
-        gen::FixedClock clock(Seed);
-        gen::generate(host, random, clock, stats);
-        benchmark::DoNotOptimize(host.bytes);
-    }
+    for (auto _ : state)
+        runOnce(host, stats);
     report(state, stats);
 }
 BENCHMARK(BM_RulesOnKeptList)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -220,12 +230,8 @@ void BM_PieceMode(benchmark::State& state)
     gen::RunStats stats;
     for (auto _ : state) {
         BenchHost host(1, {1});
-        host.run_mode = gen::Mode::Pieces;
-        host.pieces.load(path);
-        gen::Lcg random;
-        gen::FixedClock clock(Seed);
-        gen::generate(host, random, clock, stats);
-        benchmark::DoNotOptimize(host.bytes);
+        setUpPieces(host, path);
+        runOnce(host, stats);
     }
     report(state, stats);
 }
@@ -234,17 +240,11 @@ BENCHMARK(BM_PieceMode)->Arg(6553)->Arg(65535)->Unit(benchmark::kMillisecond);
 // The same with the file loaded once before all iterations.
 void BM_PieceModeLoadedOnce(benchmark::State& state)
 {
-    const std::string& path = files().pieces(static_cast<std::size_t>(state.range(0)));
     BenchHost host(1, {1});
-    host.run_mode = gen::Mode::Pieces;
-    host.pieces.load(path);
+    setUpPieces(host, files().pieces(static_cast<std::size_t>(state.range(0))));
     gen::RunStats stats;
-    for (auto _ : state) {
-        gen::Lcg random;
-        gen::FixedClock clock(Seed);
-        gen::generate(host, random, clock, stats);
-        benchmark::DoNotOptimize(host.bytes);
-    }
+    for (auto _ : state)
+        runOnce(host, stats);
     report(state, stats);
 }
 BENCHMARK(BM_PieceModeLoadedOnce)->Arg(6553)->Arg(65535)->Unit(benchmark::kMillisecond);
