@@ -46,37 +46,35 @@ const QString Examples = QStringLiteral(
 
 constexpr std::int64_t MaxCount = std::numeric_limits<std::int64_t>::max();
 
+// An option taking a value when valueName is given, a switch otherwise.
+QCommandLineOption option(const char* name, const char* description, const char* valueName = nullptr)
+{
+    QCommandLineOption o(QString::fromLatin1(name), QString::fromUtf8(description));
+    if (valueName)
+        o.setValueName(QString::fromLatin1(valueName));
+    return o;
+}
+
 struct OptionSet {
-    QCommandLineOption count{QStringLiteral("count"),
-                             QStringLiteral("How many nicks to make, 1 or more (default 50)."),
-                             QStringLiteral("N")};
-    QCommandLineOption field{QStringLiteral("field"),
-                             QStringLiteral("Letter mode: the classes allowed at each position."),
-                             QStringLiteral("PATTERN")};
-    QCommandLineOption pieces{QStringLiteral("pieces"),
-                              QStringLiteral("Piece mode: a text file of pieces, one per line, "
-                                             "at least two lines."),
-                              QStringLiteral("FILE")};
-    QCommandLineOption perNick{QStringLiteral("per-nick"),
-                               QStringLiteral("Pieces per nick, 1 to 16 (default 2)."),
-                               QStringLiteral("K")};
-    QCommandLineOption rules{QStringLiteral("rules"),
-                             QStringLiteral("A rule file of forbidden fragments, one per line; "
-                                            "repeat for more files."),
-                             QStringLiteral("FILE")};
-    QCommandLineOption seed{QStringLiteral("seed"),
-                            QStringLiteral("The generator's start value, 0 to 4294967295 "
-                                           "(default: milliseconds since midnight UTC)."),
-                            QStringLiteral("S")};
-    QCommandLineOption raw{QStringLiteral("raw"),
-                           QStringLiteral("Write Windows-1251 bytes with CR LF after each nick.")};
-    QCommandLineOption output{QStringLiteral("output"),
-                              QStringLiteral("Write a nick file (as --raw) in place of FILE at the end of "
-                                             "the run; a failed write leaves FILE as it was."),
-                              QStringLiteral("FILE")};
-    QCommandLineOption verbose{QStringLiteral("verbose"),
-                               QStringLiteral("Print the seed and the run's figures on standard "
-                                              "error.")};
+    QCommandLineOption count = option("count", "How many nicks to make, 1 or more (default 50).", "N");
+    QCommandLineOption field =
+        option("field", "Letter mode: the classes allowed at each position.", "PATTERN");
+    QCommandLineOption pieces = option(
+        "pieces", "Piece mode: a text file of pieces, one per line, at least two lines.", "FILE");
+    QCommandLineOption perNick = option("per-nick", "Pieces per nick, 1 to 16 (default 2).", "K");
+    QCommandLineOption rules = option(
+        "rules", "A rule file of forbidden fragments, one per line; repeat for more files.", "FILE");
+    QCommandLineOption seed = option("seed",
+                                     "The generator's start value, 0 to 4294967295 "
+                                     "(default: milliseconds since midnight UTC).",
+                                     "S");
+    QCommandLineOption raw = option("raw", "Write Windows-1251 bytes with CR LF after each nick.");
+    QCommandLineOption output = option("output",
+                                       "Write a nick file (as --raw) in place of FILE at the end of "
+                                       "the run; a failed write leaves FILE as it was.",
+                                       "FILE");
+    QCommandLineOption verbose =
+        option("verbose", "Print the seed and the run's figures on standard error.");
 };
 
 void addOptions(QCommandLineParser& parser, const OptionSet& o)
@@ -97,14 +95,23 @@ ParsedArguments usageError(const QString& what)
     return parsed;
 }
 
-// A whole number within [low, high], or nothing.
-std::optional<std::int64_t> wholeNumber(const QString& text, std::int64_t low, std::int64_t high)
+// The option's value as a whole number within [low, high]; otherwise the
+// text of the usage error in `error`.
+std::optional<std::int64_t> wholeNumber(const QCommandLineParser& parser,
+                                        const QCommandLineOption& option, std::int64_t low,
+                                        std::int64_t high, QString& error)
 {
+    const QString text = parser.value(option);
     bool ok = false;
     const qlonglong value = text.trimmed().toLongLong(&ok);
-    if (!ok || value < low || value > high)
-        return std::nullopt;
-    return value;
+    if (ok && value >= low && value <= high)
+        return value;
+    error = QStringLiteral("--%1 wants a whole number from %2 to %3, not '%4'")
+                .arg(option.names().first())
+                .arg(low)
+                .arg(high)
+                .arg(text);
+    return std::nullopt;
 }
 
 }  // namespace
@@ -131,6 +138,7 @@ ParsedArguments parseArguments(const QStringList& arguments)
                               .arg(parser.positionalArguments().first()));
 
     Options& opt = parsed.options;
+    QString error;
     const bool field = parser.isSet(o.field);
     const bool pieces = parser.isSet(o.pieces);
     if (field == pieces)
@@ -156,11 +164,9 @@ ParsedArguments parseArguments(const QStringList& arguments)
         if (opt.piecesPath.isEmpty())
             return usageError(QStringLiteral("--pieces needs a file name"));
         if (parser.isSet(o.perNick)) {
-            const auto k = wholeNumber(parser.value(o.perNick), 1, 16);
+            const auto k = wholeNumber(parser, o.perNick, 1, 16, error);
             if (!k)
-                return usageError(QStringLiteral("--per-nick wants a whole number from 1 to 16, "
-                                                 "not '%1'")
-                                      .arg(parser.value(o.perNick)));
+                return usageError(error);
             opt.perNick = static_cast<int>(*k);
         }
     }
@@ -170,19 +176,15 @@ ParsedArguments parseArguments(const QStringList& arguments)
         return usageError(QStringLiteral("--rules needs a file name"));
 
     if (parser.isSet(o.count)) {
-        const auto n = wholeNumber(parser.value(o.count), 1, MaxCount);
+        const auto n = wholeNumber(parser, o.count, 1, MaxCount, error);
         if (!n)
-            return usageError(QStringLiteral("--count wants a whole number from 1 to %1, not '%2'")
-                                  .arg(MaxCount)
-                                  .arg(parser.value(o.count)));
+            return usageError(error);
         opt.count = *n;
     }
     if (parser.isSet(o.seed)) {
-        const auto s = wholeNumber(parser.value(o.seed), 0, 4294967295LL);
+        const auto s = wholeNumber(parser, o.seed, 0, 4294967295LL, error);
         if (!s)
-            return usageError(QStringLiteral("--seed wants a whole number from 0 to 4294967295, "
-                                             "not '%1'")
-                                  .arg(parser.value(o.seed)));
+            return usageError(error);
         opt.seed = static_cast<std::uint32_t>(*s);
     }
     opt.raw = parser.isSet(o.raw);
