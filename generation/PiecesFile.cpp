@@ -49,15 +49,20 @@ PiecesFile::~PiecesFile() = default;
 PiecesFile::LoadResult PiecesFile::load(std::string path)
 {
     unload();
-    cache_->file.reload(path);
-    const std::uint32_t count = countLines(cache_->file.bytes());
-    if (count < 2) {
-        cache_->file.drop();
-        return LoadResult::TooFewLines;
+    try {
+        cache_->file.reload(path);
+        const std::uint32_t count = countLines(cache_->file.bytes());
+        if (count < 2) {
+            cache_->file.drop();
+            return LoadResult::TooFewLines;
+        }
+        cache_->index(count);
+        count_ = count;
+    } catch (...) {
+        unload();
+        rethrowAsIoError(path);
     }
     path_ = std::move(path);
-    count_ = count;
-    cache_->index(count_);
     return LoadResult::Loaded;
 }
 
@@ -77,8 +82,11 @@ void PiecesFile::refresh()
         if (cache_->file.refresh(path_))
             cache_->index(count_);
     } catch (...) {
+        // Forget the text too, so that the next run reads it again rather
+        // than drawing from an index that was never built.
+        cache_->file.drop();
         cache_->lines = {};
-        throw;
+        rethrowAsIoError(path_);
     }
 }
 

@@ -44,8 +44,11 @@ bool RuleFiles::matches(std::string_view candidate)
             if (cache.file.refresh(paths_[i]))
                 cache.rules.build(cache.file.bytes());
         } catch (...) {
+            // Forget the file too, so that the next test reads it again
+            // rather than trusting a table that was never built.
             cache.rules.clear();
-            throw;
+            cache.file.drop();
+            rethrowAsIoError(paths_[i]);
         }
         if (cache.rules.matches(candidate))
             return true;

@@ -165,6 +165,15 @@ void throwIoError(int errnum, const std::string& path)
     throw AppError(ioErrorMessage(errnum, folderMissing));
 }
 
+void rethrowAsIoError(const std::string& path)
+{
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throwIoError(ENOMEM, path);
+    }
+}
+
 std::string readWholeFile(const std::string& path)
 {
     std::string bytes;

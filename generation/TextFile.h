@@ -39,6 +39,10 @@ std::string ioErrorMessage(int errnum, bool folderMissing);
 // missing file it looks whether the path's folder exists.
 [[noreturn]] void throwIoError(int errnum, const std::string& path);
 
+// Inside a catch block: rethrows an AppError as it is, and turns running out
+// of memory while taking in the file at path into its I/O error.
+[[noreturn]] void rethrowAsIoError(const std::string& path);
+
 // Reads the whole file. Anything but a regular file (a folder, a pipe, a
 // device) is refused as access denied. Throws AppError.
 std::string readWholeFile(const std::string& path);
