@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -147,6 +148,27 @@ TEST(TooManyOpenFiles, StopsReadingWithItsMessage)
     ASSERT_TRUE(error);
     EXPECT_EQ(errorOf([&] { std::rethrow_exception(error); }), gen::msg::TooManyOpenFiles);
     EXPECT_TRUE(rules.matches("xabx")) << "works again once a descriptor is free";
+}
+
+// Places in a file are kept in 32 bits, so a file of 4 GiB or more is refused
+// with an error rather than read with wrong places. The file is sparse: it
+// takes no room on the disk and is refused before it is read.
+TEST(HugeFile, IsRefusedRatherThanMisread)
+{
+    TempFiles files;
+    const std::string path = files.write("huge.txt", "ab\r\ncd\r\n");
+    gen::PiecesFile pieces;
+    ASSERT_EQ(pieces.load(path), gen::PiecesFile::LoadResult::Loaded);
+    gen::RuleFiles rules;
+    rules.add(path);
+    ASSERT_TRUE(rules.matches("xab"));
+
+    ASSERT_EQ(::truncate(path.c_str(), off_t{1} << 32), 0);
+    const std::string tooLarge = "I/O error " + std::to_string(EFBIG);
+    EXPECT_EQ(errorOf([&] { pieces.refresh(); }), tooLarge) << "grown after loading";
+    EXPECT_EQ(errorOf([&] { rules.matches("xab"); }), tooLarge);
+    EXPECT_EQ(errorOf([&] { pieces.load(path); }), tooLarge);
+    EXPECT_FALSE(pieces.loaded());
 }
 
 TEST(OpenFiles, NoneStaysOpenAfterReadingOrFailing)
