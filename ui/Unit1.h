@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "LetterField.h"
 #include "PiecesFile.h"
@@ -152,6 +153,11 @@ private:
     void buildField();
     // Radio buttons: only the checked one is a tab stop.
     void updateModeTabStops();
+    // The enabled states of letter mode (false) or piece mode (true).
+    void setPieceMode(bool pieces);
+    // Asks whether to go on, then for a file to read; nothing if either
+    // was refused.
+    std::optional<QString> chooseFileToRead();
     // Runs a handler's body; a failure ends it and shows the error box.
     template <class Body>
     void guarded(Body&& body);

@@ -153,25 +153,26 @@ void TGenForm::RCheckClick(QObject*)
 void TGenForm::KusBtnClick(QObject*)
 {
     guarded([&] {
-        if (!KusBtn->isChecked())
-            return;
-        OpKusBtn->setEnabled(true);
-        CountKusLabel->setEnabled(true);
-        CountKusSpin->setEnabled(true);
-        PlaceBox->setInputEnabled(false);
+        if (KusBtn->isChecked())
+            setPieceMode(true);
     });
 }
 
 void TGenForm::UsuallyBtnClick(QObject*)
 {
     guarded([&] {
-        if (!UsuallyBtn->isChecked())
-            return;
-        OpKusBtn->setEnabled(false);
-        CountKusLabel->setEnabled(false);
-        CountKusSpin->setEnabled(false);
-        PlaceBox->setInputEnabled(true);
+        if (UsuallyBtn->isChecked())
+            setPieceMode(false);
     });
+}
+
+void TGenForm::setPieceMode(bool pieces)
+{
+    // The piece controls first, then the letter field's block.
+    OpKusBtn->setEnabled(pieces);
+    CountKusLabel->setEnabled(pieces);
+    CountKusSpin->setEnabled(pieces);
+    PlaceBox->setInputEnabled(!pieces);
 }
 
 void TGenForm::ClearBtnClick(QObject*)
@@ -206,18 +207,24 @@ void TGenForm::AboutBtnClick(QObject*)
     });
 }
 
+std::optional<QString> TGenForm::chooseFileToRead()
+{
+    // Only No stops: a question closed by its title bar goes on as Yes.
+    if (dialogs::messageDlg(gen::msg::FileLockWarning, dialogs::Kind::Information,
+                            dialogs::mbYes | dialogs::mbNo)
+        == dialogs::mrNo)
+        return std::nullopt;
+    std::optional<QString> path = dialogs::openFileName(this, OpenDialogFileName);
+    if (path)
+        OpenDialogFileName = *path;
+    return path;
+}
+
 void TGenForm::AddRBtnClick(QObject*)
 {
     guarded([&] {
-        if (dialogs::messageDlg(gen::msg::FileLockWarning, dialogs::Kind::Information,
-                                dialogs::mbYes | dialogs::mbNo)
-            == dialogs::mrNo)
-            return;
-        const std::optional<QString> path = dialogs::openFileName(this, OpenDialogFileName);
-        if (!path)
-            return;
-        OpenDialogFileName = *path;
-        RFiles.add(QFile::encodeName(*path).toStdString());
+        if (const std::optional<QString> path = chooseFileToRead())
+            RFiles.add(QFile::encodeName(*path).toStdString());
     });
 }
 
@@ -229,14 +236,9 @@ void TGenForm::ClearRBtnClick(QObject*)
 void TGenForm::OpKusBtnClick(QObject*)
 {
     guarded([&] {
-        if (dialogs::messageDlg(gen::msg::FileLockWarning, dialogs::Kind::Information,
-                                dialogs::mbYes | dialogs::mbNo)
-            == dialogs::mrNo)
-            return;
-        const std::optional<QString> path = dialogs::openFileName(this, OpenDialogFileName);
+        const std::optional<QString> path = chooseFileToRead();
         if (!path)
             return;
-        OpenDialogFileName = *path;
         if (KusFile.load(QFile::encodeName(*path).toStdString()) == gen::PiecesFile::LoadResult::TooFewLines)
             dialogs::showMessage(gen::msg::TooFewPieces);
     });
