@@ -15,6 +15,7 @@
 #include "Pattern.h"
 #include "Random.h"
 #include "Run.h"
+#include "TextFile.h"
 
 namespace cli {
 namespace {
@@ -71,36 +72,22 @@ std::string enginePath(const QString& path)
     return QFile::encodeName(QDir::cleanPath(QFileInfo(path).absoluteFilePath())).toStdString();
 }
 
-// Why a file cannot be read, in the words of the error box, or nothing.
-std::optional<std::string_view> unreadable(const QString& path)
-{
-    const QFileInfo info(path);
-    if (info.isDir())
-        return gen::msg::FileAccessDenied;
-    if (!info.exists())
-        return QFileInfo(info.absolutePath()).isDir() ? gen::msg::FileNotFound
-                                                     : gen::msg::InvalidFilename;
-    if (!info.isReadable())
-        return gen::msg::FileAccessDenied;
-    return std::nullopt;
-}
-
 }  // namespace
 
 int runTool(const Options& options, std::FILE* err)
 {
     Reporter report(err);
 
-    for (const QString& path : options.rulePaths)
-        if (const auto problem = unreadable(path)) {
-            report.error(std::string(*problem), path);
+    // A rule file that cannot be read would stop the run at its first test;
+    // say so before the run, naming the file. The pieces file is read below.
+    for (const QString& path : options.rulePaths) {
+        try {
+            gen::checkReadable(enginePath(path));
+        } catch (const gen::AppError& e) {
+            report.error(e.what(), path);
             return ExitStopped;
         }
-    if (options.mode == gen::Mode::Pieces)
-        if (const auto problem = unreadable(options.piecesPath)) {
-            report.error(std::string(*problem), options.piecesPath);
-            return ExitStopped;
-        }
+    }
 
     std::unique_ptr<NickOutput> output;
     try {

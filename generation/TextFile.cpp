@@ -4,6 +4,7 @@
 #include <ctime>
 #include <limits>
 #include <new>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -53,7 +54,12 @@ FileStamp stampOf(const struct stat& st)
 class Descriptor {
 public:
     explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() { ::close(fd_); }
+    ~Descriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     int get() const { return fd_; }
@@ -62,15 +68,13 @@ private:
     int fd_;
 };
 
-// Reads the file into bytes and gives the stamp it had when it was opened, so
-// that a change made while reading shows as a different stamp afterwards.
-FileStamp readInto(const std::string& path, std::string& bytes)
+// Opens a regular file for reading and gives its state in st.
+Descriptor openRegular(const std::string& path, struct stat& st)
 {
     // Anything but a regular file is refused before it is opened (opening a
     // device can have effects of its own), and once more after opening, in
     // case the path changed in between. O_NONBLOCK keeps the open of a pipe
     // from waiting for a writer.
-    struct stat st {};
     if (::stat(path.c_str(), &st) != 0)
         throwIoError(errno, path);
     if (!S_ISREG(st.st_mode))
@@ -78,13 +82,23 @@ FileStamp readInto(const std::string& path, std::string& bytes)
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         throwIoError(errno, path);
-    const Descriptor file(fd);
+    Descriptor file(fd);
     if (::fstat(fd, &st) != 0)
         throwIoError(errno, path);
     if (!S_ISREG(st.st_mode))
         throwIoError(EACCES, path);
     if (static_cast<std::uint64_t>(st.st_size) > MaxFileBytes)
         throwIoError(EFBIG, path);
+    return file;
+}
+
+// Reads the file into bytes and gives the stamp it had when it was opened, so
+// that a change made while reading shows as a different stamp afterwards.
+FileStamp readInto(const std::string& path, std::string& bytes)
+{
+    struct stat st {};
+    const Descriptor file = openRegular(path, st);
+    const int fd = file.get();
 
     bytes.clear();
     try {
@@ -172,6 +186,12 @@ void rethrowAsIoError(const std::string& path)
     } catch (const std::bad_alloc&) {
         throwIoError(ENOMEM, path);
     }
+}
+
+void checkReadable(const std::string& path)
+{
+    struct stat st {};
+    openRegular(path, st);
 }
 
 std::string readWholeFile(const std::string& path)

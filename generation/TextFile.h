@@ -43,6 +43,10 @@ std::string ioErrorMessage(int errnum, bool folderMissing);
 // of memory while taking in the file at path into its I/O error.
 [[noreturn]] void rethrowAsIoError(const std::string& path);
 
+// Opens the file as reading it would, and closes it again. Throws the
+// AppError that reading it would throw on opening.
+void checkReadable(const std::string& path);
+
 // Reads the whole file. Anything but a regular file (a folder, a pipe, a
 // device) is refused as access denied. Throws AppError.
 std::string readWholeFile(const std::string& path);

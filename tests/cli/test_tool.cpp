@@ -260,7 +260,7 @@ TEST_F(Tool, APiecesFileThatIsAlsoARuleFileIsRefused)
 struct FileCase {
     const char* name;
     const char* option;
-    const char* path;  // inside the test's folder
+    const char* path;  // inside the test's folder unless absolute
     const char* message;
 };
 
@@ -272,7 +272,8 @@ TEST_P(MissingFile, StopsBeforeTheRunNamingTheFile)
 {
     QDir(dir.path()).mkdir(QStringLiteral("folder"));
     const QString pieces = file("pieces.txt", "ab\r\ncd\r\n");
-    const QString path = dir.filePath(QString::fromUtf8(GetParam().path));
+    const QString name = QString::fromUtf8(GetParam().path);
+    const QString path = name.startsWith(u'/') ? name : dir.filePath(name);
     QStringList arguments = {QString::fromUtf8(GetParam().option), path};
     if (arguments.first() == "--rules")
         arguments << "--pieces" << pieces;
@@ -288,7 +289,11 @@ INSTANTIATE_TEST_SUITE_P(
                     FileCase{"PiecesInMissingFolder", "--pieces", "nowhere/p.txt", "Invalid filename."},
                     FileCase{"FolderAsPieces", "--pieces", "folder", "File access denied."},
                     FileCase{"MissingRules", "--rules", "none.txt", "File not found."},
-                    FileCase{"FolderAsRules", "--rules", "folder", "File access denied."}),
+                    FileCase{"FolderAsRules", "--rules", "folder", "File access denied."},
+                    FileCase{"DeviceAsPieces", "--pieces", "/dev/zero", "File access denied."},
+                    FileCase{"DeviceAsRules", "--rules", "/dev/zero", "File access denied."},
+                    FileCase{"RulesInMissingFolder", "--rules", "nowhere/r.txt", "Invalid filename."},
+                    FileCase{"RulesBehindAFile", "--rules", "pieces.txt/r.txt", "Invalid filename."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- usage errors -------------------------------------------------------------
