@@ -38,40 +38,50 @@ void RuleSet::build(std::string_view text)
 {
     clear();
     text_ = textOf(text);
-
-    std::size_t shortLines = 0;
-    for (LineReader lines(text_); !lines.atEnd();) {
-        const std::size_t n = lines.next().size();
-        if (n > MaxRuleLength)
-            longLines_ = true;
-        else if (n > 0)
-            ++shortLines;
-    }
-    if (shortLines == 0)
-        return;
-
-    // At most half the slots in use keeps the probe sequences short.
-    const std::size_t size = std::max<std::size_t>(16, std::bit_ceil(shortLines * 2));
-    slots_.assign(size, Slot{});
-    shift_ = 64 - static_cast<unsigned>(std::countr_zero(size));
-
     for (LineReader lines(text_); !lines.atEnd();) {
         const std::string_view line = lines.next();
-        if (line.empty() || line.size() > MaxRuleLength)
+        if (line.size() > MaxRuleLength) {
+            longLines_ = true;
+            continue;
+        }
+        if (line.empty())
             continue;
         std::uint64_t hash = HashStart;
         for (const char c : line)
             hash = step(hash, c);
         if (insert(hash, line)) {
-            ++distinct_;
             lengths_ |= std::uint64_t{1} << line.size();
             longest_ = std::max(longest_, line.size());
         }
     }
 }
 
+void RuleSet::resize(std::size_t size)
+{
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(size, Slot{});
+    shift_ = 64 - static_cast<unsigned>(std::countr_zero(size));
+    const std::size_t mask = size - 1;
+    for (const Slot& slot : old) {
+        if (slot.length == 0)
+            continue;
+        std::uint64_t hash = HashStart;
+        for (const char c : text_.substr(slot.offset, slot.length))
+            hash = step(hash, c);
+        std::size_t i = mix(hash) >> shift_;
+        while (slots_[i].length != 0)
+            i = (i + 1) & mask;
+        slots_[i] = slot;
+    }
+}
+
 bool RuleSet::insert(std::uint64_t hash, std::string_view line)
 {
+    // The table grows with the distinct lines, not with all lines, so that a
+    // file of many repeated lines takes little room. At most half the slots
+    // in use keeps the probe sequences short.
+    if ((distinct_ + 1) * 2 > slots_.size())
+        resize(std::max<std::size_t>(16, slots_.size() * 2));
     const std::uint64_t mixed = mix(hash);
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = mixed >> shift_;; i = (i + 1) & mask) {
@@ -80,6 +90,7 @@ bool RuleSet::insert(std::uint64_t hash, std::string_view line)
             slot.offset = static_cast<std::uint32_t>(line.data() - text_.data());
             slot.length = static_cast<std::uint8_t>(line.size());
             slot.tag = tagOf(mixed);
+            ++distinct_;
             return true;
         }
         if (slot.tag == tagOf(mixed) && slot.length == line.size()

@@ -34,6 +34,7 @@ private:
 
     bool contains(std::uint64_t hash, std::string_view piece) const;
     bool insert(std::uint64_t hash, std::string_view line);
+    void resize(std::size_t size);
     bool scanText(std::string_view candidate) const;
 
     std::string_view text_;
