@@ -153,6 +153,9 @@ private:
     void buildField();
     // Radio buttons: only the checked one is a tab stop.
     void updateModeTabStops();
+    // Runs each character of a typed text through CountZarvoBoxKeyPress and
+    // gives back the characters it let through.
+    QString typedIntoCountBox(const QString& text);
     // The enabled states of letter mode (false) or piece mode (true).
     void setPieceMode(bool pieces);
     // Asks whether to go on, then for a file to read; nothing if either

@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
@@ -83,18 +84,33 @@ bool TGenForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == CountZarvoBox && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        const QString text = key->text();
         // Tab moves the focus and Delete types nothing; every other key with
         // a character goes through the key press handler.
-        if (!text.isEmpty() && key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab
-            && text != QStringLiteral("\x7f")) {
-            char typed = cp1251::fromUnicode(text.left(1)).front();
-            CountZarvoBoxKeyPress(CountZarvoBox, typed);
-            if (typed == '\0')
-                return true;
-        }
+        if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab
+            && key->text() != QStringLiteral("\x7f") && typedIntoCountBox(key->text()) != key->text())
+            return true;
+    }
+    // Composed characters (dead keys, a compose key, an input method) come
+    // as a committed text instead of key presses.
+    if (watched == CountZarvoBox && event->type() == QEvent::InputMethod) {
+        auto* input = static_cast<QInputMethodEvent*>(event);
+        if (!input->commitString().isEmpty())
+            input->setCommitString(typedIntoCountBox(input->commitString()), input->replacementStart(),
+                                   input->replacementLength());
     }
     return QWidget::eventFilter(watched, event);
+}
+
+QString TGenForm::typedIntoCountBox(const QString& text)
+{
+    QString kept;
+    for (const char c : cp1251::fromUnicode(text)) {
+        char typed = c;
+        CountZarvoBoxKeyPress(CountZarvoBox, typed);
+        if (typed != '\0')
+            kept += cp1251::toUnicode(std::string_view(&typed, 1));
+    }
+    return kept;
 }
 
 void TGenForm::FormCreate(QObject*)
@@ -138,7 +154,7 @@ void TGenForm::GenBtnClick(QObject*)
 void TGenForm::CountZarvoBoxKeyPress(QObject*, char& Key)
 {
     // The count is chosen from the list, never typed.
-    Key = '\0';
+    guarded([&] { Key = '\0'; });
 }
 
 void TGenForm::RCheckClick(QObject*)

@@ -1,6 +1,7 @@
 // The window's reactions outside a run: the mode buttons, the rule switch,
 // the count box, clearing the list, the rule and pieces buttons.
 #include <QCheckBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QRadioButton>
 
@@ -18,6 +19,7 @@ private slots:
     void ruleSwitchKeepsRuleFiles();
     void countBoxSwallowsCharacters_data();
     void countBoxSwallowsCharacters();
+    void countBoxSwallowsComposedCharacters();
     void countBoxArrowKeysChoose();
     void clearList();
     void addRuleFiles();
@@ -151,6 +153,21 @@ void TestBehaviour::countBoxSwallowsCharacters()
     QCOMPARE(box->currentText(), QStringLiteral("50"));
     QCOMPARE(box->currentIndex(), 4);
     QCOMPARE(box->count(), 11);
+}
+
+// A dead key or an input method delivers its character as committed text.
+void TestBehaviour::countBoxSwallowsComposedCharacters()
+{
+    FormFixture f;
+    QComboBox* box = f.form->CountZarvoBox;
+    box->setFocus();
+    for (const char* text : {"\xc3\xa9", "5", "\xf0\x9f\x98\x80"}) {
+        QInputMethodEvent commit;
+        commit.setCommitString(QString::fromUtf8(text));
+        QApplication::sendEvent(QGuiApplication::focusObject(), &commit);
+    }
+    QCOMPARE(box->currentText(), QStringLiteral("50"));
+    QCOMPARE(box->currentIndex(), 4);
 }
 
 void TestBehaviour::countBoxArrowKeysChoose()
