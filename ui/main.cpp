@@ -7,7 +7,10 @@
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    // The program takes no command line; Qt's own options (-reverse,
+    // -stylesheet, ...) would change the window, so Qt sees none either.
+    int qtArgc = argc > 0 ? 1 : 0;
+    QApplication app(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("klichkoplet"));
     appearance::setup(app);
 
