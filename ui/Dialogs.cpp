@@ -29,6 +29,8 @@ public:
     Box(QMessageBox::Icon icon, const QString& caption, const QString& text)
         : QMessageBox(icon, caption, text, QMessageBox::NoButton, nullptr)
     {
+        // A path in a message may look like markup; it is shown as written.
+        setTextFormat(Qt::PlainText);
         connect(this, &QMessageBox::buttonClicked, this, [this] { byButton_ = true; });
     }
 

@@ -1,5 +1,6 @@
 // Real modal windows, opened and answered: the message boxes with their
 // captions, icons, buttons and results, and the About window.
+#include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -30,6 +31,7 @@ void whenModal(std::function<void(QWidget*)> act)
 
 struct Seen {
     QString caption;
+    Qt::TextFormat format = Qt::AutoText;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttons;
     QString text;
@@ -44,6 +46,8 @@ Seen look(QWidget* w)
     s.caption = box->windowTitle();
     s.icon = box->icon();
     s.text = box->text();
+    if (const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+        s.format = label->textFormat();
     for (QAbstractButton* b : box->buttons())
         s.buttons << b->text();
     s.buttons.sort();
@@ -159,6 +163,15 @@ void TestBoxes::appErrorBox()
     QCOMPARE(seen.icon, QMessageBox::Critical);
     QCOMPARE(seen.buttons, QStringList{"OK"});
     QCOMPARE(seen.text, QStringLiteral("File not found."));
+
+    // A path that looks like markup is shown as it is.
+    whenModal([&](QWidget* w) {
+        seen = look(w);
+        closeBy(w, Close::Enter);
+    });
+    dialogs::showAppError("Cannot create file /tmp/<b>bold</b>/nicks.txt");
+    QCOMPARE(seen.text, QStringLiteral("Cannot create file /tmp/<b>bold</b>/nicks.txt."));
+    QCOMPARE(seen.format, Qt::PlainText);
 }
 
 void TestBoxes::aboutWindow()
