@@ -38,6 +38,8 @@ TAboutBox::TAboutBox(QWidget* parent)
 
     scroll_ = new QScrollArea(this);
     scroll_->setFrameShape(QFrame::NoFrame);
+    // Only Memo and OKBtn take the focus; the scroll area is the window's own.
+    scroll_->setFocusPolicy(Qt::NoFocus);
     scroll_->setWidgetResizable(true);
     client_ = new QWidget;
     client_->setMinimumSize(MinClientWidth, MinClientHeight);

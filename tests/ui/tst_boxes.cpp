@@ -184,12 +184,17 @@ void TestBoxes::aboutWindow()
     QCOMPARE(about.Memo->toPlainText().count(QLatin1Char('\n')), 5);
     QVERIFY(about.Memo->isReadOnly());
 
-    // First showing: focus on the memo; Esc and Enter leave the window open;
-    // a click on OK closes it.
+    // First showing: focus on the memo; Tab goes to OK and back; Esc and
+    // Enter leave the window open; a click on OK closes it.
     QString firstFocus;
+    QStringList tabbed;
     bool openAfterKeys = false;
     whenModal([&](QWidget* w) {
         firstFocus = w->focusWidget() ? w->focusWidget()->objectName() : QString();
+        for (int i = 0; i < 2; ++i) {
+            QTest::keyClick(w->focusWidget(), Qt::Key_Tab);
+            tabbed << (w->focusWidget() ? w->focusWidget()->objectName() : QString());
+        }
         QTest::keyClick(w->focusWidget(), Qt::Key_Escape);
         QTest::keyClick(w->focusWidget(), Qt::Key_Return);
         openAfterKeys = w->isVisible();
@@ -197,6 +202,7 @@ void TestBoxes::aboutWindow()
     });
     QCOMPARE(about.ShowModal(), 2);
     QCOMPARE(firstFocus, QStringLiteral("Memo"));
+    QCOMPARE(tabbed, (QStringList{"OKBtn", "Memo"}));
     QVERIFY(openAfterKeys);
     QVERIFY(!about.isVisible());
 
