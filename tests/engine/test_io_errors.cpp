@@ -49,9 +49,10 @@ protected:
     std::string path = GetParam().makePath(files);
 };
 
-TEST_P(UnreadablePath, ReadingTheFileFails)
+TEST_P(UnreadablePath, ReadingOrCheckingTheFileFails)
 {
     EXPECT_EQ(errorOf([&] { gen::readWholeFile(path); }), GetParam().message);
+    EXPECT_EQ(errorOf([&] { gen::checkReadable(path); }), GetParam().message);
 }
 
 TEST_P(UnreadablePath, StopsTheRuleTest)
@@ -186,6 +187,8 @@ TEST(OpenFiles, NoneStaysOpenAfterReadingOrFailing)
     gen::PiecesFile pieces;
     pieces.load(piecesPath);
     pieces.refresh();
+    gen::checkReadable(rulesPath);
+    errorOf([&] { gen::checkReadable(fifo); });
     errorOf([&] { gen::readWholeFile(fifo); });
     errorOf([&] { gen::readWholeFile("/dev/zero"); });
     errorOf([&] { pieces.load(files.path("missing")); });
