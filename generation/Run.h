@@ -13,7 +13,7 @@ inline constexpr std::uint16_t PieceAttemptLimit = 10000;
 inline constexpr int MaxNickLength = 32;
 
 enum class RunOutcome {
-    NotStarted,     // stopped by a check before reseeding
+    NotStarted,     // stopped by a check (piece mode's own ones come after reseeding)
     Completed,      // every nick made
     AttemptLimit,   // stopped at the attempt limit; the nicks made stay
 };
