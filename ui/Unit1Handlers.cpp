@@ -1,4 +1,5 @@
 // The main window's reactions: one handler per event of its controls.
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -82,11 +83,16 @@ void TGenForm::updateModeTabStops()
 
 bool TGenForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == CountZarvoBox && event->type() == QEvent::KeyPress) {
+    const bool inList = watched == CountZarvoBox->view();
+    if ((watched == CountZarvoBox || inList) && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        // Tab moves the focus and Delete types nothing; every other key with
-        // a character goes through the key press handler.
-        if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab
+        // Tab moves the focus and Delete types nothing; in the open list,
+        // Enter and Esc choose and close. Every other key with a character
+        // goes through the key press handler, so that the open list does not
+        // jump to a typed count either.
+        const int k = key->key();
+        const bool listKey = k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape;
+        if (k != Qt::Key_Tab && k != Qt::Key_Backtab && !(inList && listKey)
             && key->text() != QStringLiteral("\x7f") && typedIntoCountBox(key->text()) != key->text())
             return true;
     }

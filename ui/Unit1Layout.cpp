@@ -1,5 +1,6 @@
 // Construction of the main window: every control at its place, as a
 // layout-free form, and the letter field built when the window is created.
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -140,6 +141,7 @@ void TGenForm::setupGenBox()
     CountZarvoBox->setCurrentIndex(-1);
     CountZarvoBox->setEditText(QStringLiteral("50"));
     CountZarvoBox->installEventFilter(this);
+    CountZarvoBox->view()->installEventFilter(this);
     GenBtn = button(GenBox, "GenBtn", "Сгенерить", "Начать генерирование", {208, 45, 63, 25});
     ClearBtn = button(GenBox, "ClearBtn", "Очистить список", "Очищает список сгенерированных ников",
                       {274, 45, 95, 25});

@@ -1,5 +1,6 @@
 // The window's reactions outside a run: the mode buttons, the rule switch,
 // the count box, clearing the list, the rule and pieces buttons.
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -21,6 +22,7 @@ private slots:
     void countBoxSwallowsCharacters();
     void countBoxSwallowsComposedCharacters();
     void countBoxArrowKeysChoose();
+    void countBoxOpenListTakesNoTyping();
     void clearList();
     void addRuleFiles();
     void loadPiecesFile_data();
@@ -181,6 +183,27 @@ void TestBehaviour::countBoxArrowKeysChoose()
     QTest::keyClick(box, Qt::Key_Up);
     QCOMPARE(box->currentText(), QStringLiteral("20"));
     QCOMPARE(f.form->count(), 20);
+}
+
+// F4 opens the list; a typed digit does not jump to a count, the arrows and
+// Enter choose one.
+void TestBehaviour::countBoxOpenListTakesNoTyping()
+{
+    FormFixture f;
+    QComboBox* box = f.form->CountZarvoBox;
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_F4);
+    QTRY_VERIFY(box->view()->isVisible());
+    QTest::keyClicks(box->view(), QStringLiteral("1"));
+    QTest::keyClick(box->view(), Qt::Key_Return);
+    QTRY_VERIFY(!box->view()->isVisible());
+    QCOMPARE(box->currentText(), QStringLiteral("50"));
+    QTest::keyClick(box, Qt::Key_Down, Qt::AltModifier);
+    QTRY_VERIFY(box->view()->isVisible());
+    QTest::keyClick(box->view(), Qt::Key_Down);
+    QTest::keyClick(box->view(), Qt::Key_Return);
+    QTRY_VERIFY(!box->view()->isVisible());
+    QCOMPARE(box->currentText(), QStringLiteral("100"));
 }
 
 void TestBehaviour::clearList()
