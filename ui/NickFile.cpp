@@ -11,11 +11,14 @@ constexpr std::size_t BufferSize = 1 << 18;
 
 NickFileWriter::NickFileWriter(const QString& path) : path_(path), file_(path)
 {
+    const QFileInfo target(path);
+    // The file is replaced by a rename, which would put a regular file in
+    // the place of a device or a pipe: only regular files are replaced.
+    const bool special = target.exists() && !target.isFile();
     // Unbuffered, so that every write reports what really reached the file.
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        const QString full = QFileInfo(path).absoluteFilePath();
-        throw gen::AppError(std::string(gen::msg::CannotCreateFile) + full.toStdString());
-    }
+    if (special || !file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        throw gen::AppError(std::string(gen::msg::CannotCreateFile)
+                            + QFile::encodeName(target.absoluteFilePath()).toStdString());
     buffer_.reserve(BufferSize);
 }
 

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -396,6 +398,18 @@ TEST_F(Tool, ANickFileThatCannotBeCreatedStopsBeforeTheRun)
     const Result r = runCli({"--field", "c", "--output", out});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "Cannot create file " + out.toStdString() + ".\n");
+}
+
+TEST_F(Tool, ANickFileIsNeverPutInThePlaceOfAPipe)
+{
+    const QString pipe = dir.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+    const Result r = runCli({"--field", "c", "--output", pipe});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Cannot create file " + pipe.toStdString() + ".\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(pipe).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe is still a pipe";
 }
 
 TEST(WriteError, OnStandardOutputIsReported)
