@@ -22,9 +22,9 @@ seconds() {
 }
 
 printf '%-28s %12s %16s\n' "pattern" "seconds" "nicks per second"
-for spec in "cvcvcvcv|--raw" "rrrrrrrr|--raw" "[cvCVdp]cvcvcvc|--raw" "cvcvcvcv|(UTF-8)"; do
-    pattern="${spec%%|*}"
-    mode="${spec##*|}"
+for run in "cvcvcvcv|--raw" "rrrrrrrr|--raw" "[cvCVdp]cvcvcvc|--raw" "cvcvcvcv|(UTF-8)"; do
+    pattern="${run%%|*}"
+    mode="${run##*|}"
     extra=()
     [[ "$mode" == --raw ]] && extra=(--raw)
     best=
