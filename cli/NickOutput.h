@@ -17,9 +17,6 @@ class NickOutput {
 public:
     virtual ~NickOutput() = default;
     virtual void add(std::string_view nick) = 0;
-    // Writes out what is buffered (before a message, so the two streams stay
-    // in order on a terminal).
-    virtual void flush() = 0;
     // Makes the output final; the nicks added so far are kept.
     virtual void finish() = 0;
 };
@@ -47,12 +44,12 @@ public:
         *out++ = '\n';
         used_ = static_cast<std::size_t>(out - buffer_.get());
     }
-    void flush() override;
     void finish() override { flush(); }
 
 private:
     static constexpr std::size_t Capacity = std::size_t{1} << 20;
 
+    void flush();
     void writeAll(const char* data, std::size_t size);
 
     int fd_;
@@ -67,7 +64,6 @@ public:
     explicit FileOutput(const QString& path) : writer_(path) {}
 
     void add(std::string_view nick) override { writer_.add(nick); }
-    void flush() override {}
     void finish() override { writer_.commit(); }
 
 private:

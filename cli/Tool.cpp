@@ -26,7 +26,7 @@ public:
     explicit NotingClock(std::optional<std::uint32_t> fixed) : fixed_(fixed) {}
     std::uint32_t seedNow() override
     {
-        taken_ = fixed_ ? gen::FixedClock(*fixed_).seedNow() : system_.seedNow();
+        taken_ = fixed_ ? *fixed_ : system_.seedNow();
         return *taken_;
     }
     std::optional<std::uint32_t> taken() const { return taken_; }

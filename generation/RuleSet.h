@@ -23,8 +23,6 @@ public:
     // of bytes.
     bool matches(std::string_view candidate) const;
 
-    std::size_t distinctLines() const { return distinct_; }
-
 private:
     struct Slot {
         std::uint32_t offset = 0;

@@ -194,13 +194,6 @@ void checkReadable(const std::string& path)
     openRegular(path, st);
 }
 
-std::string readWholeFile(const std::string& path)
-{
-    std::string bytes;
-    readInto(path, bytes);
-    return bytes;
-}
-
 bool CachedFile::refresh(const std::string& path)
 {
     struct stat st {};

@@ -47,10 +47,6 @@ std::string ioErrorMessage(int errnum, bool folderMissing);
 // AppError that reading it would throw on opening.
 void checkReadable(const std::string& path);
 
-// Reads the whole file. Anything but a regular file (a folder, a pipe, a
-// device) is refused as access denied. Throws AppError.
-std::string readWholeFile(const std::string& path);
-
 // What tells one state of a file from another without reading it.
 struct FileStamp {
     std::uint64_t device = 0;
@@ -71,7 +67,8 @@ public:
     // Returns true when the bytes were read anew. Throws AppError when the
     // file cannot be read; nothing is kept then.
     bool refresh(const std::string& path);
-    // Reads the file whatever its stamp says.
+    // Reads the file whatever its stamp says. Anything but a regular file (a
+    // folder, a pipe, a device) is refused as access denied.
     void reload(const std::string& path);
     void drop();
 

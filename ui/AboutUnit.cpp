@@ -2,7 +2,6 @@
 
 #include <QKeyEvent>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QScrollArea>
 #include <QTextOption>
 #include <QTextCursor>
@@ -76,12 +75,7 @@ int TAboutBox::ShowModal()
 {
     if (!shownBefore_) {
         shownBefore_ = true;
-        if (const QScreen* s = screen()) {
-            const QRect area = s->availableGeometry();
-            const QSize outer = frameGeometry().size().expandedTo(size());
-            move(std::max(area.left(), area.center().x() - outer.width() / 2),
-                 std::max(area.top(), area.center().y() - outer.height() / 2));
-        }
+        appearance::centreOnScreen(*this);
     }
     exec();
     return 2;

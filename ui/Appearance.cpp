@@ -2,6 +2,10 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -41,6 +45,17 @@ void setup(QApplication& app)
     QIcon icon(QStringLiteral(":/icons/klichkoplet-32.png"));
     icon.addFile(QStringLiteral(":/icons/klichkoplet.svg"));
     app.setWindowIcon(icon);
+}
+
+void centreOnScreen(QWidget& window)
+{
+    const QScreen* screen = window.screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QSize outer = window.frameGeometry().size().expandedTo(window.size());
+    window.move(std::max(area.left(), area.center().x() - outer.width() / 2),
+                std::max(area.top(), area.center().y() - outer.height() / 2));
 }
 
 }  // namespace appearance

@@ -3,6 +3,7 @@
 #include <QFont>
 
 class QApplication;
+class QWidget;
 
 namespace appearance {
 
@@ -16,5 +17,8 @@ QFont courierFont(int pixelSize);
 // 13-pixel check boxes, its palette, the fonts with metric-compatible
 // stand-ins for the ones this system lacks, and the program's icon.
 void setup(QApplication& app);
+
+// Centres a window on its screen, never with its top or left edge off it.
+void centreOnScreen(QWidget& window);
 
 }  // namespace appearance

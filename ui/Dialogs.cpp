@@ -7,9 +7,9 @@
 #include <QFileSystemModel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
 
 #include "AppError.h"
+#include "Appearance.h"
 
 namespace dialogs {
 namespace {
@@ -47,11 +47,7 @@ protected:
     void showEvent(QShowEvent* event) override
     {
         QMessageBox::showEvent(event);
-        if (const QScreen* s = screen()) {
-            const QRect area = s->availableGeometry();
-            move(std::max(area.left(), area.center().x() - width() / 2),
-                 std::max(area.top(), area.center().y() - height() / 2));
-        }
+        appearance::centreOnScreen(*this);
     }
 
 private:

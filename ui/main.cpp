@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QScreen>
 
 #include "AboutUnit.h"
 #include "Appearance.h"
@@ -18,12 +17,7 @@ int main(int argc, char* argv[])
     TAboutBox AboutBox(&GenForm);
     GenForm.setAboutBox(&AboutBox);
 
-    // Centred on the screen, never with an edge off its top or left.
-    if (const QScreen* screen = GenForm.screen()) {
-        const QRect area = screen->availableGeometry();
-        GenForm.move(std::max(area.left(), area.center().x() - GenForm.width() / 2),
-                     std::max(area.top(), area.center().y() - GenForm.height() / 2));
-    }
+    appearance::centreOnScreen(GenForm);
     GenForm.show();
     return QApplication::exec();
 }

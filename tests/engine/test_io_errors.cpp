@@ -51,7 +51,7 @@ protected:
 
 TEST_P(UnreadablePath, ReadingOrCheckingTheFileFails)
 {
-    EXPECT_EQ(errorOf([&] { gen::readWholeFile(path); }), GetParam().message);
+    EXPECT_EQ(errorOf([&] { gen::CachedFile().reload(path); }), GetParam().message);
     EXPECT_EQ(errorOf([&] { gen::checkReadable(path); }), GetParam().message);
 }
 
@@ -189,8 +189,8 @@ TEST(OpenFiles, NoneStaysOpenAfterReadingOrFailing)
     pieces.refresh();
     gen::checkReadable(rulesPath);
     errorOf([&] { gen::checkReadable(fifo); });
-    errorOf([&] { gen::readWholeFile(fifo); });
-    errorOf([&] { gen::readWholeFile("/dev/zero"); });
+    errorOf([&] { gen::CachedFile().reload(fifo); });
+    errorOf([&] { gen::CachedFile().reload("/dev/zero"); });
     errorOf([&] { pieces.load(files.path("missing")); });
 
     EXPECT_EQ(openDescriptors(), before);
