@@ -17,10 +17,12 @@ TEST(Case, UpperAndLowerAreInverseOnLetters)
 {
     for (int c = 0; c < 256; ++c) {
         const auto byte = static_cast<unsigned char>(c);
-        if (gen::lowerCase(byte) != byte)
+        if (gen::lowerCase(byte) != byte) {
             EXPECT_EQ(gen::upperCase(gen::lowerCase(byte)), byte) << c;
-        if (gen::upperCase(byte) != byte)
+        }
+        if (gen::upperCase(byte) != byte) {
             EXPECT_EQ(gen::lowerCase(gen::upperCase(byte)), byte) << c;
+        }
     }
     EXPECT_EQ(gen::upperCase(0xB8), 0xA8);  // ё
     EXPECT_EQ(gen::upperCase(0xFF), 0xDF);  // я
