@@ -171,6 +171,8 @@ private:
     // A shortcut's press of a button: as a click would, and only where one
     // could reach it.
     void pressByKey(TButton* button);
+    // The right button in the open nick list: our menu, never a choice.
+    bool niksListMouse(QEvent* event);
     // Radio buttons: only the checked one is a tab stop.
     void updateModeTabStops();
     // Runs each character of a typed text through CountZarvoBoxKeyPress and

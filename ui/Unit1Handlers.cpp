@@ -72,6 +72,8 @@ void TGenForm::updateModeTabStops()
 
 bool TGenForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == NiksBox->view()->viewport() && niksListMouse(event))
+        return true;
     const bool inList = watched == CountZarvoBox->view();
     if ((watched == CountZarvoBox || inList) && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QShortcut>
 
@@ -45,13 +46,13 @@ void TGenForm::setupShortcutsAndMenus()
     bind(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { pressByKey(SaveBtn); });
     bind(CopyAllKeys, [this] { CopyAllNiksClick(this); });
 
-    for (QWidget* w : {static_cast<QWidget*>(NiksBox->lineEdit()), NiksBox->view()->viewport(),
-                       static_cast<QWidget*>(PlaceBox)})
+    for (QWidget* w : {static_cast<QWidget*>(NiksBox->lineEdit()), static_cast<QWidget*>(PlaceBox)})
         w->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(NiksBox->lineEdit(), &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { NiksBoxContextPopup(NiksBox->lineEdit(), pos); });
-    connect(NiksBox->view()->viewport(), &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { NiksBoxContextPopup(NiksBox->view()->viewport(), pos); });
+    // The open list takes any button's release as a choice and closes, before
+    // a context menu could show; its right button is handled first here.
+    NiksBox->view()->viewport()->installEventFilter(this);
     connect(PlaceBox, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { PlaceBoxContextPopup(PlaceBox, pos); });
 }
@@ -67,6 +68,20 @@ void TGenForm::pressByKey(TButton* button)
         if (auto* spin = qobject_cast<TSpinEdit*>(w))
             spin->bringIntoRange();
     button->click();
+}
+
+bool TGenForm::niksListMouse(QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease
+        && type != QEvent::MouseButtonDblClick)
+        return false;
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::RightButton)
+        return false;
+    if (type == QEvent::MouseButtonPress)
+        NiksBoxContextPopup(NiksBox->view()->viewport(), mouse->position().toPoint());
+    return true;
 }
 
 std::unique_ptr<QMenu> TGenForm::niksMenu(QWidget* source, const QPoint& pos)

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
+#include <QTimer>
 
 #include "UiTest.h"
 
@@ -44,6 +45,7 @@ class TestMenus : public QObject {
 private slots:
     void textLineMenu();
     void dropDownListMenu();
+    void rightClickInTheOpenList();
     void patternRoundTrip_data();
     void patternRoundTrip();
     void pastedPatternReplacesTheField();
@@ -94,6 +96,34 @@ void TestMenus::dropDownListMenu()
     QCOMPARE(clipboard(), QStringLiteral("two"));
     action(*menu, "Копировать все ники")->trigger();
     QCOMPARE(clipboard(), QStringLiteral("one\ntwo\nthree\n"));
+}
+
+// A right click in the open list shows the menu and neither chooses the item
+// nor closes the list.
+void TestMenus::rightClickInTheOpenList()
+{
+    FormFixture f;
+    for (const char* nick : {"one", "two", "three"})
+        f.form->nicks().append(nick);
+    f.form->setSelectedIndex(0);
+    f.form->NiksBox->showPopup();
+    QAbstractItemView* view = f.form->NiksBox->view();
+    QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+    const QPoint onTwo = view->visualRect(f.form->nicks().index(1)).center();
+    QStringList shown;
+    QTimer::singleShot(0, f.form.get(), [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* a : menu->actions())
+                shown << a->text();
+            menu->close();
+        }
+    });
+    QTest::mousePress(view->viewport(), Qt::RightButton, {}, onTwo);
+    QTest::mouseRelease(view->viewport(), Qt::RightButton, {}, onTwo);
+    QCOMPARE(shown, (QStringList{QStringLiteral("Копировать ник"), QStringLiteral("Копировать все ники")}));
+    QVERIFY(view->isVisible());
+    QCOMPARE(f.form->NiksBox->currentIndex(), 0);
+    f.form->NiksBox->hidePopup();
 }
 
 // A pattern pasted into the field and copied back gives its canonical form:
