@@ -171,7 +171,8 @@ private:
     // A shortcut's press of a button: as a click would, and only where one
     // could reach it.
     void pressByKey(TButton* button);
-    // The right button in the open nick list: our menu, never a choice.
+    // The right button in the open nick list shows the copy menu and never
+    // chooses an item.
     bool niksListMouse(QEvent* event);
     // Radio buttons: only the checked one is a tab stop.
     void updateModeTabStops();
