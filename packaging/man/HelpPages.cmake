@@ -1,5 +1,5 @@
 # Writes the manual pages of klichkoplet-cli from its --help, compressed:
-# man1/klichkoplet-cli.1.gz, and ru/man1/klichkoplet-cli.1.gz only when the
+# man1/klichkoplet-cli.1.gz, and localized/ru/man1/klichkoplet-cli.1.gz only when the
 # help under a Russian locale differs from the English one.
 # Needs HELP2MAN, TOOL (the tool as help2man should run it), CLI (the tool
 # itself), SOURCE (this folder), OUT and EPOCH (the date of the pages).
@@ -36,7 +36,7 @@ page(C klichkoplet-cli.h2m man1 "--name=make nicknames in bulk")
 help_of(C english)
 help_of(ru_RU.UTF-8 russian)
 if(russian STREQUAL english)
-    file(REMOVE ${OUT}/ru/man1/klichkoplet-cli.1.gz)
+    file(REMOVE_RECURSE ${OUT}/localized/ru)
 else()
-    page(ru_RU.UTF-8 klichkoplet-cli.ru.h2m ru/man1)
+    page(ru_RU.UTF-8 klichkoplet-cli.ru.h2m localized/ru/man1)
 endif()
