@@ -1,6 +1,7 @@
 // The starter files shipped in examples/ make good nicks in the window: piece
 // mode glues their syllables, the rule file keeps offensive roots out.
 #include <QCheckBox>
+#include <QRadioButton>
 
 #include <set>
 #include <string>
