@@ -1,9 +1,11 @@
 #include "Tool.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +13,7 @@
 
 #include "AppError.h"
 #include "CliHost.h"
+#include "Interrupt.h"
 #include "Messages.h"
 #include "Pattern.h"
 #include "Random.h"
@@ -72,6 +75,19 @@ std::string enginePath(const QString& path)
     return QFile::encodeName(QDir::cleanPath(QFileInfo(path).absoluteFilePath())).toStdString();
 }
 
+int reportInterrupt(Reporter& report, int signal, const QString& outputPath)
+{
+    report.line(QCoreApplication::translate("klichkoplet-cli", "Interrupted by signal %1 (%2).")
+                    .arg(signal)
+                    .arg(QString::fromLocal8Bit(::strsignal(signal)))
+                    .toStdString());
+    if (!outputPath.isEmpty())
+        report.line(QCoreApplication::translate("klichkoplet-cli", "%1 was not written.")
+                        .arg(outputPath)
+                        .toStdString());
+    return 128 + signal;
+}
+
 }  // namespace
 
 int runTool(const Options& options, std::FILE* err)
@@ -127,21 +143,27 @@ int runTool(const Options& options, std::FILE* err)
     gen::Lcg random;
     gen::RunStats stats;
     std::optional<std::string> failure;
+    std::optional<Interrupted> interrupted;
     try {
+        stopIfInterrupted();
         gen::generate(host, random, clock, stats);
     } catch (const gen::AppError& e) {
         failure = e.what();
+    } catch (const Interrupted& stop) {
+        interrupted = stop;
     }
 
     // Whatever the run made stays made: a stopped run still writes its nicks.
     // Only a refused setting, which makes nothing, leaves a nick file alone;
-    // a failed write leaves it as it was.
-    if (stats.candidates > 0 && !host.outputFailed()) {
+    // a failed write or an interrupted run leaves it as it was.
+    if (stats.candidates > 0 && !host.outputFailed() && !interrupted) {
         try {
             output->finish();
         } catch (const gen::AppError& e) {
             if (!failure)
                 failure = e.what();
+        } catch (const Interrupted& stop) {
+            interrupted = stop;
         }
     }
     output.reset();
@@ -157,6 +179,8 @@ int runTool(const Options& options, std::FILE* err)
         report.line("rejected: " + std::to_string(stats.rejected));
         report.line("nicks made: " + std::to_string(stats.made));
     }
+    if (interrupted)
+        return reportInterrupt(report, interrupted->signal, options.outputPath);
     return stats.outcome == gen::RunOutcome::Completed && !failure ? ExitMade : ExitStopped;
 }
 

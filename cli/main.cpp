@@ -3,11 +3,13 @@
 #include <cstdio>
 
 #include "Inputs.h"
+#include "Interrupt.h"
 #include "Options.h"
 #include "Tool.h"
 
 int main(int argc, char* argv[])
 {
+    cli::catchInterrupts();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("klichkoplet-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KLICHKOPLET_VERSION));

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 
 namespace clitest {
@@ -39,6 +40,12 @@ inline void start(QProcess& process, const QStringList& arguments, const QString
     process.setArguments(arguments);
     if (!folder.isEmpty())
         process.setWorkingDirectory(folder);
+    // Signals the test runner ignores (run in the background, say) would
+    // stay ignored in the tool.
+    process.setChildProcessModifier([] {
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+            std::signal(signal, SIG_DFL);
+    });
     process.start();
     EXPECT_TRUE(process.waitForStarted());
 }
