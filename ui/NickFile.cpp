@@ -2,19 +2,32 @@
 
 #include <QFileInfo>
 
+#include <cerrno>
+#include <sys/stat.h>
+
 #include "AppError.h"
 #include "Messages.h"
 
 namespace {
+
 constexpr std::size_t BufferSize = 1 << 18;
+
+bool linkLoop(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) != 0 && errno == ELOOP;
 }
+
+}  // namespace
 
 NickFileWriter::NickFileWriter(const QString& path) : path_(path), file_(path)
 {
     const QFileInfo target(path);
     // The file is replaced by a rename, which would put a regular file in
-    // the place of a device or a pipe: only regular files are replaced.
-    const bool special = target.exists() && !target.isFile();
+    // the place of a device or a pipe: only regular files are replaced. A
+    // symbolic link is written through, so one that leads nowhere but round
+    // in a loop is no file that can be written.
+    const bool special = (target.exists() && !target.isFile()) || linkLoop(path);
     // Unbuffered, so that every write reports what really reached the file.
     if (special || !file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw gen::AppError(std::string(gen::msg::CannotCreateFile)

@@ -1,5 +1,6 @@
 #include <QFile>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "CliProcess.h"
@@ -79,6 +80,20 @@ TEST(OutputBesideInputs, IsWrittenAsUsual)
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(Folder::read(copy).size(), 3u * 6u) << "a copy of an input is no input";
     EXPECT_EQ(Folder::read(parts), "ab\r\ncd\r\n");
+}
+
+TEST(OutputThroughALinkLoop, CannotBeCreated)
+{
+    Folder folder;
+    const QString loop = folder.path() + QStringLiteral("/loop.txt");
+    ASSERT_EQ(::symlink("loop.txt", QFile::encodeName(loop).constData()), 0);
+    const clitest::Result r = clitest::run({"--field", "c", "--output", loop});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Cannot create file " + loop.toStdString() + ".\n");
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(loop).constData(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link is still a link";
+    EXPECT_EQ(folder.entries(), QStringList{"loop.txt"});
 }
 
 }  // namespace
