@@ -18,6 +18,11 @@ bool linkLoop(const QString& path)
     return ::stat(QFile::encodeName(path).constData(), &st) != 0 && errno == ELOOP;
 }
 
+gen::AppError writeError(const QString& path)
+{
+    return gen::AppError(std::string(gen::msg::StreamWriteError), QFile::encodeName(path).toStdString());
+}
+
 }  // namespace
 
 NickFileWriter::NickFileWriter(const QString& path) : path_(path), file_(path)
@@ -54,7 +59,7 @@ void NickFileWriter::flushBuffer()
     const qint64 size = static_cast<qint64>(buffer_.size());
     if (size > 0 && file_.write(buffer_.data(), size) != size) {
         file_.cancelWriting();
-        throw gen::AppError(std::string(gen::msg::StreamWriteError));
+        throw writeError(path_);
     }
     buffer_.clear();
 }
@@ -64,7 +69,7 @@ void NickFileWriter::commit()
     flushBuffer();
     if (file_.error() != QFileDevice::NoError || !file_.commit()) {
         file_.cancelWriting();
-        throw gen::AppError(std::string(gen::msg::StreamWriteError));
+        throw writeError(path_);
     }
     committed_ = true;
 }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <string>
 
 namespace clitest {
@@ -34,7 +35,9 @@ inline Result finish(QProcess& process)
     return r;
 }
 
-inline void start(QProcess& process, const QStringList& arguments, const QString& folder = {})
+// inChild runs in the tool's process before it starts.
+inline void start(QProcess& process, const QStringList& arguments, const QString& folder = {},
+                  const std::function<void()>& inChild = {})
 {
     process.setProgram(QStringLiteral(KLICHKOPLET_CLI_PATH));
     process.setArguments(arguments);
@@ -42,18 +45,21 @@ inline void start(QProcess& process, const QStringList& arguments, const QString
         process.setWorkingDirectory(folder);
     // Signals the test runner ignores (run in the background, say) would
     // stay ignored in the tool.
-    process.setChildProcessModifier([] {
+    process.setChildProcessModifier([inChild] {
         for (const int signal : {SIGINT, SIGTERM, SIGHUP})
             std::signal(signal, SIG_DFL);
+        if (inChild)
+            inChild();
     });
     process.start();
     EXPECT_TRUE(process.waitForStarted());
 }
 
-inline Result run(const QStringList& arguments, const QString& folder = {})
+inline Result run(const QStringList& arguments, const QString& folder = {},
+                  const std::function<void()>& inChild = {})
 {
     QProcess process;
-    start(process, arguments, folder);
+    start(process, arguments, folder, inChild);
     return finish(process);
 }
 

@@ -1,5 +1,7 @@
 #include <QFile>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -80,6 +82,37 @@ TEST(OutputBesideInputs, IsWrittenAsUsual)
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(Folder::read(copy).size(), 3u * 6u) << "a copy of an input is no input";
     EXPECT_EQ(Folder::read(parts), "ab\r\ncd\r\n");
+}
+
+// The pre-run check only opens a rule file; /proc/self/mem opens but cannot
+// be read from its start, so the error comes at its first use in the run.
+TEST(ErrorsDuringTheRun, NameTheRuleFileAsGiven)
+{
+    Folder folder;
+    const QString good = folder.file(QStringLiteral("good.txt"), "zz\r\n");
+    ASSERT_EQ(::symlink("/proc/self/mem", QFile::encodeName(folder.path() + "/mem").constData()), 0);
+    const clitest::Result r =
+        clitest::run({"--field", "cv", "--rules", good, "--rules", "./mem", "--raw"}, folder.path());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind("./mem: I/O error 5 (", 0), 0u) << r.err;
+    EXPECT_EQ(r.err.back(), '\n');
+}
+
+TEST(ErrorsDuringTheRun, NameTheNickFile)
+{
+    Folder folder;
+    const QString out = folder.file(QStringLiteral("nicks.txt"), "old\r\n");
+    const clitest::Result r =
+        clitest::run({"--field", "cvcvcv", "--count", "100000", "--output", out}, {}, [] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit small{4096, 4096};
+            ::setrlimit(RLIMIT_FSIZE, &small);
+        });
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, out.toStdString() + ": Stream write error.\n");
+    EXPECT_EQ(Folder::read(out), "old\r\n");
+    EXPECT_EQ(folder.entries(), QStringList{"nicks.txt"});
 }
 
 TEST(OutputThroughALinkLoop, CannotBeCreated)
