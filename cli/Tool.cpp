@@ -182,6 +182,7 @@ int runTool(const Options& options, std::FILE* err)
     // a failed write or an interrupted run leaves it as it was.
     if (stats.candidates > 0 && !host.outputFailed() && !interrupted) {
         try {
+            stopIfInterrupted();  // the nick file is unfinished until here
             output->finish();
         } catch (const gen::AppError& e) {
             if (!failure)
