@@ -4,14 +4,15 @@
 #include <initializer_list>
 
 namespace cli {
-namespace {
 
-volatile std::sig_atomic_t caught = 0;
+volatile std::sig_atomic_t detail::caughtSignal = 0;
+
+namespace {
 
 extern "C" void noteSignal(int signal)
 {
-    if (caught == 0)
-        caught = signal;
+    if (detail::caughtSignal == 0)
+        detail::caughtSignal = signal;
 }
 
 }  // namespace
@@ -30,7 +31,5 @@ void catchInterrupts()
             ::sigaction(signal, &action, nullptr);
     }
 }
-
-int interruptSignal() { return caught; }
 
 }  // namespace cli

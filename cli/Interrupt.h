@@ -1,5 +1,7 @@
 #pragma once
 
+#include <csignal>
+
 namespace cli {
 
 // SIGINT, SIGTERM and SIGHUP only note that they came; the run looks at the
@@ -8,8 +10,13 @@ namespace cli {
 // after such a signal.
 void catchInterrupts();
 
-// The number of the signal that asked the run to stop, or 0.
-int interruptSignal();
+namespace detail {
+extern volatile std::sig_atomic_t caughtSignal;
+}
+
+// The number of the signal that asked the run to stop, or 0. Inline: the run
+// asks at every nick.
+inline int interruptSignal() { return detail::caughtSignal; }
 
 // Thrown where the run notices the signal; not an error of the run.
 struct Interrupted {
