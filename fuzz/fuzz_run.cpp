@@ -116,6 +116,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     char name[] = "/tmp/fuzz_run.XXXXXX";
     check(::mkdtemp(name) != nullptr);
     folder = name;
+    std::atexit([] {
+        std::remove((folder + "/rules.txt").c_str());
+        std::remove((folder + "/pieces.txt").c_str());
+        ::rmdir(folder.c_str());
+    });
     return 0;
 }
 
