@@ -4,12 +4,14 @@
 
 #include "Options.h"
 #include "Tool.h"
+#include "Translation.h"
 
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("klichkoplet-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KLICHKOPLET_VERSION));
+    cli::installTranslation(app);
 
     const cli::ParsedArguments parsed = cli::parseArguments(QCoreApplication::arguments());
     switch (parsed.action) {
