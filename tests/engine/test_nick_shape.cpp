@@ -52,9 +52,8 @@ TEST(FixedLetters, WinOverTicksAndNeedNone)
 {
     FakeHost host;
     host.nick_count = 3;
-    host.makeField(2, {7});  // every row of the random class ticked, fixed or not
+    host.makeField(2, {7});  // the random row ticked at the fixed position too
     host.shape.fixed[1] = '!';
-    host.switches.setTicked(7, 1, true);
     run(host);
     for (const std::string& nick : host.items)
         EXPECT_EQ(nick[1], '!');
