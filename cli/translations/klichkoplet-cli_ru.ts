@@ -56,7 +56,7 @@ a brace; every character must have a Windows-1251 form. A pattern has 1 to
 Exit status: 0 when every nick was made; 1 when the run stopped (a file or
 setting refused, no acceptable nick within the attempt limit, an I/O error),
 after writing the nicks made before the stop; 2 for a usage error.</source>
-        <translation>Делает ники пачками: буква за буквой по шаблону или склеивая строки файла
+        <translation>Делает ники оптом: буква за буквой по шаблону или склеивая строки файла
 с «кусочками», по желанию отбрасывая ники с запрещёнными фрагментами из
 файлов правил. Ники пишутся по одному в строке на стандартный вывод в UTF-8
 с LF или с --output в файл ников (Windows-1251, CR LF); --encoding и --eol
