@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "NickOutput.h"
 #include "RunHost.h"
 
 namespace cli {
@@ -16,14 +17,17 @@ namespace cli {
 struct Options {
     gen::Mode mode = gen::Mode::Letters;
     std::vector<std::uint8_t> pattern;  // letter mode: the rows of each position
+    std::vector<std::optional<char>> fixed;  // letter mode: the pattern's text, by position
     QString piecesPath;                 // piece mode
     int perNick = 2;
     QStringList rulePaths;              // in the order given
     std::int64_t count = 50;
     std::optional<std::uint32_t> seed;
-    bool raw = false;
+    LineFormat format;                  // for standard output or the file alike
     QString outputPath;                 // empty: standard output
     bool verbose = false;
+    bool capitalize = false;
+    std::string separator;              // piece mode, Windows-1251
 };
 
 struct ParsedArguments {
