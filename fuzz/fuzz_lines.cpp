@@ -1,6 +1,7 @@
-// Checks the line reader against a byte-by-byte reading of the same text, and
-// the rule lookup against scanning every line. The first input byte sets the
-// length of the candidate that follows it; the rest is the file.
+// Decodes the file as the program does, checks the line reader against a
+// byte-by-byte reading of the decoded text, and the rule lookup against
+// scanning every line. The first input byte sets the length of the candidate
+// that follows it; the rest is the file.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -23,11 +24,11 @@ std::vector<std::string> readByteByByte(std::string_view bytes)
         const char c = bytes[i];
         if (c == '\x1A')
             break;
-        if (c == '\r') {
+        if (c == '\r' || c == '\n') {
             lines.push_back(line);
             line.clear();
             open = false;
-            if (i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
                 ++i;
             continue;
         }
@@ -39,10 +40,11 @@ std::vector<std::string> readByteByByte(std::string_view bytes)
     return lines;
 }
 
-bool scanLines(const std::vector<std::string>& lines, std::string_view candidate)
+bool scanLines(const std::vector<std::string>& lines, const std::vector<bool>& lossy,
+               std::string_view candidate)
 {
-    for (const std::string& line : lines)
-        if (!line.empty() && candidate.find(line) != std::string_view::npos)
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (!lines[i].empty() && !lossy[i] && candidate.find(lines[i]) != std::string_view::npos)
             return true;
     return false;
 }
@@ -65,19 +67,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     candidateLength = std::min(candidateLength, input.size());
     const std::string candidate(input.substr(0, candidateLength));
-    const std::string text(input.substr(candidateLength));
+    const std::string bytes(input.substr(candidateLength));
+
+    const gen::DecodedText decoded = gen::decodeText(bytes);
+    const std::string& text = decoded.text;
+    check(text.size() <= bytes.size());
+    if (decoded.facts.encoding != gen::Encoding::Utf8)
+        check(text == gen::textOf(bytes));
+    for (const std::uint32_t at : decoded.standIns)
+        check(at < text.size() && text[at] == '?');
 
     const std::vector<std::string> expected = readByteByByte(text);
+    check(decoded.facts.lines == expected.size());
+    std::vector<bool> lossy;
     gen::LineReader reader(text);
     for (const std::string& line : expected) {
         check(!reader.atEnd());
-        check(reader.next() == line);
+        const std::string_view read = reader.next();
+        check(read == line);
+        lossy.push_back(decoded.lossy(read));
     }
     check(reader.atEnd());
     check(reader.next().empty());
 
     gen::RuleSet rules;
-    rules.build(text);
-    check(rules.matches(candidate) == scanLines(expected, candidate));
+    rules.build(text, decoded.standIns);
+    check(rules.matches(candidate) == scanLines(expected, lossy, candidate));
     return 0;
 }

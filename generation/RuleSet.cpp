@@ -26,6 +26,7 @@ std::uint8_t tagOf(std::uint64_t hash) { return static_cast<std::uint8_t>(hash >
 void RuleSet::clear()
 {
     text_ = {};
+    standIns_ = {};
     slots_ = std::vector<Slot>();
     shift_ = 64;
     lengths_ = 0;
@@ -34,12 +35,25 @@ void RuleSet::clear()
     longLines_ = false;
 }
 
-void RuleSet::build(std::string_view text)
+bool RuleSet::lossy(std::string_view line, std::size_t& next) const
+{
+    // Lines come in order, so the stand-ins are passed once.
+    const auto start = static_cast<std::size_t>(line.data() - text_.data());
+    while (next < standIns_.size() && standIns_[next] < start)
+        ++next;
+    return next < standIns_.size() && standIns_[next] < start + line.size();
+}
+
+void RuleSet::build(std::string_view text, std::span<const std::uint32_t> standIns)
 {
     clear();
     text_ = textOf(text);
+    standIns_ = standIns;
+    std::size_t nextStandIn = 0;
     for (LineReader lines(text_); !lines.atEnd();) {
         const std::string_view line = lines.next();
+        if (lossy(line, nextStandIn))
+            continue;
         if (line.size() > MaxRuleLength) {
             longLines_ = true;
             continue;
@@ -135,9 +149,11 @@ bool RuleSet::matches(std::string_view candidate) const
 
 bool RuleSet::scanText(std::string_view candidate) const
 {
+    std::size_t nextStandIn = 0;
     for (LineReader lines(text_); !lines.atEnd();) {
         const std::string_view line = lines.next();
-        if (!line.empty() && candidate.find(line) != std::string_view::npos)
+        if (!line.empty() && candidate.find(line) != std::string_view::npos
+            && !lossy(line, nextStandIn))
             return true;
     }
     return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -14,9 +15,11 @@ class RuleSet {
 public:
     static constexpr std::size_t MaxRuleLength = 32;
 
-    // Takes the lines of text (a file's bytes). The text must stay alive and
-    // unchanged while the set is used.
-    void build(std::string_view text);
+    // Takes the lines of text (a file's decoded text). A line holding one of
+    // the stand-ins (offsets into text of characters that Windows-1251 lacks)
+    // can never occur in a nick and is left out. The text and the stand-ins
+    // must stay alive and unchanged while the set is used.
+    void build(std::string_view text, std::span<const std::uint32_t> standIns = {});
     void clear();
 
     // True when a non-empty line occurs in the candidate as a contiguous run
@@ -34,8 +37,10 @@ private:
     bool insert(std::uint64_t hash, std::string_view line);
     void resize(std::size_t size);
     bool scanText(std::string_view candidate) const;
+    bool lossy(std::string_view line, std::size_t& next) const;
 
     std::string_view text_;
+    std::span<const std::uint32_t> standIns_;
     std::vector<Slot> slots_;
     unsigned shift_ = 64;
     std::uint64_t lengths_ = 0;  // bit n set: a line of n bytes is present
