@@ -74,7 +74,8 @@ struct OptionSet {
                                        "the run; a failed write leaves FILE as it was.",
                                        "FILE");
     QCommandLineOption verbose =
-        option("verbose", "Print the seed and the run's figures on standard error.");
+        option("verbose", "Print the seed, the run's figures and how each rule and pieces "
+                          "file was read (lines, encoding, line ends) on standard error.");
 };
 
 void addOptions(QCommandLineParser& parser, const OptionSet& o)

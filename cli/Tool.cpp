@@ -7,10 +7,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "AppError.h"
 #include "CliHost.h"
+#include "FileReport.h"
 #include "Messages.h"
 #include "Pattern.h"
 #include "Random.h"
@@ -151,6 +153,11 @@ int runTool(const Options& options, std::FILE* err)
     if (failure)
         report.error(*failure);
     if (options.verbose) {
+        const std::vector<std::string>& rulePaths = host.rules().paths();
+        for (std::size_t i = 0; i < rulePaths.size(); ++i)
+            report.line(describeFile("rule file", rulePaths[i], host.rules().facts(i)));
+        if (host.pieces().loaded())
+            report.line(describeFile("pieces file", host.pieces().path(), host.pieces().facts()));
         if (const auto seed = clock.taken())
             report.line("seed: " + std::to_string(*seed));
         report.line("candidates built: " + std::to_string(stats.candidates));
