@@ -31,6 +31,8 @@ void RuleSet::clear()
     shift_ = 64;
     lengths_ = 0;
     longest_ = 0;
+    singles_ = {};
+    starts_ = {};
     distinct_ = 0;
     longLines_ = false;
 }
@@ -60,6 +62,12 @@ void RuleSet::build(std::string_view text, std::span<const std::uint32_t> standI
         }
         if (line.empty())
             continue;
+        const auto first = static_cast<unsigned char>(line[0]);
+        if (line.size() == 1) {
+            set(singles_.data(), first);
+            continue;
+        }
+        set(starts_.data(), first << 8 | static_cast<unsigned char>(line[1]));
         std::uint64_t hash = HashStart;
         for (const char c : line)
             hash = step(hash, c);
@@ -131,13 +139,16 @@ bool RuleSet::matches(std::string_view candidate) const
 {
     if (candidate.size() > MaxRuleLength && longLines_)
         return scanText(candidate);
-    if (distinct_ == 0)
-        return false;
     const std::size_t n = candidate.size();
     for (std::size_t i = 0; i < n; ++i) {
-        std::uint64_t hash = HashStart;
+        const auto first = static_cast<unsigned char>(candidate[i]);
+        if (test(singles_.data(), first))
+            return true;
+        if (i + 1 == n || !test(starts_.data(), first << 8 | static_cast<unsigned char>(candidate[i + 1])))
+            continue;
+        std::uint64_t hash = step(HashStart, candidate[i]);
         const std::size_t end = std::min(n, i + longest_);
-        for (std::size_t j = i; j < end; ++j) {
+        for (std::size_t j = i + 1; j < end; ++j) {
             hash = step(hash, candidate[j]);
             const std::size_t length = j - i + 1;
             if ((lengths_ >> length) & 1u && contains(hash, candidate.substr(i, length)))
