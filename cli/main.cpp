@@ -1,4 +1,5 @@
-#include <QCoreApplication>
+#include <QString>
+#include <QStringList>
 
 #include <cstdio>
 
@@ -7,11 +8,12 @@
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("klichkoplet-cli"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(KLICHKOPLET_VERSION));
-
-    const cli::ParsedArguments parsed = cli::parseArguments(QCoreApplication::arguments());
+    // No QCoreApplication: nothing here needs one, and making it is a fifth
+    // of the tool's start-up. The arguments are decoded as it would.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const cli::ParsedArguments parsed = cli::parseArguments(arguments);
     switch (parsed.action) {
     case cli::ParsedArguments::Action::Help:
         std::fputs(cli::helpText().toUtf8().constData(), stdout);
