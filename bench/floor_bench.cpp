@@ -193,14 +193,18 @@ void BM_PiecesTenfold(benchmark::State& state)
 }
 BENCHMARK(BM_PiecesTenfold)->Unit(benchmark::kMillisecond);
 
+// Russian letters (argument 3: rows 3 and 4), which no rule line holds, and
+// Latin ones (argument 1: rows 1 and 2), which a third of the candidates
+// share with a rule line and most share their first letters with many.
 void BM_RulesTenfold(benchmark::State& state)
 {
-    BenchHost small(8, {3, 4});
-    BenchHost large(8, {3, 4});
+    const int row = static_cast<int>(state.range(0));
+    BenchHost small(8, {row, row + 1});
+    BenchHost large(8, {row, row + 1});
     setUpRules(small, 10000);
     setUpRules(large, 100000);
     compare(state, [&] { return runOnce(large); }, [&] { return runOnce(small); }, false);
 }
-BENCHMARK(BM_RulesTenfold)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RulesTenfold)->Arg(3)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
