@@ -30,7 +30,7 @@ tr -d '\r' <"$dir/pieces.txt" >"$dir/words.txt"
 hyperfine -N --warmup 10 --runs "$runs" \
     -n true /bin/true \
     -n start-up "$cli --count 1 --field c --raw" \
-    -n pieces "$cli --count 10000 --pieces $dir/pieces.txt --per-nick 16 --raw --output $dir/nicks.txt"
+    -n pieces "$cli --count 10000 --pieces $dir/pieces.txt --per-nick 16 --raw"
 hyperfine -N --warmup 2 --runs "$((runs / 10 + 3))" \
-    -n pieces "$cli --count 10000 --pieces $dir/pieces.txt --per-nick 16 --raw --output $dir/nicks.txt" \
+    -n pieces "$cli --count 10000 --pieces $dir/pieces.txt --per-nick 16 --raw" \
     -n xkcdpass "xkcdpass -c 10000 -n 16 -w $dir/words.txt"

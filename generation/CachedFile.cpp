@@ -7,16 +7,6 @@
 namespace gen {
 namespace {
 
-class SteadyClock final : public MonotonicClock {
-public:
-    std::int64_t nowNs() override
-    {
-        return std::chrono::duration_cast<std::chrono::nanoseconds>(
-                   std::chrono::steady_clock::now().time_since_epoch())
-            .count();
-    }
-};
-
 std::int64_t coarseNowNs()
 {
     timespec now{};
@@ -26,10 +16,13 @@ std::int64_t coarseNowNs()
 
 }  // namespace
 
-MonotonicClock& steadyClock()
+std::int64_t monotonicNowNs(MonotonicClock* clock)
 {
-    static SteadyClock clock;
-    return clock;
+    if (clock)
+        return clock->nowNs();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 bool CachedFile::refresh(const std::string& path, std::int64_t nowNs)

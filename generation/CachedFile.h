@@ -14,8 +14,9 @@ public:
     virtual std::int64_t nowNs() = 0;
 };
 
-// The system's monotonic clock.
-MonotonicClock& steadyClock();
+// The time on the given clock, or on the system's monotonic clock when none
+// is given (read directly: it is asked once per candidate).
+std::int64_t monotonicNowNs(MonotonicClock* clock);
 
 // A file's decoded text kept in memory with the stamp it was read under. The
 // file is open only while it is read. A look at the path costs one stat; the

@@ -45,7 +45,7 @@ struct PiecesFile::Cache {
     }
 };
 
-PiecesFile::PiecesFile() : cache_(std::make_unique<Cache>()), clock_(&steadyClock()) {}
+PiecesFile::PiecesFile() : cache_(std::make_unique<Cache>()) {}
 PiecesFile::~PiecesFile() = default;
 
 PiecesFile::LoadResult PiecesFile::load(std::string path)
@@ -87,7 +87,7 @@ void PiecesFile::refresh()
     if (!loaded())
         return;
     try {
-        if (cache_->file.refresh(path_, clock_->nowNs()))
+        if (cache_->file.refresh(path_, monotonicNowNs(clock_)))
             cache_->index(count_);
     } catch (...) {
         // Forget the text too, so that the next run reads it again rather

@@ -49,7 +49,7 @@ private:
     std::string path_;
     std::uint32_t count_ = 0;
     std::unique_ptr<Cache> cache_;
-    MonotonicClock* clock_;
+    MonotonicClock* clock_ = nullptr;  // none: the system's
 };
 
 }  // namespace gen

@@ -13,7 +13,7 @@ struct RuleFiles::Cache {
     RuleSet rules;
 };
 
-RuleFiles::RuleFiles() : clock_(&steadyClock()) {}
+RuleFiles::RuleFiles() = default;
 RuleFiles::~RuleFiles() = default;
 
 bool RuleFiles::add(std::string path)
@@ -50,7 +50,7 @@ const TextFacts* RuleFiles::facts(std::size_t index) const
 
 bool RuleFiles::matches(std::string_view candidate)
 {
-    const std::int64_t now = paths_.empty() ? 0 : clock_->nowNs();
+    const std::int64_t now = paths_.empty() ? 0 : monotonicNowNs(clock_);
     for (std::size_t i = 0; i < paths_.size(); ++i) {
         Cache& cache = *caches_[i];
         try {

@@ -47,7 +47,7 @@ private:
     struct Cache;
     std::vector<std::string> paths_;
     std::vector<std::unique_ptr<Cache>> caches_;  // one per path, same order
-    MonotonicClock* clock_;
+    MonotonicClock* clock_ = nullptr;  // none: the system's
 };
 
 }  // namespace gen
