@@ -71,10 +71,6 @@
         <translation>Записать ники вместо FILE в конце генерации, по умолчанию как файл ников (Windows-1251, CR LF); при ошибке записи FILE остаётся прежним.</translation>
     </message>
     <message>
-        <source>Print the seed and the run&apos;s figures on standard error.</source>
-        <translation>Вывести начальное значение и счётчики генерации в стандартный вывод ошибок.</translation>
-    </message>
-    <message>
         <source>Write the first Latin or Russian letter of every nick in upper case; the rule files see the nick so written.</source>
         <translation>Писать первую латинскую или русскую букву каждого ника заглавной; правила проверяют ник уже в таком виде.</translation>
     </message>
@@ -309,6 +305,10 @@ Ctrl+C), и тогда файл --output остаётся прежним.</trans
     <message>
         <source>%1 was not written.</source>
         <translation>%1 не записан.</translation>
+    </message>
+    <message>
+        <source>Print the seed, the run&apos;s figures and how each rule and pieces file was read (lines, encoding, line ends) on standard error.</source>
+        <translation>Вывести в стандартный вывод ошибок начальное значение, итоги генерации и то, как прочитан каждый файл правил и «кусочков» (строки, кодировка, концы строк).</translation>
     </message>
 </context>
 </TS>
