@@ -8,6 +8,7 @@ namespace gen {
 class LetterField;
 class RuleFiles;
 class PiecesFile;
+class NickChecks;
 
 enum class Mode { Letters, Pieces };
 
@@ -26,6 +27,8 @@ public:
     virtual const LetterField& letterField() = 0;
     virtual PiecesFile& piecesFile() = 0;
     virtual int piecesPerNick() = 0;
+    // Checks on whole candidates beyond the rules; none unless a host has them.
+    virtual NickChecks* nickChecks() { return nullptr; }
 
     // A plain message box, and the error box of the attempt limit (UTF-8).
     virtual void showMessage(std::string_view text) = 0;
