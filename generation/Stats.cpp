@@ -50,10 +50,10 @@ std::vector<ChanceGroup> combined(const std::vector<ChanceGroup>& a,
 // (1 - q)^n - 1 + nq: how much one nick of chance q adds to the repeats.
 long double repeatsOfOne(long double q, long double n)
 {
-    if (q <= 0)
+    if (q <= 0 || n <= 1)
         return 0;
     if (n * q >= 0.1L)
-        return std::expm1(n * std::log1p(-q)) + n * q;
+        return std::max(0.0L, std::expm1(n * std::log1p(-q)) + n * q);
     // The sum of C(n, j) (-q)^j from j = 2 on, whose terms fall fast.
     long double term = n * (n - 1) / 2 * q * q;
     long double sum = term;
@@ -66,29 +66,32 @@ long double repeatsOfOne(long double q, long double n)
 
 }  // namespace
 
-NickSpace letterSpace(const LetterPlan& plan)
+NickSpace letterSpace(const LetterPlan& plan, bool chances)
 {
     NickSpace space;
     BigCount distinct(1), latin(1), russian(1), neither(1);
-    space.groups = {{1, 1}};
+    if (chances)
+        space.groups = {{1, 1}};
     for (int p = 0; p < plan.width; ++p) {
-        const std::array<double, 256> chances = chancesOf(plan.positions[p]);
+        const std::array<double, 256> chance = chancesOf(plan.positions[p]);
         std::uint32_t count[3] = {0, 0, 0};  // neither, Latin, Russian
         long double squares = 0;
         std::vector<ChanceGroup> position;
         for (int c = 0; c < 256; ++c) {
-            if (chances[c] <= 0)
+            if (chance[c] <= 0)
                 continue;
             ++count[static_cast<int>(scriptOf(static_cast<unsigned char>(c)))];
-            squares += static_cast<long double>(chances[c]) * chances[c];
-            position.push_back({chances[c], 1});
+            squares += static_cast<long double>(chance[c]) * chance[c];
+            position.push_back({chance[c], 1});
         }
         distinct *= count[0] + count[1] + count[2];
         latin *= count[0] + count[1];
         russian *= count[0] + count[2];
         neither *= count[0];
-        space.collisionBits -= std::log2(squares);
-        space.groups = combined(space.groups, merged(std::move(position)));
+        if (chances) {
+            space.collisionBits -= std::log2(squares);
+            space.groups = combined(space.groups, merged(std::move(position)));
+        }
     }
     // Every letter belongs to one script or none: a nick keeps to one script
     // when it has only Latin and neutral letters or only Russian and neutral

@@ -31,7 +31,9 @@ struct NickSpace {
 };
 
 // From the chances of each position's letters, as the run draws them.
-NickSpace letterSpace(const LetterPlan& plan);
+// Without chances, only the counts are worked out (groups stay empty and
+// collisionBits 0), which is quick for any pattern.
+NickSpace letterSpace(const LetterPlan& plan, bool chances = true);
 
 // From the lines of the pieces file and their multiplicities. Glued pieces
 // can give one nick in two ways ("ab"+"c" and "a"+"bc"), and the cut to 32
