@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "LetterField.h"
+#include "NickChecks.h"
 #include "NickOutput.h"
 #include "PiecesFile.h"
 #include "RuleFiles.h"
@@ -26,6 +27,7 @@ public:
     void setMode(gen::Mode mode) { mode_ = mode; }
     void setCount(std::int64_t count) { count_ = count; }
     void setPiecesPerNick(int k) { perNick_ = k; }
+    void setChecks(gen::NickChecks* checks) { checks_ = checks; }
 
     // The texts of the message boxes the run showed, in order (UTF-8).
     const std::vector<std::string>& messages() const { return messages_; }
@@ -39,6 +41,7 @@ public:
     const gen::LetterField& letterField() override { return field_; }
     gen::PiecesFile& piecesFile() override { return pieces_; }
     int piecesPerNick() override { return perNick_; }
+    gen::NickChecks* nickChecks() override { return checks_; }
 
     void showMessage(std::string_view text) override { messages_.emplace_back(text); }
     void showError(std::string_view text) override { messages_.emplace_back(text); }
@@ -66,6 +69,7 @@ private:
     gen::Mode mode_ = gen::Mode::Letters;
     std::int64_t count_ = 0;
     int perNick_ = 2;
+    gen::NickChecks* checks_ = nullptr;
     std::int64_t appended_ = 0;
     std::vector<std::string> messages_;
     bool outputFailed_ = false;

@@ -2,6 +2,7 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 
 #include <limits>
 
@@ -12,7 +13,8 @@ namespace {
 
 const QString Synopsis = QStringLiteral(
     "klichkoplet-cli [--count N] (--field PATTERN | --pieces FILE [--per-nick K])\n"
-    "                [--rules FILE]... [--seed S] [--raw] [--output FILE] [--verbose]");
+    "                [--rules FILE]... [--seed S] [--raw] [--output FILE] [--verbose]\n"
+    "                [--unique] [--exclude FILE]... [--single-script] [--stats]");
 
 const QString Description = QStringLiteral(
     "Makes nicknames in bulk, letter by letter from a pattern or glued from the\n"
@@ -43,6 +45,17 @@ const QString Examples = QStringLiteral(
     "    klichkoplet-cli --count 1000 --field cvcvcvcv --seed 42 --output nicks.txt\n"
     "  Ten million eight-letter nicks, raw bytes, for another program:\n"
     "    klichkoplet-cli --count 10000000 --field rrrrrrrr --raw | some-program\n");
+
+QString checkExamples()
+{
+    return QCoreApplication::translate(
+        "klichkoplet-cli",
+        "  Ten thousand different nicks, none of them taken, each in one alphabet:\n"
+        "    klichkoplet-cli --count 10000 --field '[cC][vV][cC][vV]dd' --unique \\\n"
+        "        --exclude taken.txt --single-script\n"
+        "  How many nicks a pattern can make, and how many repeats 10000 of them hold:\n"
+        "    klichkoplet-cli --stats --count 10000 --field cvcvcv\n");
+}
 
 constexpr std::int64_t MaxCount = std::numeric_limits<std::int64_t>::max();
 
@@ -75,6 +88,33 @@ struct OptionSet {
                                        "FILE");
     QCommandLineOption verbose =
         option("verbose", "Print the seed and the run's figures on standard error.");
+    QCommandLineOption unique{
+        QStringLiteral("unique"),
+        QCoreApplication::translate(
+            "klichkoplet-cli",
+            "Never make one nick twice in a run: a repeat is rejected as a rule would reject it. "
+            "Refused before the run when the settings cannot make N distinct nicks. Keeps every "
+            "nick made in memory, about %1 bytes each for nicks of 8 letters.")
+            .arg(25)};
+    QCommandLineOption exclude{
+        QStringLiteral("exclude"),
+        QCoreApplication::translate("klichkoplet-cli",
+                                    "A file of names already taken, one per line; a nick equal to "
+                                    "one of them, whatever the case of its letters, is rejected. "
+                                    "Repeat for more files."),
+        QStringLiteral("FILE")};
+    QCommandLineOption singleScript{
+        QStringLiteral("single-script"),
+        QCoreApplication::translate("klichkoplet-cli",
+                                    "Reject a nick that holds both Latin and Russian letters "
+                                    "(digits and punctuation go with either).")};
+    QCommandLineOption stats{
+        QStringLiteral("stats"),
+        QCoreApplication::translate(
+            "klichkoplet-cli",
+            "Make no nicks; print how many distinct nicks the settings can make, the collision "
+            "entropy, and how many repeats N nicks are expected to hold (before rules, taken "
+            "names and the other checks).")};
 };
 
 void addOptions(QCommandLineParser& parser, const OptionSet& o)
@@ -83,6 +123,7 @@ void addOptions(QCommandLineParser& parser, const OptionSet& o)
     parser.setApplicationDescription(Description);
     parser.addOptions({o.count, o.field, o.pieces, o.perNick, o.rules, o.seed, o.raw, o.output,
                        o.verbose});
+    parser.addOptions({o.unique, o.exclude, o.singleScript, o.stats});
     parser.addHelpOption();
     parser.addVersionOption();
 }
@@ -194,6 +235,16 @@ ParsedArguments parseArguments(const QStringList& arguments)
             return usageError(QStringLiteral("--output needs a file name"));
     }
     opt.verbose = parser.isSet(o.verbose);
+    opt.unique = parser.isSet(o.unique);
+    opt.singleScript = parser.isSet(o.singleScript);
+    opt.excludePaths = parser.values(o.exclude);
+    if (opt.excludePaths.contains(QString()))
+        return usageError(
+            QCoreApplication::translate("klichkoplet-cli", "--exclude needs a file name"));
+    opt.stats = parser.isSet(o.stats);
+    if (opt.stats && parser.isSet(o.output))
+        return usageError(QCoreApplication::translate(
+            "klichkoplet-cli", "--stats makes no nicks, so it takes no --output"));
     parsed.action = ParsedArguments::Action::Run;
     return parsed;
 }
@@ -212,7 +263,7 @@ QString helpText()
     QString text = parser.helpText();
     // Qt's first line says only "[options]"; show the real synopsis instead.
     text.replace(0, text.indexOf(u'\n'), QStringLiteral("Usage: ") + Synopsis);
-    return text + u'\n' + Examples;
+    return text + u'\n' + Examples + checkExamples();
 }
 
 }  // namespace cli

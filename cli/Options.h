@@ -24,6 +24,10 @@ struct Options {
     bool raw = false;
     QString outputPath;                 // empty: standard output
     bool verbose = false;
+    bool unique = false;
+    QStringList excludePaths;           // files of taken names
+    bool singleScript = false;
+    bool stats = false;                 // print the figures instead of making nicks
 };
 
 struct ParsedArguments {

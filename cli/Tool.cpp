@@ -1,5 +1,6 @@
 #include "Tool.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +16,7 @@
 #include "Pattern.h"
 #include "Random.h"
 #include "Run.h"
+#include "Stats.h"
 #include "TextFile.h"
 
 namespace cli {
@@ -65,17 +67,28 @@ private:
     std::FILE* err_;
 };
 
-// Paths as the engine takes them: absolute, cleaned, in the platform's bytes,
-// so that two spellings of one file compare equal as they do in the window.
+void reportRejections(Reporter& report, const gen::NickChecks::Rejections& r)
+{
+    const auto line = [&report](const char* text, std::uint64_t n) {
+        report.line(QCoreApplication::translate("klichkoplet-cli", text).arg(n).toStdString());
+    };
+    line("rejected for mixing Latin and Russian letters: %1", r.mixedScripts);
+    line("rejected as taken: %1", r.taken);
+    line("rejected as repeats: %1", r.repeats);
+}
+
+}  // namespace
+
+// Two spellings of one file compare equal, as they do in the window.
 std::string enginePath(const QString& path)
 {
     return QFile::encodeName(QDir::cleanPath(QFileInfo(path).absoluteFilePath())).toStdString();
 }
 
-}  // namespace
-
 int runTool(const Options& options, std::FILE* err)
 {
+    if (options.stats)
+        return runStats(options, stdout, err);
     Reporter report(err);
 
     // A rule file that cannot be read would stop the run at its first test;
@@ -83,6 +96,18 @@ int runTool(const Options& options, std::FILE* err)
     for (const QString& path : options.rulePaths) {
         try {
             gen::checkReadable(enginePath(path));
+        } catch (const gen::AppError& e) {
+            report.error(e.what(), path);
+            return ExitStopped;
+        }
+    }
+
+    gen::NickChecks checks;
+    checks.unique = options.unique;
+    checks.singleScript = options.singleScript;
+    for (const QString& path : options.excludePaths) {
+        try {
+            checks.taken.load(enginePath(path));
         } catch (const gen::AppError& e) {
             report.error(e.what(), path);
             return ExitStopped;
@@ -106,6 +131,8 @@ int runTool(const Options& options, std::FILE* err)
     host.setMode(options.mode);
     host.setCount(options.count);
     host.setPiecesPerNick(options.perNick);
+    if (checks.unique || checks.singleScript || !checks.taken.empty())
+        host.setChecks(&checks);
     if (options.mode == gen::Mode::Letters)
         applyPattern(options.pattern, host.field());
     for (const QString& path : options.rulePaths)
@@ -119,6 +146,13 @@ int runTool(const Options& options, std::FILE* err)
             }
         } catch (const gen::AppError& e) {
             report.error(e.what(), options.piecesPath);
+            return ExitStopped;
+        }
+    }
+
+    if (options.unique) {
+        if (const QString refusal = uniqueRefusal(options, host); !refusal.isEmpty()) {
+            report.line(refusal.toStdString());
             return ExitStopped;
         }
     }
@@ -156,6 +190,8 @@ int runTool(const Options& options, std::FILE* err)
         report.line("candidates built: " + std::to_string(stats.candidates));
         report.line("rejected: " + std::to_string(stats.rejected));
         report.line("nicks made: " + std::to_string(stats.made));
+        if (host.nickChecks())
+            reportRejections(report, checks.rejections());
     }
     return stats.outcome == gen::RunOutcome::Completed && !failure ? ExitMade : ExitStopped;
 }

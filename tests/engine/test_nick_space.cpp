@@ -9,7 +9,7 @@
 #include "FakeHost.h"
 #include "LetterPlan.h"
 #include "Run.h"
-#include "Stats.h"
+#include "NickSpace.h"
 #include "TempFiles.h"
 
 namespace {

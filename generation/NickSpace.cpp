@@ -1,4 +1,4 @@
-#include "Stats.h"
+#include "NickSpace.h"
 
 #include <algorithm>
 #include <cmath>
