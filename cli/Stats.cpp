@@ -66,12 +66,17 @@ QString statsText(const Options& options, const gen::NickSpace& space)
     return lines.join(u'\n') + u'\n';
 }
 
-QString uniqueRefusal(const Options& options, CliHost& host)
+QString checksRefusal(const Options& options, CliHost& host)
 {
+    if (!options.unique && !options.singleScript)
+        return {};
     const gen::NickSpace space = spaceOf(options, host, false);
     const bool oneScript = options.singleScript && space.oneScript;
+    if (oneScript && space.oneScript->compare(0) == 0)
+        return tr("--single-script: every nick these settings make mixes Latin and Russian "
+                  "letters");
     const gen::BigCount& most = oneScript ? *space.oneScript : space.distinct;
-    if (most.compare(static_cast<std::uint64_t>(options.count)) >= 0)
+    if (!options.unique || most.compare(static_cast<std::uint64_t>(options.count)) >= 0)
         return {};
     const char* text =
         oneScript ? "--unique: these settings make only %1 distinct nicks in one alphabet, "

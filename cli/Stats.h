@@ -18,8 +18,9 @@ gen::NickSpace spaceOf(const Options& options, CliHost& host, bool chances);
 // The figures --stats prints, one per line, saying which are bounds.
 QString statsText(const Options& options, const gen::NickSpace& space);
 
-// Why --unique cannot make the count asked, or an empty text when it can.
-QString uniqueRefusal(const Options& options, CliHost& host);
+// Why --unique or --single-script cannot work with the other settings (too
+// few distinct nicks for the count, none in one alphabet), or an empty text.
+QString checksRefusal(const Options& options, CliHost& host);
 
 // --stats: loads the pieces file if there is one and prints the figures on
 // out; messages go to err. Returns the exit status.

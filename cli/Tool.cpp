@@ -150,11 +150,10 @@ int runTool(const Options& options, std::FILE* err)
         }
     }
 
-    if (options.unique) {
-        if (const QString refusal = uniqueRefusal(options, host); !refusal.isEmpty()) {
-            report.line(refusal.toStdString());
-            return ExitStopped;
-        }
+    // A combination that cannot work is refused before anything is written.
+    if (const QString refusal = checksRefusal(options, host); !refusal.isEmpty()) {
+        report.line("klichkoplet-cli: " + refusal.toStdString());
+        return ExitUsage;
     }
 
     NotingClock clock(options.seed);
