@@ -24,8 +24,9 @@ public:
     bool unique = false;
     TakenNames taken;
 
-    // Forgets the nicks of an earlier run and the figures.
-    void startRun();
+    // Forgets the nicks of an earlier run and the figures, and makes room
+    // for the nicks of a run of `count` when unique is on.
+    void startRun(std::int64_t count);
     // True when the candidate passes every check that is on. With unique on,
     // a candidate that passes is remembered as made.
     bool accept(std::string_view candidate);

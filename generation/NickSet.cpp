@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <new>
 
 namespace gen {
 namespace {
 
-// A slot holds the string's place + 1 in its low 40 bits, a hash tag above.
-constexpr unsigned PlaceBits = 40;
+// A slot holds the string's place + 1 in its low 36 bits (64 GiB of
+// strings) and the top 28 bits of its hash above. The table is indexed by the
+// top bits of the hash, so up to 2^28 slots it grows without reading strings.
+constexpr unsigned PlaceBits = 36;
 constexpr std::uint64_t PlaceMask = (std::uint64_t{1} << PlaceBits) - 1;
+constexpr unsigned HashBits = 64 - PlaceBits;
 
 std::uint64_t hashOf(std::string_view text)
 {
@@ -24,7 +28,7 @@ std::uint64_t hashOf(std::string_view text)
     return h ^ (h >> 29);
 }
 
-std::uint64_t tagOf(std::uint64_t hash) { return (hash & 0xFFFFFF) << PlaceBits; }
+std::uint64_t tagOf(std::uint64_t hash) { return hash & ~PlaceMask; }
 
 }  // namespace
 
@@ -46,20 +50,32 @@ std::uint64_t NickSet::store(std::string_view text)
     if (!text.empty())
         std::memcpy(entry + 1, text.data(), text.size());
     const std::uint64_t place = ((blocks_.size() - 1) << BlockBits) + used_;
+    if (place >= PlaceMask)
+        throw std::bad_alloc();
     used_ += 1 + text.size();
     return place + 1;
 }
 
-void NickSet::grow()
+void NickSet::reserve(std::size_t count)
+{
+    std::size_t size = std::max<std::size_t>(16, slots_.size());
+    while (count * 4 > size * 3)
+        size *= 2;
+    if (size > slots_.size())
+        rehash(size);
+}
+
+void NickSet::rehash(std::size_t size)
 {
     std::vector<std::uint64_t> old = std::move(slots_);
-    const std::size_t size = std::max<std::size_t>(16, old.size() * 2);
     slots_.assign(size, 0);
     shift_ = 64 - static_cast<unsigned>(std::countr_zero(size));
+    const bool tagHoldsIndex = 64 - shift_ <= HashBits;
     for (const std::uint64_t slot : old) {
         if (slot == 0)
             continue;
-        std::size_t i = hashOf(at(slot)) >> shift_;
+        const std::uint64_t hash = tagHoldsIndex ? slot : hashOf(at(slot));
+        std::size_t i = hash >> shift_;
         while (slots_[i] != 0)
             i = (i + 1) & (size - 1);
         slots_[i] = slot;
@@ -71,7 +87,7 @@ bool NickSet::insert(std::string_view text)
     // At most three slots in four in use keeps probing short and the table
     // at 11 to 21 bytes a string.
     if ((size_ + 1) * 4 > slots_.size() * 3)
-        grow();
+        rehash(std::max<std::size_t>(16, slots_.size() * 2));
     const std::uint64_t hash = hashOf(text);
     const std::uint64_t tag = tagOf(hash);
     const std::size_t mask = slots_.size() - 1;

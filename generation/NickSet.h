@@ -11,7 +11,7 @@ namespace gen {
 // A set of short byte strings, kept compactly for millions of nicks: the
 // strings lie one after another in blocks, each behind its length byte, and
 // an open-addressing table of 8-byte slots says where each lies together with
-// 24 bits of its hash, so that a lookup seldom reads a string that differs.
+// 28 bits of its hash, so that a lookup seldom reads a string that differs.
 class NickSet {
 public:
     static constexpr std::size_t MaxLength = 255;
@@ -20,6 +20,9 @@ public:
     bool insert(std::string_view text);
     bool contains(std::string_view text) const;
     void clear();
+    // Makes room for `count` strings in all, so that the table need not grow
+    // on the way there.
+    void reserve(std::size_t count);
 
     std::size_t size() const { return size_; }
     // The bytes the set holds: its table and its blocks.
@@ -31,7 +34,7 @@ private:
 
     std::string_view at(std::uint64_t slot) const;
     std::uint64_t store(std::string_view text);
-    void grow();
+    void rehash(std::size_t size);
 
     std::vector<std::uint64_t> slots_;  // 0: free
     std::vector<std::unique_ptr<char[]>> blocks_;

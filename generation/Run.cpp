@@ -19,7 +19,7 @@ public:
         : host_(host), stats_(stats), checks_(host.nickChecks()), limit_(limit), count_(count)
     {
         if (checks_)
-            checks_->startRun();
+            checks_->startRun(count);
     }
 
     // Raises the attempt counter; false (after the error) once over the limit.

@@ -28,6 +28,10 @@ void TakenNames::load(const std::string& path)
     try {
         CachedFile file;
         file.reload(path);
+        std::size_t lines = 0;
+        for (LineReader reader(file.bytes()); !reader.atEnd(); reader.next())
+            ++lines;
+        names_.reserve(names_.size() + lines);
         for (LineReader lines(file.bytes()); !lines.atEnd();)
             add(lines.next());
     } catch (...) {
