@@ -18,6 +18,10 @@ std::array<double, 256> chancesOf(const PositionPlan& plan)
     // Each candidate letter is equally likely to be chosen, and each is a
     // uniform draw from its alphabet.
     std::array<double, 256> chances{};
+    if (plan.fixed) {
+        chances[static_cast<unsigned char>(*plan.fixed)] = 1;
+        return chances;
+    }
     const auto spread = [&chances](std::string_view alphabet, double share) {
         for (const char c : alphabet)
             chances[static_cast<unsigned char>(c)] += share / static_cast<double>(alphabet.size());

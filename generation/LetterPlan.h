@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "Alphabets.h"
@@ -16,6 +17,7 @@ struct PositionPlan {
     std::array<std::uint8_t, 6> rows{};  // alphabet indexes 0..5 of ticked rows 1..6
     std::uint8_t rowCount = 0;
     bool random = false;
+    std::optional<char> fixed;  // drawn from nothing: always this character
 };
 
 struct LetterPlan {
@@ -27,6 +29,8 @@ struct LetterPlan {
 
 inline char letterFor(const PositionPlan& plan, RandomSource& random)
 {
+    if (plan.fixed)
+        return *plan.fixed;
     std::array<char, 6> letters{};
     std::uint32_t n = 0;
     for (std::uint8_t i = 0; i < plan.rowCount; ++i) {

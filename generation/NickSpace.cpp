@@ -104,7 +104,7 @@ NickSpace letterSpace(const LetterPlan& plan, bool chances)
     return space;
 }
 
-NickSpace pieceSpace(const PiecesFile& pieces, int perNick)
+NickSpace pieceSpace(const PiecesFile& pieces, int perNick, std::string_view separator)
 {
     // A line never adds more than a nick holds.
     std::unordered_map<std::string_view, std::uint32_t> multiplicity;
@@ -128,9 +128,11 @@ NickSpace pieceSpace(const PiecesFile& pieces, int perNick)
         for (bool more = d > 0; more;) {
             nick.clear();
             long double q = 1;
-            for (const std::size_t i : pick) {
-                nick.append(texts[i].substr(0, MaxNickLength - nick.size()));
-                q *= chance[i];
+            for (std::size_t k = 0; k < pick.size(); ++k) {
+                if (k > 0)
+                    nick.append(separator.substr(0, MaxNickLength - nick.size()));
+                nick.append(texts[pick[k]].substr(0, MaxNickLength - nick.size()));
+                q *= chance[pick[k]];
             }
             nicks[nick] += q;
             more = false;
@@ -156,7 +158,8 @@ NickSpace pieceSpace(const PiecesFile& pieces, int perNick)
     // Sequences of different lines give different nicks when every line
     // has one same length and nothing is cut; otherwise they can meet.
     const std::size_t length = texts.front().size();
-    const bool oneWay = length > 0 && length * static_cast<std::size_t>(perNick) <= MaxNickLength
+    const auto k = static_cast<std::size_t>(perNick);
+    const bool oneWay = length > 0 && length * k + separator.size() * (k - 1) <= MaxNickLength
         && std::all_of(texts.begin(), texts.end(),
                        [length](std::string_view t) { return t.size() == length; });
     space.distinctExact = space.collisionExact = space.groupsExact = oneWay || perNick == 1;

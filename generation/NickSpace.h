@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "BigCount.h"
@@ -40,7 +41,8 @@ NickSpace letterSpace(const LetterPlan& plan, bool chances = true);
 // characters merges nicks too: when there are few enough sequences of lines,
 // every one is glued and the figures are exact; otherwise they are those of
 // the sequences of lines (cut to 32 characters each), which bound the nicks'.
-NickSpace pieceSpace(const PiecesFile& pieces, int perNick);
+// The separator goes between pieces, counted in the cut.
+NickSpace pieceSpace(const PiecesFile& pieces, int perNick, std::string_view separator = {});
 
 // The expected number of nicks in a run of `count` that equal an earlier
 // nick of the run.

@@ -143,6 +143,25 @@ INSTANTIATE_TEST_SUITE_P(
                     LetterCase{"LatinAndRussianConsonants", {{1, 3}, {2}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(LetterStats, AFixedCharacterIsOneNickWideAndCertain)
+{
+    FakeHost host;
+    host.makeField(3, {1, 5});
+    gen::LetterPlan plan(host.field);
+    plan.positions[1].fixed = '_';
+    std::map<std::string, long double> nicks;
+    EveryDraw random;
+    do {
+        std::string nick;
+        for (int p = 0; p < plan.width; ++p)
+            nick.push_back(gen::letterFor(plan.positions[p], random));
+        nicks[nick] += random.chance;
+    } while (random.next());
+    EXPECT_EQ(nicks.size(), 900u);
+    EXPECT_EQ(nicks.begin()->first[1], '_');
+    expectSame(gen::letterSpace(plan), nicks);
+}
+
 TEST(LetterStats, RandomRowGivesEachClassOneSixth)
 {
     // Too many draws to walk through: the figures worked out by hand.
@@ -209,6 +228,19 @@ INSTANTIATE_TEST_SUITE_P(
         PieceCase{"CutAtThirtyTwo", "0123456789abcdefghij\r\nABCDEFGHIJKLMNOPQRSTUVWXYZ\r\nz\r\n", 3},
         PieceCase{"LongLineAlone", "0123456789abcdefghij0123456789abcdefghij\r\nab\r\n", 1}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PieceStats, ASeparatorKeepsGluedPiecesApart)
+{
+    TempFiles files;
+    gen::PiecesFile pieces;
+    ASSERT_EQ(pieces.load(files.write("p.txt", "a\r\n\r\nab\r\n")),
+              gen::PiecesFile::LoadResult::Loaded);
+    EXPECT_EQ(gen::pieceSpace(pieces, 2).distinct.toString(), "7");
+    EXPECT_EQ(gen::pieceSpace(pieces, 2, "-").distinct.toString(), "9");
+    // Too many sequences to glue one by one: a bound.
+    EXPECT_EQ(gen::pieceSpace(pieces, 16, "-").distinct.toString(), "43046721");
+    EXPECT_FALSE(gen::pieceSpace(pieces, 16, "-").distinctExact);
+}
 
 TEST(PieceStats, ManySequencesGiveBoundsUnlessTheyCannotMeet)
 {
