@@ -95,7 +95,7 @@ struct OptionSet {
             "Never make one nick twice in a run: a repeat is rejected as a rule would reject it. "
             "Refused before the run when the settings cannot make N distinct nicks. Keeps every "
             "nick made in memory, about %1 bytes each for nicks of 8 letters.")
-            .arg(25)};
+            .arg(26)};
     QCommandLineOption exclude{
         QStringLiteral("exclude"),
         QCoreApplication::translate("klichkoplet-cli",
