@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 #include <new>
+#include <stdexcept>
 
 namespace gen {
 namespace {
@@ -84,6 +85,8 @@ void NickSet::rehash(std::size_t size)
 
 bool NickSet::insert(std::string_view text)
 {
+    if (text.size() > MaxLength)
+        throw std::length_error("NickSet: string too long");
     // At most three slots in four in use keeps probing short and the table
     // at 11 to 21 bytes a string.
     if ((size_ + 1) * 4 > slots_.size() * 3)
