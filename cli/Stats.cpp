@@ -15,7 +15,44 @@
 namespace cli {
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("klichkoplet-cli", text); }
+// The texts, marked for lupdate.
+const char* const DistinctExact = QT_TRANSLATE_NOOP("klichkoplet-cli", "Distinct nicks: %1 (exact)");
+const char* const DistinctAtMost = QT_TRANSLATE_NOOP(
+    "klichkoplet-cli",
+    "Distinct nicks: at most %1 (pieces glued in different ways, or cut at 32 characters, can "
+    "give one nick)");
+const char* const DistinctLog2 = QT_TRANSLATE_NOOP("klichkoplet-cli", "log2 of the distinct nicks: %1");
+const char* const OneAlphabet = QT_TRANSLATE_NOOP(
+    "klichkoplet-cli",
+    "Of them in one alphabet, not mixing Latin and Russian letters: %1 (exact; the figures "
+    "below leave --single-script out)");
+const char* const CollisionExact = QT_TRANSLATE_NOOP(
+    "klichkoplet-cli",
+    "Collision entropy: %1 bits (exact); two nicks are equal with a chance of %2");
+const char* const CollisionAtMost = QT_TRANSLATE_NOOP(
+    "klichkoplet-cli",
+    "Collision entropy: at most %1 bits; two nicks are equal with a chance of at least %2");
+const char* const RepeatsExact = QT_TRANSLATE_NOOP(
+    "klichkoplet-cli", "Nicks expected to repeat an earlier one among %1: %2 (exact)");
+const char* const RepeatsAtLeast = QT_TRANSLATE_NOOP(
+    "klichkoplet-cli", "Nicks expected to repeat an earlier one among %1: at least %2");
+const char* const LeftOut =
+    QT_TRANSLATE_NOOP("klichkoplet-cli", "Rules and taken names are left out of these figures.");
+const char* const AllMixed = QT_TRANSLATE_NOOP(
+    "klichkoplet-cli",
+    "--single-script: every nick these settings make mixes Latin and Russian letters");
+const char* const TooFew = QT_TRANSLATE_NOOP(
+    "klichkoplet-cli",
+    "--unique: these settings make only %1 distinct nicks, fewer than the %2 asked");
+const char* const TooFewAtMost = QT_TRANSLATE_NOOP(
+    "klichkoplet-cli",
+    "--unique: these settings make at most %1 distinct nicks, fewer than the %2 asked");
+const char* const TooFewInOneAlphabet = QT_TRANSLATE_NOOP(
+    "klichkoplet-cli",
+    "--unique: these settings make only %1 distinct nicks in one alphabet, fewer than the %2 "
+    "asked");
+
+QString translated(const char* text) { return QCoreApplication::translate("klichkoplet-cli", text); }
 
 QString number(long double value) { return QString::number(static_cast<double>(value), 'g', 4); }
 
@@ -42,27 +79,19 @@ gen::NickSpace spaceOf(const Options& options, CliHost& host, bool chances)
 QString statsText(const Options& options, const gen::NickSpace& space)
 {
     QStringList lines;
-    lines << (space.distinctExact ? tr("Distinct nicks: %1 (exact)")
-                                  : tr("Distinct nicks: at most %1 (pieces glued in different "
-                                       "ways, or cut at 32 characters, can give one nick)"))
+    lines << translated(space.distinctExact ? DistinctExact : DistinctAtMost)
                  .arg(whole(space.distinct));
-    lines << tr("log2 of the distinct nicks: %1").arg(fixed(space.distinct.log2()));
+    lines << translated(DistinctLog2).arg(fixed(space.distinct.log2()));
     if (options.singleScript && space.oneScript)
-        lines << tr("Of them in one alphabet, not mixing Latin and Russian letters: %1 (exact; "
-                    "the figures below leave --single-script out)")
-                     .arg(whole(*space.oneScript));
+        lines << translated(OneAlphabet).arg(whole(*space.oneScript));
     const long double chance = std::exp2(-space.collisionBits);
-    lines << (space.collisionExact
-                  ? tr("Collision entropy: %1 bits (exact); two nicks are equal with a chance of %2")
-                  : tr("Collision entropy: at most %1 bits; two nicks are equal with a chance of "
-                       "at least %2"))
+    lines << translated(space.collisionExact ? CollisionExact : CollisionAtMost)
                  .arg(fixed(space.collisionBits), number(chance));
     const long double repeats = gen::expectedRepeats(space.groups, options.count);
-    lines << (space.groupsExact ? tr("Nicks expected to repeat an earlier one among %1: %2 (exact)")
-                                : tr("Nicks expected to repeat an earlier one among %1: at least %2"))
+    lines << translated(space.groupsExact ? RepeatsExact : RepeatsAtLeast)
                  .arg(options.count)
                  .arg(number(repeats));
-    lines << tr("Rules and taken names are left out of these figures.");
+    lines << translated(LeftOut);
     return lines.join(u'\n') + u'\n';
 }
 
@@ -73,18 +102,14 @@ QString checksRefusal(const Options& options, CliHost& host)
     const gen::NickSpace space = spaceOf(options, host, false);
     const bool oneScript = options.singleScript && space.oneScript;
     if (oneScript && space.oneScript->compare(0) == 0)
-        return tr("--single-script: every nick these settings make mixes Latin and Russian "
-                  "letters");
+        return translated(AllMixed);
     const gen::BigCount& most = oneScript ? *space.oneScript : space.distinct;
     if (!options.unique || most.compare(static_cast<std::uint64_t>(options.count)) >= 0)
         return {};
-    const char* text =
-        oneScript ? "--unique: these settings make only %1 distinct nicks in one alphabet, "
-                    "fewer than the %2 asked"
-        : space.distinctExact
-            ? "--unique: these settings make only %1 distinct nicks, fewer than the %2 asked"
-            : "--unique: these settings make at most %1 distinct nicks, fewer than the %2 asked";
-    return tr(text).arg(whole(most)).arg(options.count);
+    const char* text = oneScript ? TooFewInOneAlphabet
+        : space.distinctExact    ? TooFew
+                                 : TooFewAtMost;
+    return translated(text).arg(whole(most)).arg(options.count);
 }
 
 int runStats(const Options& options, std::FILE* out, std::FILE* err)

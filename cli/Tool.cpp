@@ -72,9 +72,10 @@ void reportRejections(Reporter& report, const gen::NickChecks::Rejections& r)
     const auto line = [&report](const char* text, std::uint64_t n) {
         report.line(QCoreApplication::translate("klichkoplet-cli", text).arg(n).toStdString());
     };
-    line("rejected for mixing Latin and Russian letters: %1", r.mixedScripts);
-    line("rejected as taken: %1", r.taken);
-    line("rejected as repeats: %1", r.repeats);
+    line(QT_TRANSLATE_NOOP("klichkoplet-cli", "rejected for mixing Latin and Russian letters: %1"),
+         r.mixedScripts);
+    line(QT_TRANSLATE_NOOP("klichkoplet-cli", "rejected as taken: %1"), r.taken);
+    line(QT_TRANSLATE_NOOP("klichkoplet-cli", "rejected as repeats: %1"), r.repeats);
 }
 
 }  // namespace
