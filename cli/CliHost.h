@@ -7,6 +7,7 @@
 
 #include "Interrupt.h"
 #include "LetterField.h"
+#include "NickChecks.h"
 #include "NickOutput.h"
 #include "PiecesFile.h"
 #include "RuleFiles.h"
@@ -28,6 +29,7 @@ public:
     void setCount(std::int64_t count) { count_ = count; }
     void setPiecesPerNick(int k) { perNick_ = k; }
     gen::NickShape& shape() { return shape_; }
+    void setChecks(gen::NickChecks* checks) { checks_ = checks; }
 
     // The texts of the message boxes the run showed, in order (UTF-8).
     const std::vector<std::string>& messages() const { return messages_; }
@@ -42,6 +44,7 @@ public:
     gen::PiecesFile& piecesFile() override { return pieces_; }
     int piecesPerNick() override { return perNick_; }
     const gen::NickShape& nickShape() override { return shape_; }
+    gen::NickChecks* nickChecks() override { return checks_; }
 
     void showMessage(std::string_view text) override { messages_.emplace_back(text); }
     void showError(std::string_view text) override { messages_.emplace_back(text); }
@@ -71,6 +74,7 @@ private:
     std::int64_t count_ = 0;
     int perNick_ = 2;
     gen::NickShape shape_;
+    gen::NickChecks* checks_ = nullptr;
     std::int64_t appended_ = 0;
     std::vector<std::string> messages_;
     bool outputFailed_ = false;

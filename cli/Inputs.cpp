@@ -32,6 +32,8 @@ std::vector<InputFile> inputFiles(const Options& options)
         inputs.push_back({QStringLiteral("--pieces"), options.piecesPath});
     for (const QString& path : options.rulePaths)
         inputs.push_back({QStringLiteral("--rules"), path});
+    for (const QString& path : options.excludePaths)
+        inputs.push_back({QStringLiteral("--exclude"), path});
     return inputs;
 }
 

@@ -1,8 +1,8 @@
 #include "Options.h"
 
 #include <QCommandLineOption>
-#include <QCoreApplication>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 
 #include <limits>
 
@@ -14,7 +14,8 @@ namespace {
 const char* const Synopsis =
     "klichkoplet-cli [--count N] (--field PATTERN | --pieces FILE [--per-nick K])\n"
     "                [--rules FILE]... [--seed S] [--raw] [--output FILE] [--verbose]\n"
-    "                [--capitalize] [--separator S] [--encoding E] [--eol E]";
+    "                [--capitalize] [--separator S] [--encoding E] [--eol E]\n"
+    "                [--unique] [--exclude FILE]... [--single-script] [--stats]";
 
 // Translated where they are shown: the translation is installed after the
 // program's constants are made.
@@ -59,6 +60,17 @@ const char* const Examples = QT_TRANSLATE_NOOP(
     "    klichkoplet-cli --pieces pieces.txt --separator -\n"
     "  UTF-8 nicks with CR LF line ends in a file:\n"
     "    klichkoplet-cli --field cvcv --encoding utf-8 --eol crlf --output nicks.txt\n");
+
+QString checkExamples()
+{
+    return QCoreApplication::translate(
+        "klichkoplet-cli",
+        "  Ten thousand different nicks, none of them taken, each in one alphabet:\n"
+        "    klichkoplet-cli --count 10000 --field '[cC][vV][cC][vV]dd' --unique \\\n"
+        "        --exclude taken.txt --single-script\n"
+        "  How many nicks a pattern can make, and how many repeats 10000 of them hold:\n"
+        "    klichkoplet-cli --stats --count 10000 --field cvcvcv\n");
+}
 
 constexpr std::int64_t MaxCount = std::numeric_limits<std::int64_t>::max();
 
@@ -144,6 +156,33 @@ struct OptionSet {
                           "The line end after each nick, lf or crlf (default lf on standard "
                           "output, crlf in a file)."),
         "E");
+    QCommandLineOption unique{
+        QStringLiteral("unique"),
+        QCoreApplication::translate(
+            "klichkoplet-cli",
+            "Never make one nick twice in a run: a repeat is rejected as a rule would reject it. "
+            "Refused before the run when the settings cannot make N distinct nicks. Keeps every "
+            "nick made in memory, about %1 bytes each for nicks of 8 letters.")
+            .arg(26)};
+    QCommandLineOption exclude{
+        QStringLiteral("exclude"),
+        QCoreApplication::translate("klichkoplet-cli",
+                                    "A file of names already taken, one per line; a nick equal to "
+                                    "one of them, whatever the case of its letters, is rejected. "
+                                    "Repeat for more files."),
+        QStringLiteral("FILE")};
+    QCommandLineOption singleScript{
+        QStringLiteral("single-script"),
+        QCoreApplication::translate("klichkoplet-cli",
+                                    "Reject a nick that holds both Latin and Russian letters "
+                                    "(digits and punctuation go with either).")};
+    QCommandLineOption stats{
+        QStringLiteral("stats"),
+        QCoreApplication::translate(
+            "klichkoplet-cli",
+            "Make no nicks; print how many distinct nicks the settings can make, the collision "
+            "entropy, and how many repeats N nicks are expected to hold (before rules, taken "
+            "names and the other checks).")};
 };
 
 void addOptions(QCommandLineParser& parser, const OptionSet& o)
@@ -153,6 +192,7 @@ void addOptions(QCommandLineParser& parser, const OptionSet& o)
     parser.addOptions({o.count, o.field, o.pieces, o.perNick, o.rules, o.seed, o.raw, o.output,
                        o.verbose});
     parser.addOptions({o.capitalize, o.separator, o.encoding, o.eol});
+    parser.addOptions({o.unique, o.exclude, o.singleScript, o.stats});
     parser.addHelpOption();
     parser.addVersionOption();
 }
@@ -329,6 +369,16 @@ ParsedArguments parseArguments(const QStringList& arguments)
         return usageError(error);
     opt.verbose = parser.isSet(o.verbose);
     opt.capitalize = parser.isSet(o.capitalize);
+    opt.unique = parser.isSet(o.unique);
+    opt.singleScript = parser.isSet(o.singleScript);
+    opt.excludePaths = parser.values(o.exclude);
+    if (opt.excludePaths.contains(QString()))
+        return usageError(
+            QCoreApplication::translate("klichkoplet-cli", "--exclude needs a file name"));
+    opt.stats = parser.isSet(o.stats);
+    if (opt.stats && parser.isSet(o.output))
+        return usageError(QCoreApplication::translate(
+            "klichkoplet-cli", "--stats makes no nicks, so it takes no --output"));
     parsed.action = ParsedArguments::Action::Run;
     return parsed;
 }
@@ -349,7 +399,7 @@ QString helpText()
     // Qt's first line says only "[options]"; show the real synopsis instead.
     const QString usage = QCoreApplication::translate("klichkoplet-cli", "Usage: ");
     text.replace(0, text.indexOf(u'\n'), usage + QLatin1String(Synopsis));
-    return text + u'\n' + cliText(Examples);
+    return text + u'\n' + cliText(Examples) + checkExamples();
 }
 
 }  // namespace cli

@@ -28,6 +28,10 @@ struct Options {
     bool verbose = false;
     bool capitalize = false;
     std::string separator;              // piece mode, Windows-1251
+    bool unique = false;
+    QStringList excludePaths;           // files of taken names
+    bool singleScript = false;
+    bool stats = false;                 // print the figures instead of making nicks
 };
 
 struct ParsedArguments {

@@ -22,6 +22,7 @@
 #include "Pattern.h"
 #include "Random.h"
 #include "Run.h"
+#include "Stats.h"
 #include "TextFile.h"
 
 namespace cli {
@@ -96,12 +97,36 @@ private:
     std::map<std::string, std::string> spellings_;
 };
 
-// Paths as the engine takes them: absolute, cleaned, in the platform's bytes,
-// so that two spellings of one file compare equal as they do in the window.
+void reportRejections(Reporter& report, const gen::NickChecks::Rejections& r)
+{
+    const auto line = [&report](const char* text, std::uint64_t n) {
+        report.line(QCoreApplication::translate("klichkoplet-cli", text).arg(n).toStdString());
+    };
+    line(QT_TRANSLATE_NOOP("klichkoplet-cli", "rejected for mixing Latin and Russian letters: %1"),
+         r.mixedScripts);
+    line(QT_TRANSLATE_NOOP("klichkoplet-cli", "rejected as taken: %1"), r.taken);
+    line(QT_TRANSLATE_NOOP("klichkoplet-cli", "rejected as repeats: %1"), r.repeats);
+}
+
+}  // namespace
+
+gen::NickShape shapeOf(const Options& options)
+{
+    gen::NickShape shape;
+    for (std::size_t p = 0; p < options.fixed.size() && p < shape.fixed.size(); ++p)
+        shape.fixed[p] = options.fixed[p];
+    shape.capitalize = options.capitalize;
+    shape.separator = options.separator;
+    return shape;
+}
+
+// Two spellings of one file compare equal, as they do in the window.
 std::string enginePath(const QString& path)
 {
     return QFile::encodeName(QDir::cleanPath(QFileInfo(path).absoluteFilePath())).toStdString();
 }
+
+namespace {
 
 int reportInterrupt(Reporter& report, int signal, const QString& outputPath)
 {
@@ -120,6 +145,8 @@ int reportInterrupt(Reporter& report, int signal, const QString& outputPath)
 
 int runTool(const Options& options, std::FILE* err)
 {
+    if (options.stats)
+        return runStats(options, stdout, err);
     Reporter report(err);
     for (const InputFile& input : inputFiles(options))
         report.spell(enginePath(input.path), input.path);
@@ -129,6 +156,18 @@ int runTool(const Options& options, std::FILE* err)
     for (const QString& path : options.rulePaths) {
         try {
             gen::checkReadable(enginePath(path));
+        } catch (const gen::AppError& e) {
+            report.error(e, path);
+            return ExitStopped;
+        }
+    }
+
+    gen::NickChecks checks;
+    checks.unique = options.unique;
+    checks.singleScript = options.singleScript;
+    for (const QString& path : options.excludePaths) {
+        try {
+            checks.taken.load(enginePath(path));
         } catch (const gen::AppError& e) {
             report.error(e, path);
             return ExitStopped;
@@ -150,12 +189,11 @@ int runTool(const Options& options, std::FILE* err)
     host.setMode(options.mode);
     host.setCount(options.count);
     host.setPiecesPerNick(options.perNick);
+    if (checks.unique || checks.singleScript || !checks.taken.empty())
+        host.setChecks(&checks);
     if (options.mode == gen::Mode::Letters)
         applyPattern(options.pattern, host.field());
-    for (std::size_t p = 0; p < options.fixed.size() && p < host.shape().fixed.size(); ++p)
-        host.shape().fixed[p] = options.fixed[p];
-    host.shape().capitalize = options.capitalize;
-    host.shape().separator = options.separator;
+    host.shape() = shapeOf(options);
     for (const QString& path : options.rulePaths)
         host.rules().add(enginePath(path));
     if (options.mode == gen::Mode::Pieces) {
@@ -169,6 +207,12 @@ int runTool(const Options& options, std::FILE* err)
             report.error(e, options.piecesPath);
             return ExitStopped;
         }
+    }
+
+    // A combination that cannot work is refused before anything is written.
+    if (const QString refusal = checksRefusal(options, host); !refusal.isEmpty()) {
+        report.line("klichkoplet-cli: " + refusal.toStdString());
+        return ExitUsage;
     }
 
     NotingClock clock(options.seed);
@@ -219,6 +263,8 @@ int runTool(const Options& options, std::FILE* err)
                       stats.rejected);
         report.figure(QCoreApplication::translate("klichkoplet-cli", "nicks made: %1"),
                       stats.made);
+        if (host.nickChecks())
+            reportRejections(report, checks.rejections());
     }
     if (interrupted)
         return reportInterrupt(report, interrupted->signal, options.outputPath);

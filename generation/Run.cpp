@@ -4,67 +4,23 @@
 #include <optional>
 #include <string>
 
-#include "Alphabets.h"
-#include "LetterField.h"
+#include "LetterPlan.h"
 #include "Messages.h"
+#include "NickChecks.h"
 #include "PiecesFile.h"
 #include "RuleFiles.h"
 
 namespace gen {
 namespace {
 
-// Which rows a position draws from, taken from the field once the checks
-// have passed: nothing can change the field while a run goes on.
-struct PositionPlan {
-    std::array<std::uint8_t, 6> rows{};  // alphabet indexes 0..5 of ticked rows 1..6
-    std::uint8_t rowCount = 0;
-    bool random = false;
-    std::optional<char> fixed;  // drawn from nothing: always this character
-};
-
-struct LetterPlan {
-    std::array<PositionPlan, FieldPositions> positions{};
-    int width = 0;
-
-    LetterPlan(const LetterField& field, const NickShape& shape) : width(field.placeWidth())
-    {
-        for (int p = 1; p <= width; ++p) {
-            PositionPlan& plan = positions[p - 1];
-            plan.fixed = shape.fixed[p - 1];
-            if (plan.fixed)
-                continue;
-            for (int r = 1; r <= 6; ++r)
-                if (field.ticked(r, p))
-                    plan.rows[plan.rowCount++] = static_cast<std::uint8_t>(r - 1);
-            plan.random = field.ticked(RandomRow, p);
-        }
-    }
-};
-
-char letterFor(const PositionPlan& plan, RandomSource& random)
-{
-    if (plan.fixed)
-        return *plan.fixed;
-    std::array<char, 6> letters{};
-    std::uint32_t n = 0;
-    for (std::uint8_t i = 0; i < plan.rowCount; ++i) {
-        const std::string_view alphabet = Alphabets[plan.rows[i]];
-        letters[n++] = alphabet[random.draw(static_cast<std::uint32_t>(alphabet.size()))];
-    }
-    if (plan.random) {
-        n = 0;
-        for (const std::string_view alphabet : Alphabets)
-            letters[n++] = alphabet[random.draw(static_cast<std::uint32_t>(alphabet.size()))];
-    }
-    return letters[random.draw(n)];
-}
-
 // Shared frame of both modes: counts attempts and accepts nicks.
 class Making {
 public:
     Making(RunHost& host, RunStats& stats, std::uint16_t limit, std::int64_t count)
-        : host_(host), stats_(stats), limit_(limit), count_(count)
+        : host_(host), stats_(stats), checks_(host.nickChecks()), limit_(limit), count_(count)
     {
+        if (checks_)
+            checks_->startRun(count);
     }
 
     // Raises the attempt counter; false (after the error) once over the limit.
@@ -83,7 +39,7 @@ public:
     // Offers a candidate; true when the run has made all its nicks.
     bool offer(std::string_view candidate)
     {
-        if (!checkNik(host_, candidate)) {
+        if (!checkNik(host_, candidate) || (checks_ && !checks_->accept(candidate))) {
             ++stats_.rejected;
             return false;
         }
@@ -104,6 +60,7 @@ public:
 private:
     RunHost& host_;
     RunStats& stats_;
+    NickChecks* checks_;
     std::uint16_t limit_;
     std::int64_t count_;
     std::uint16_t attempts_ = 0;

@@ -10,6 +10,7 @@ namespace gen {
 class LetterField;
 class RuleFiles;
 class PiecesFile;
+class NickChecks;
 
 enum class Mode { Letters, Pieces };
 
@@ -34,6 +35,8 @@ public:
         static const NickShape plain;
         return plain;
     }
+    // Checks on whole candidates beyond the rules; none unless a host has them.
+    virtual NickChecks* nickChecks() { return nullptr; }
 
     // A plain message box, and the error box of the attempt limit (UTF-8).
     virtual void showMessage(std::string_view text) = 0;

@@ -310,5 +310,107 @@ Ctrl+C), и тогда файл --output остаётся прежним.</trans
         <source>Print the seed, the run&apos;s figures and how each rule and pieces file was read (lines, encoding, line ends) on standard error.</source>
         <translation>Вывести в стандартный вывод ошибок начальное значение, итоги генерации и то, как прочитан каждый файл правил и «кусочков» (строки, кодировка, концы строк).</translation>
     </message>
+    <message>
+        <source>  Ten thousand different nicks, none of them taken, each in one alphabet:
+    klichkoplet-cli --count 10000 --field &apos;[cC][vV][cC][vV]dd&apos; --unique \
+        --exclude taken.txt --single-script
+  How many nicks a pattern can make, and how many repeats 10000 of them hold:
+    klichkoplet-cli --stats --count 10000 --field cvcvcv
+</source>
+        <translation>  Десять тысяч разных ников, ни одного занятого, каждый в одном алфавите:
+    klichkoplet-cli --count 10000 --field &apos;[cC][vV][cC][vV]dd&apos; --unique \
+        --exclude taken.txt --single-script
+  Сколько ников даёт шаблон и сколько повторов среди 10000 из них:
+    klichkoplet-cli --stats --count 10000 --field cvcvcv
+</translation>
+    </message>
+    <message>
+        <source>Never make one nick twice in a run: a repeat is rejected as a rule would reject it. Refused before the run when the settings cannot make N distinct nicks. Keeps every nick made in memory, about %1 bytes each for nicks of 8 letters.</source>
+        <translation>Не делать один ник дважды за генерацию: повтор отбрасывается, как его отбросило бы правило. Отказ ещё до генерации, если настройки не дают N разных ников. Все сделанные ники хранятся в памяти, около %1 байт на ник из 8 букв.</translation>
+    </message>
+    <message>
+        <source>A file of names already taken, one per line; a nick equal to one of them, whatever the case of its letters, is rejected. Repeat for more files.</source>
+        <translation>Файл уже занятых имён, по одному в строке; ник, равный одному из них без учёта регистра букв, отбрасывается. Повторите для нескольких файлов.</translation>
+    </message>
+    <message>
+        <source>Reject a nick that holds both Latin and Russian letters (digits and punctuation go with either).</source>
+        <translation>Отбрасывать ник, в котором есть и латинские, и русские буквы (цифры и знаки препинания годятся к любым).</translation>
+    </message>
+    <message>
+        <source>Make no nicks; print how many distinct nicks the settings can make, the collision entropy, and how many repeats N nicks are expected to hold (before rules, taken names and the other checks).</source>
+        <translation>Не делать ников, а вывести, сколько разных ников дают настройки, энтропию совпадений и сколько повторов ожидается среди N ников (без учёта правил, занятых имён и других проверок).</translation>
+    </message>
+    <message>
+        <source>--exclude needs a file name</source>
+        <translation>--exclude требует имя файла</translation>
+    </message>
+    <message>
+        <source>--stats makes no nicks, so it takes no --output</source>
+        <translation>--stats не делает ников, поэтому --output с ним не указывается</translation>
+    </message>
+    <message>
+        <source>Distinct nicks: %1 (exact)</source>
+        <translation>Разных ников: %1 (точно)</translation>
+    </message>
+    <message>
+        <source>Distinct nicks: at most %1 (pieces glued in different ways, or cut at 32 characters, can give one nick)</source>
+        <translation>Разных ников: не больше %1 (кусочки, склеенные по-разному или обрезанные до 32 символов, могут дать один ник)</translation>
+    </message>
+    <message>
+        <source>log2 of the distinct nicks: %1</source>
+        <translation>log2 числа разных ников: %1</translation>
+    </message>
+    <message>
+        <source>Of them in one alphabet, not mixing Latin and Russian letters: %1 (exact; the figures below leave --single-script out)</source>
+        <translation>Из них в одном алфавите, без смеси латинских и русских букв: %1 (точно; числа ниже не учитывают --single-script)</translation>
+    </message>
+    <message>
+        <source>Collision entropy: %1 bits (exact); two nicks are equal with a chance of %2</source>
+        <translation>Энтропия совпадений: %1 бит (точно); два ника совпадают с вероятностью %2</translation>
+    </message>
+    <message>
+        <source>Collision entropy: at most %1 bits; two nicks are equal with a chance of at least %2</source>
+        <translation>Энтропия совпадений: не больше %1 бит; два ника совпадают с вероятностью не меньше %2</translation>
+    </message>
+    <message>
+        <source>Nicks expected to repeat an earlier one among %1: %2 (exact)</source>
+        <translation>Ожидаемое число ников, повторяющих более ранний, среди %1: %2 (точно)</translation>
+    </message>
+    <message>
+        <source>Nicks expected to repeat an earlier one among %1: at least %2</source>
+        <translation>Ожидаемое число ников, повторяющих более ранний, среди %1: не меньше %2</translation>
+    </message>
+    <message>
+        <source>Rules and taken names are left out of these figures.</source>
+        <translation>Правила и занятые имена в этих числах не учтены.</translation>
+    </message>
+    <message>
+        <source>--single-script: every nick these settings make mixes Latin and Russian letters</source>
+        <translation>--single-script: каждый ник этих настроек смешивает латинские и русские буквы</translation>
+    </message>
+    <message>
+        <source>--unique: these settings make only %1 distinct nicks, fewer than the %2 asked</source>
+        <translation>--unique: эти настройки дают только %1 разных ников, меньше запрошенных %2</translation>
+    </message>
+    <message>
+        <source>--unique: these settings make at most %1 distinct nicks, fewer than the %2 asked</source>
+        <translation>--unique: эти настройки дают не больше %1 разных ников, меньше запрошенных %2</translation>
+    </message>
+    <message>
+        <source>--unique: these settings make only %1 distinct nicks in one alphabet, fewer than the %2 asked</source>
+        <translation>--unique: эти настройки дают только %1 разных ников в одном алфавите, меньше запрошенных %2</translation>
+    </message>
+    <message>
+        <source>rejected for mixing Latin and Russian letters: %1</source>
+        <translation>отброшено за смесь латинских и русских букв: %1</translation>
+    </message>
+    <message>
+        <source>rejected as taken: %1</source>
+        <translation>отброшено как занятые: %1</translation>
+    </message>
+    <message>
+        <source>rejected as repeats: %1</source>
+        <translation>отброшено как повторы: %1</translation>
+    </message>
 </context>
 </TS>

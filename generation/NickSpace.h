@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "BigCount.h"
+
+namespace gen {
+
+struct LetterPlan;
+class PiecesFile;
+
+// Nicks of one chance: how likely each one is, and how many there are.
+struct ChanceGroup {
+    long double chance = 0;
+    long double nicks = 0;
+};
+
+// What a run's settings can make, before rules and the checks on whole
+// nicks. Where a figure cannot be had exactly it is a bound, and says so.
+struct NickSpace {
+    BigCount distinct;            // distinct nicks
+    bool distinctExact = true;    // else an upper bound
+    // Letter mode: the distinct nicks that do not mix Latin and Russian letters.
+    std::optional<BigCount> oneScript;
+    long double collisionBits = 0;  // -log2 of the chance that two nicks are equal
+    bool collisionExact = true;     // else an upper bound (the chance is at least that)
+    std::vector<ChanceGroup> groups;
+    bool groupsExact = true;        // else repeats worked out from them are a lower bound
+};
+
+// From the chances of each position's letters, as the run draws them.
+// Without chances, only the counts are worked out (groups stay empty and
+// collisionBits 0), which is quick for any pattern.
+NickSpace letterSpace(const LetterPlan& plan, bool chances = true);
+
+// From the lines of the pieces file and their multiplicities. Glued pieces
+// can give one nick in two ways ("ab"+"c" and "a"+"bc"), and the cut to 32
+// characters merges nicks too: when there are few enough sequences of lines,
+// every one is glued and the figures are exact; otherwise they are those of
+// the sequences of lines (cut to 32 characters each), which bound the nicks'.
+// The separator goes between pieces, counted in the cut.
+NickSpace pieceSpace(const PiecesFile& pieces, int perNick, std::string_view separator = {});
+
+// The expected number of nicks in a run of `count` that equal an earlier
+// nick of the run.
+long double expectedRepeats(const std::vector<ChanceGroup>& groups, std::int64_t count);
+
+}  // namespace gen

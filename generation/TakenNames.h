@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "NickSet.h"
+
+namespace gen {
+
+// Names already taken, read from text files of one name per line. A nick is
+// taken when it equals one of them whole, the letter case of Latin and
+// Russian letters aside. Empty lines, and lines longer than a nick can be,
+// take nothing.
+class TakenNames {
+public:
+    // Adds the lines of the file. Throws AppError when it cannot be read;
+    // the names of earlier files stay.
+    void load(const std::string& path);
+    // Adds one name.
+    void add(std::string_view name);
+
+    bool empty() const { return names_.size() == 0; }
+    std::size_t size() const { return names_.size(); }
+    bool contains(std::string_view nick) const;
+    std::size_t memoryBytes() const { return names_.memoryBytes(); }
+
+private:
+    NickSet names_;  // folded to lower case
+};
+
+}  // namespace gen

@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CliRun.h"
+#include "Model.h"
+
+namespace {
+
+using clirun::Result;
+
+// The model's nicks for the seed, leaving out every candidate `reject` refuses
+// (it sees the nicks kept so far).
+using Reject = std::function<bool(const std::string&, const std::vector<std::string>&)>;
+
+std::vector<std::string> nicks(std::uint32_t seed, const std::vector<unsigned>& masks, int count,
+                               const Reject& reject)
+{
+    model::Lcg g{seed};
+    std::vector<std::string> kept;
+    while (static_cast<int>(kept.size()) < count) {
+        std::string nick = model::letterNick(g, masks);
+        if (!reject(nick, kept))
+            kept.push_back(nick);
+    }
+    return kept;
+}
+
+bool repeat(const std::string& nick, const std::vector<std::string>& kept)
+{
+    return std::find(kept.begin(), kept.end(), nick) != kept.end();
+}
+
+bool mixes(const std::string& nick)
+{
+    bool latin = false, russian = false;
+    for (unsigned char c : nick) {
+        latin = latin || (c >= 'a' && c <= 'z');
+        russian = russian || c >= 0xB8;
+    }
+    return latin && russian;
+}
+
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+TEST(Unique, MakesEveryNickOfASmallPatternOnceAndRefusesOneMore)
+{
+    const Result all = clirun::run({"--field", "ddd", "--count", "1000", "--unique", "--seed", "4"});
+    EXPECT_EQ(all.status, 0) << all.err;
+    const std::vector<std::string> lines = linesOf(all.out);
+    EXPECT_EQ(lines.size(), 1000u);
+    EXPECT_EQ(std::set<std::string>(lines.begin(), lines.end()).size(), 1000u);
+
+    clirun::Folder folder;
+    const QString out = folder.file("nicks.txt", "keep me\r\n");
+    const Result more = clirun::run(
+        {"--field", "ddd", "--count", "1001", "--unique", "--output", out, "--seed", "4"});
+    EXPECT_EQ(more.status, 2);
+    EXPECT_EQ(more.out, "");
+    EXPECT_EQ(more.err, "klichkoplet-cli: --unique: these settings make only 1000 distinct nicks, "
+                        "fewer than the 1001 asked\n");
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().toStdString(), "keep me\r\n");
+}
+
+TEST(Unique, CountsPiecesGluedTwoWaysOnce)
+{
+    // "a" + "" and "" + "a" are one nick, as are "ab" + "" and "" + "ab":
+    // nine sequences of two lines make seven nicks.
+    clirun::Folder folder;
+    const QString pieces = folder.file("pieces.txt", "a\r\n\r\nab\r\n");
+    const Result seven = clirun::run({"--pieces", pieces, "--count", "7", "--unique", "--raw"});
+    EXPECT_EQ(seven.status, 0) << seven.err;
+    const std::vector<std::string> lines = linesOf(seven.out);
+    EXPECT_EQ(std::set<std::string>(lines.begin(), lines.end()),
+              (std::set<std::string>{"\r", "a\r", "aa\r", "ab\r", "aab\r", "aba\r", "abab\r"}));
+    const Result eight = clirun::run({"--pieces", pieces, "--count", "8", "--unique"});
+    EXPECT_EQ(eight.status, 2);
+    EXPECT_NE(eight.err.find("only 7 distinct nicks, fewer than the 8 asked"), std::string::npos)
+        << eight.err;
+}
+
+struct CheckCase {
+    const char* name;
+    QStringList options;  // besides the seed, the count and --raw
+    std::vector<unsigned> masks;
+    Reject reject;
+};
+
+void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
+
+class Checks : public testing::TestWithParam<CheckCase> {};
+
+TEST_P(Checks, LeaveOutWhatTheyRejectAndKeepTheOtherNicksInOrder)
+{
+    clirun::Folder folder;
+    folder.file("taken.txt", "BA\r\nbe\r\n\xC1\xC0\r\nzz\r\n");
+    folder.file("more.txt", "mo\r\n");
+    QStringList arguments = {"--seed", "9", "--count", "300", "--raw", "--verbose"};
+    for (const QString& o : GetParam().options)
+        arguments << (o.endsWith(".txt") ? folder.path(o.toUtf8().constData()) : o);
+    const Result r = clirun::run(arguments);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, model::nickFile(nicks(9, GetParam().masks, 300, GetParam().reject)));
+    EXPECT_NE(r.err.find("rejected as repeats: "), std::string::npos) << r.err;
+}
+
+bool taken(const std::string& nick)
+{
+    for (const char* name : {"ba", "be", "\xE1\xE0", "zz", "mo"})
+        if (nick == name)
+            return true;
+    return false;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, Checks,
+    testing::Values(
+        CheckCase{"Unique", {"--field", "[cd][vd]", "--unique"}, {1 | 16, 2 | 16},
+                  [](const std::string& n, const auto& kept) { return repeat(n, kept); }},
+        CheckCase{"Exclude", {"--field", "[cC][vV]", "--exclude", "taken.txt", "--exclude", "more.txt"},
+                  {1 | 4, 2 | 8},
+                  [](const std::string& n, const auto&) { return taken(n); }},
+        CheckCase{"SingleScript", {"--field", "[cC][vV]d", "--single-script"}, {1 | 4, 2 | 8, 16},
+                  [](const std::string& n, const auto&) { return mixes(n); }},
+        CheckCase{"AllTogetherWithRules",
+                  {"--field", "[cC][vV]", "--unique", "--exclude", "taken.txt", "--single-script",
+                   "--rules", "more.txt"},
+                  {1 | 4, 2 | 8},
+                  [](const std::string& n, const auto& kept) {
+                      return n.find("mo") != std::string::npos || mixes(n) || taken(n)
+                          || repeat(n, kept);
+                  }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct RefusalCase {
+    const char* name;
+    QStringList arguments;
+    int status;
+    const char* message;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+
+class Refusal : public testing::TestWithParam<RefusalCase> {};
+
+TEST_P(Refusal, StopsBeforeAnyNickWithItsMessage)
+{
+    const Result r = clirun::run(GetParam().arguments);
+    EXPECT_EQ(r.status, GetParam().status);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, Refusal,
+    testing::Values(
+        RefusalCase{"EveryNickMixesScripts", {"--field", "cC", "--single-script"}, 2,
+                    "--single-script: every nick these settings make mixes Latin and Russian"},
+        RefusalCase{"TooFewInOneAlphabet",
+                    {"--field", "[cC][cC]", "--count", "930", "--unique", "--single-script"}, 2,
+                    "only 929 distinct nicks in one alphabet, fewer than the 930 asked"},
+        RefusalCase{"ExcludeWithoutName", {"--field", "c", "--exclude", ""}, 2,
+                    "--exclude needs a file name"},
+        RefusalCase{"StatsToAFile", {"--field", "c", "--stats", "--output", "x.txt"}, 2,
+                    "--stats makes no nicks, so it takes no --output"},
+        RefusalCase{"MissingTakenNames", {"--field", "c", "--exclude", "/nonexistent/taken.txt"}, 1,
+                    "/nonexistent/taken.txt: Invalid filename.\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Stats, PrintTheFiguresOfAPatternAndMakeNoNicks)
+{
+    const Result r = clirun::run({"--stats", "--field", "dd", "--count", "50", "--single-script"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out,
+              "Distinct nicks: 100 (exact)\n"
+              "log2 of the distinct nicks: 6.64\n"
+              "Of them in one alphabet, not mixing Latin and Russian letters: 100 (exact; the "
+              "figures below leave --single-script out)\n"
+              "Collision entropy: 6.64 bits (exact); two nicks are equal with a chance of 0.01\n"
+              "Nicks expected to repeat an earlier one among 50: 10.5 (exact)\n"
+              "Rules and taken names are left out of these figures.\n");
+}
+
+TEST(Stats, OfManyPiecesAreBoundsAndSaySo)
+{
+    clirun::Folder folder;
+    std::string text = "a\r\nb\r\n";
+    for (int i = 10; i < 100; ++i)
+        text += "x" + std::to_string(i) + "\r\n";
+    const QString pieces = folder.file("pieces.txt", text);
+    const Result few = clirun::run({"--stats", "--pieces", pieces, "--per-nick", "2"});
+    EXPECT_NE(few.out.find("Distinct nicks: 8464 (exact)"), std::string::npos) << few.out;
+    const Result many = clirun::run({"--stats", "--pieces", pieces, "--per-nick", "16"});
+    EXPECT_EQ(many.status, 0) << many.err;
+    for (const char* part : {"Distinct nicks: at most 26339361174458854765907679379456 (",
+                             "log2 of the distinct nicks: 104.",
+                             "Collision entropy: at most 104.", "among 50: at least 4.651e-29\n"})
+        EXPECT_NE(many.out.find(part), std::string::npos) << part << "\n" << many.out;
+}
+
+TEST(Help, ShowsTheChecksWithExamples)
+{
+    const Result r = clirun::run({"--help"});
+    for (const char* part : {"--unique", "--exclude <FILE>", "--single-script", "--stats",
+                             "bytes each", "--unique \\\n        --exclude taken.txt --single-script",
+                             "--stats --count 10000 --field cvcvcv"})
+        EXPECT_NE(r.out.find(part), std::string::npos) << part;
+}
+
+}  // namespace
