@@ -5,6 +5,7 @@
 
 #include "Alphabets.h"
 #include "LetterField.h"
+#include "LikeRun.h"
 #include "Messages.h"
 #include "PiecesFile.h"
 #include "RuleFiles.h"
@@ -52,11 +53,12 @@ char letterFor(const PositionPlan& plan, RandomSource& random)
     return letters[random.draw(n)];
 }
 
-// Shared frame of both modes: counts attempts and accepts nicks.
+// Shared frame of the modes: counts attempts and accepts nicks.
 class Making {
 public:
-    Making(RunHost& host, RunStats& stats, std::uint16_t limit, std::int64_t count)
-        : host_(host), stats_(stats), limit_(limit), count_(count)
+    Making(RunHost& host, RunStats& stats, std::uint16_t limit, std::int64_t count,
+           const LikeRun* like = nullptr)
+        : host_(host), stats_(stats), limit_(limit), count_(count), like_(like)
     {
     }
 
@@ -76,7 +78,7 @@ public:
     // Offers a candidate; true when the run has made all its nicks.
     bool offer(std::string_view candidate)
     {
-        if (!checkNik(host_, candidate)) {
+        if (!likeAccepts(candidate) || !checkNik(host_, candidate)) {
             ++stats_.rejected;
             return false;
         }
@@ -95,10 +97,28 @@ public:
     std::int64_t made() const { return made_; }
 
 private:
+    // The checks of a run in the style of examples, cheapest first.
+    bool likeAccepts(std::string_view candidate)
+    {
+        if (!like_)
+            return true;
+        const auto length = static_cast<int>(candidate.size());
+        if (length < like_->minLength || length > like_->maxLength) {
+            ++stats_.rejectedLength;
+            return false;
+        }
+        if (!like_->allowExamples && like_->examples.contains(candidate)) {
+            ++stats_.rejectedExamples;
+            return false;
+        }
+        return true;
+    }
+
     RunHost& host_;
     RunStats& stats_;
     std::uint16_t limit_;
     std::int64_t count_;
+    const LikeRun* like_;
     std::uint16_t attempts_ = 0;
     std::int64_t made_ = 0;
 };
@@ -149,6 +169,25 @@ std::int64_t runPieces(RunHost& host, RandomSource& random, RunStats& stats)
     return making.made();
 }
 
+// Nicks drawn from a model of examples; -1 when the host has none.
+std::int64_t runLike(RunHost& host, RandomSource& random, RunStats& stats)
+{
+    const LikeRun* like = host.likeRun();
+    if (!like || !like->model.built())
+        return -1;
+    Making making(host, stats, LikeAttemptLimit, host.count(), like);
+    const std::size_t limit = like->drawLimit();
+    std::string candidate;
+    candidate.reserve(MaxNickLength);
+    while (making.nextAttempt()) {
+        candidate.clear();
+        like->model.make(random, candidate, limit);
+        if (making.offer(candidate))
+            break;
+    }
+    return making.made();
+}
+
 }  // namespace
 
 bool checkNik(RunHost& host, std::string_view candidate)
@@ -181,7 +220,8 @@ void generate(RunHost& host, RandomSource& random, Clock& clock, RunStats& stats
     random.reseed(stats.seed);
 
     const std::int64_t made = mode == Mode::Letters ? runLetters(host, random, stats)
-                                                    : runPieces(host, random, stats);
+                              : mode == Mode::Pieces ? runPieces(host, random, stats)
+                                                     : runLike(host, random, stats);
     if (made < 0)
         return;
 

@@ -8,8 +8,9 @@ namespace gen {
 class LetterField;
 class RuleFiles;
 class PiecesFile;
+struct LikeRun;
 
-enum class Mode { Letters, Pieces };
+enum class Mode { Letters, Pieces, Like };
 
 // What a run needs from its surroundings: the settings, read at the step that
 // needs them, and the effects it produces. The window, the command-line tool
@@ -26,6 +27,8 @@ public:
     virtual const LetterField& letterField() = 0;
     virtual PiecesFile& piecesFile() = 0;
     virtual int piecesPerNick() = 0;
+    // Only the command-line tool makes nicks in the style of examples.
+    virtual const LikeRun* likeRun() { return nullptr; }
 
     // A plain message box, and the error box of the attempt limit (UTF-8).
     virtual void showMessage(std::string_view text) = 0;

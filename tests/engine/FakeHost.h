@@ -25,6 +25,7 @@ public:
     std::int64_t nick_count = 50;
     bool count_unreadable = false;
     int pieces_per_nick = 2;
+    const gen::LikeRun* like = nullptr;
 
     std::vector<std::string> items;       // the list's nicks, as bytes
     std::int64_t selected = -1;
@@ -44,6 +45,7 @@ public:
     const gen::LetterField& letterField() override { return field; }
     gen::PiecesFile& piecesFile() override { return pieces; }
     int piecesPerNick() override { return pieces_per_nick; }
+    const gen::LikeRun* likeRun() override { return like; }
 
     void showMessage(std::string_view text) override { log("message " + std::string(text)); }
     void showError(std::string_view text) override { log("error " + std::string(text)); }

@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "AppError.h"
+#include "LikeExamples.h"
+#include "LikeModel.h"
+#include "Random.h"
+#include "TempFiles.h"
+
+namespace {
+
+using Model = gen::LikeModel;
+using Counts = std::vector<Model::Count>;
+constexpr int End = Model::End;
+
+gen::LikeExamples examplesOf(std::initializer_list<std::string_view> lines)
+{
+    gen::LikeExamples examples;
+    for (const std::string_view line : lines)
+        examples.addLine(line);
+    return examples;
+}
+
+Model modelOf(std::initializer_list<std::string_view> lines, int order)
+{
+    Model model;
+    model.build(examplesOf(lines), order);
+    return model;
+}
+
+// Answers scripted values (0 once the script runs out) and records every n.
+class ScriptedRandom : public gen::RandomSource {
+public:
+    explicit ScriptedRandom(std::vector<std::uint32_t> values) : script(std::move(values)) {}
+    void reseed(std::uint32_t) override {}
+    std::uint32_t draw(std::uint32_t n) override
+    {
+        asked.push_back(n);
+        return next_ < script.size() ? script[next_++] % n : 0;
+    }
+
+    std::vector<std::uint32_t> script;
+    std::vector<std::uint32_t> asked;
+
+private:
+    std::size_t next_ = 0;
+};
+
+// "abab", "abc" and "b" with order 2, counted by hand. The contexts at the
+// start are ^ and ^a or ^b; everywhere else the last one or two letters.
+const Model& handModel()
+{
+    static const Model model = modelOf({"abab", "abc", "b"}, 2);
+    return model;
+}
+
+struct CountCase {
+    const char* name;
+    Model::Context context;
+    Counts counts;
+};
+
+void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
+
+class LikeCounts : public testing::TestWithParam<CountCase> {};
+
+TEST_P(LikeCounts, AreTheHandCountedOnes)
+{
+    EXPECT_EQ(handModel().counts(GetParam().context), GetParam().counts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hand, LikeCounts,
+    testing::Values(CountCase{"Start", {"", true}, {{'a', 2}, {'b', 1}}},
+                    CountCase{"StartA", {"a", true}, {{'b', 2}}},
+                    CountCase{"StartB", {"b", true}, {{End, 1}}},
+                    CountCase{"A", {"a", false}, {{'b', 3}}},
+                    CountCase{"B", {"b", false}, {{End, 2}, {'a', 1}, {'c', 1}}},
+                    CountCase{"C", {"c", false}, {{End, 1}}},
+                    CountCase{"AB", {"ab", false}, {{End, 1}, {'a', 1}, {'c', 1}}},
+                    CountCase{"BA", {"ba", false}, {{'b', 1}}},
+                    CountCase{"BC", {"bc", false}, {{End, 1}}},
+                    CountCase{"NeverSeen", {"ca", false}, {}},
+                    CountCase{"LongerThanTheOrder", {"aba", false}, {}},
+                    CountCase{"UnknownLetter", {"x", false}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct BackOffCase {
+    const char* name;
+    const char* beginning;
+    Model::Context context;
+};
+
+void PrintTo(const BackOffCase& c, std::ostream* os) { *os << c.name; }
+
+class LikeBackOff : public testing::TestWithParam<BackOffCase> {};
+
+TEST_P(LikeBackOff, DrawsFromTheLongestContextSeenTwice)
+{
+    EXPECT_EQ(handModel().contextAfter(GetParam().beginning), GetParam().context);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hand, LikeBackOff,
+    testing::Values(BackOffCase{"Nothing", "", {"", true}},
+                    BackOffCase{"StartSeenTwice", "a", {"a", true}},
+                    BackOffCase{"StartSeenOnceBacksOff", "b", {"b", false}},
+                    BackOffCase{"FullContext", "ab", {"ab", false}},
+                    BackOffCase{"SeenOnceBacksOffToOneLetter", "aba", {"a", false}},
+                    BackOffCase{"BackAtFullLength", "abab", {"ab", false}},
+                    BackOffCase{"OneLetterWhateverItsCount", "abc", {"c", false}},
+                    BackOffCase{"NeverMade", "ac", {"", false}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct DrawCase {
+    const char* name;
+    std::vector<std::uint32_t> script;
+    std::size_t limit;
+    std::string nick;
+    std::vector<std::uint32_t> asked;  // the totals of the contexts drawn from
+    double probability;
+};
+
+void PrintTo(const DrawCase& c, std::ostream* os) { *os << c.name; }
+
+class LikeDraws : public testing::TestWithParam<DrawCase> {};
+
+TEST_P(LikeDraws, FollowTheCumulativeCounts)
+{
+    const DrawCase& c = GetParam();
+    ScriptedRandom random(c.script);
+    std::string nick = "";
+    const double p = handModel().makeWithProbability(random, nick, c.limit);
+    EXPECT_EQ(nick, c.nick);
+    EXPECT_EQ(random.asked, c.asked);
+    EXPECT_DOUBLE_EQ(p, c.probability);
+
+    ScriptedRandom again(c.script);
+    std::string same;
+    handModel().make(again, same, c.limit);
+    EXPECT_EQ(same, c.nick);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hand, LikeDraws,
+    testing::Values(
+        // ^: a 0-1, b 2; ^a: b alone, no draw; ab: end 0, a 1, c 2; a: b alone.
+        DrawCase{"AnExample", {0, 1, 0}, 32, "abab", {3, 3, 3}, 2.0 / 3 * 1.0 / 3 * 1.0 / 3},
+        DrawCase{"EndRightAway", {2, 1}, 32, "b", {3, 4}, 1.0 / 3 * 2.0 / 4},
+        DrawCase{"NewName", {2, 2, 1}, 32, "babab", {3, 4, 3, 3}, 1.0 / 3 * 1.0 / 4 * 1.0 / 3 * 1.0 / 3},
+        DrawCase{"LastCountOfAContext", {1, 2}, 32, "abc", {3, 3}, 2.0 / 3 * 1.0 / 3},
+        DrawCase{"CutAtTheLimit", {2, 2, 1}, 3, "bab", {3, 4}, 1.0 / 3 * 1.0 / 4}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LikeModel, OrderOneIsPairsOfNeighbours)
+{
+    const Model model = modelOf({"abab", "abc", "b"}, 1);
+    EXPECT_EQ(model.counts({"b", false}), (Counts{{End, 2}, {'a', 1}, {'c', 1}}));
+    EXPECT_EQ(model.counts({"", true}), (Counts{{'a', 2}, {'b', 1}}));
+    EXPECT_EQ(model.counts({"a", true}), Counts{});
+    EXPECT_EQ(model.contextAfter("ab"), (Model::Context{"b", false}));
+}
+
+TEST(LikeModel, KeepsBytesAsTheyAreAndCountsRepeats)
+{
+    // Windows-1251 letters above 127, a NUL byte, and a repeated example.
+    const Model model = modelOf({"\xC0\xFF", "\xC0\xFF", std::string_view("\0\xC0", 2)}, 6);
+    EXPECT_EQ(model.counts({"\xC0", false}), (Counts{{End, 1}, {0xFF, 2}}));
+    EXPECT_EQ(model.counts({"", true}), (Counts{{0, 1}, {0xC0, 2}}));
+    EXPECT_EQ(model.counts({"\xC0\xFF", true}), (Counts{{End, 2}}));
+    EXPECT_EQ(model.contexts(), 10u);
+}
+
+TEST(LikeModel, AnEmptyModelMakesNothing)
+{
+    Model model;
+    gen::Lcg random(1);
+    std::string nick;
+    model.make(random, nick, 32);
+    EXPECT_FALSE(model.built());
+    EXPECT_EQ(nick, "");
+}
+
+TEST(LikeExamples, KeepNonEmptyLinesOfUpTo32Bytes)
+{
+    const std::string longest(32, 'x');
+    const gen::LikeExamples examples = examplesOf({"", "ab", std::string(33, 'y'), longest, "c", ""});
+    ASSERT_EQ(examples.count(), 3u);
+    EXPECT_EQ(examples[0], "ab");
+    EXPECT_EQ(examples[1], longest);
+    EXPECT_EQ(examples[2], "c");
+    EXPECT_EQ(examples.tooLong(), 1u);
+    EXPECT_EQ(examples.shortest(), 1u);
+    EXPECT_EQ(examples.longest(), 32u);
+}
+
+TEST(LikeExamples, AreReadLikeThePiecesFile)
+{
+    TempFiles files;
+    gen::LikeExamples examples;
+    examples.addFile(files.write("a.txt", "one\r\n\r\ntwo\rthree\r\n\x1A" "four\r\n"));
+    examples.addFile(files.write("b.txt", "five"));
+    ASSERT_EQ(examples.count(), 4u);
+    EXPECT_EQ(examples[2], "three");
+    EXPECT_EQ(examples[3], "five");
+
+    try {
+        examples.addFile(files.path("missing.txt"));
+        FAIL() << "no error for a missing file";
+    } catch (const gen::AppError& e) {
+        EXPECT_STREQ(e.what(), "File not found");
+    }
+    EXPECT_EQ(examples.count(), 4u);
+}
+
+struct FoldCase {
+    const char* name;
+    const char* candidate;
+    bool example;
+};
+
+void PrintTo(const FoldCase& c, std::ostream* os) { *os << c.name; }
+
+class ExampleSetCases : public testing::TestWithParam<FoldCase> {};
+
+TEST_P(ExampleSetCases, IgnoresTheCaseOfLatinAndRussianLetters)
+{
+    gen::ExampleSet set;
+    set.build(examplesOf({"Abc", "\xA8\xEB\xEA\xE0", "x-1", "Abc"}));  // Ёлка
+    EXPECT_EQ(set.contains(GetParam().candidate), GetParam().example);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folding, ExampleSetCases,
+    testing::Values(FoldCase{"Same", "Abc", true}, FoldCase{"Lower", "abc", true},
+                    FoldCase{"Upper", "ABC", true}, FoldCase{"RussianWithYo", "\xB8\xCB\xCA\xC0", true},
+                    FoldCase{"Signs", "X-1", true}, FoldCase{"Prefix", "Ab", false},
+                    FoldCase{"Longer", "Abcd", false}, FoldCase{"YoIsNotYe", "\xE5\xEB\xEA\xE0", false},
+                    FoldCase{"Empty", "", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
