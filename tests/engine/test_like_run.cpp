@@ -6,6 +6,7 @@
 
 #include "Case.h"
 #include "FakeHost.h"
+#include "LikeEstimate.h"
 #include "LikeRun.h"
 #include "Messages.h"
 #include "Run.h"
@@ -200,6 +201,31 @@ TEST(LikeRun, NicksAreCutAt32Characters)
     for (const std::string& nick : host.items)
         longest = std::max(longest, nick.size());
     EXPECT_EQ(longest, 32u);
+}
+
+TEST(LikeEstimate, CountsTheNicksTheModelCanMake)
+{
+    // Every word of a and b of length 3, order 1: any word of a and b can
+    // follow, 2 + 4 + 8 + 16 + 32 = 62 of length 1 to 5, 8 of them examples.
+    gen::LikeRun like = likeRunOf({"aaa", "aab", "aba", "abb", "baa", "bab", "bba", "bbb"}, 1);
+    like.minLength = 1;
+    like.maxLength = 5;
+    for (const bool allow : {false, true}) {
+        like.allowExamples = allow;
+        const double expected = allow ? 62 : 54;
+        const gen::LikeEstimate e = gen::estimateNicks(like, 100000, 1);
+        EXPECT_EQ(e.sample, 100000u);
+        EXPECT_EQ(e.distinct, static_cast<std::uint64_t>(expected));
+        EXPECT_NEAR(e.nicks, expected, 4 * e.standardError);
+        EXPECT_LT(e.standardError, expected * 0.02);
+    }
+
+    // Two examples and nothing else that fits: no new nick at all.
+    gen::LikeRun repeating = likeRunOf({"abc", "xyz"}, 3);
+    const gen::LikeEstimate none = gen::estimateNicks(repeating, 1000, 1);
+    EXPECT_EQ(none.passed, 0u);
+    EXPECT_EQ(none.nicks, 0.0);
+    EXPECT_EQ(none.standardError, 0.0);
 }
 
 }  // namespace
