@@ -26,6 +26,7 @@ public:
     void setMode(gen::Mode mode) { mode_ = mode; }
     void setCount(std::int64_t count) { count_ = count; }
     void setPiecesPerNick(int k) { perNick_ = k; }
+    void setLikeRun(const gen::LikeRun* like) { like_ = like; }
 
     // The texts of the message boxes the run showed, in order (UTF-8).
     const std::vector<std::string>& messages() const { return messages_; }
@@ -39,6 +40,7 @@ public:
     const gen::LetterField& letterField() override { return field_; }
     gen::PiecesFile& piecesFile() override { return pieces_; }
     int piecesPerNick() override { return perNick_; }
+    const gen::LikeRun* likeRun() override { return like_; }
 
     void showMessage(std::string_view text) override { messages_.emplace_back(text); }
     void showError(std::string_view text) override { messages_.emplace_back(text); }
@@ -66,6 +68,7 @@ private:
     gen::Mode mode_ = gen::Mode::Letters;
     std::int64_t count_ = 0;
     int perNick_ = 2;
+    const gen::LikeRun* like_ = nullptr;
     std::int64_t appended_ = 0;
     std::vector<std::string> messages_;
     bool outputFailed_ = false;

@@ -5,19 +5,21 @@
 
 #include <limits>
 
+#include "Like.h"
 #include "Pattern.h"
 
 namespace cli {
 namespace {
 
 const QString Synopsis = QStringLiteral(
-    "klichkoplet-cli [--count N] (--field PATTERN | --pieces FILE [--per-nick K])\n"
+    "klichkoplet-cli [--count N] (--field PATTERN | --pieces FILE [--per-nick K] |\n"
+    "                 --like FILE... [--order N] [--min-length N] [--max-length N] [--allow-examples])\n"
     "                [--rules FILE]... [--seed S] [--raw] [--output FILE] [--verbose]");
 
 const QString Description = QStringLiteral(
-    "Makes nicknames in bulk, letter by letter from a pattern or glued from the\n"
-    "lines of a pieces file, optionally filtered by rule files of forbidden\n"
-    "fragments. Nicks are written one per line to standard output in UTF-8, or as\n"
+    "Makes nicknames in bulk, letter by letter from a pattern, glued from the\n"
+    "lines of a pieces file, or in the style of examples, optionally filtered by\n"
+    "rule files of forbidden fragments. Nicks are written one per line to standard output in UTF-8, or as\n"
     "a nick file (Windows-1251, CR LF) with --raw or --output. Messages go to\n"
     "standard error.\n"
     "\n"
@@ -25,6 +27,12 @@ const QString Description = QStringLiteral(
     "V Russian vowel, d digit, p punctuation, r random (any of the six). Each\n"
     "letter is one position; [cd] is one position allowing either class.\n"
     "A pattern has 1 to 32 positions.\n"
+    "\n"
+    "With --like, each character is drawn after the up to N characters before it\n"
+    "(the start of a name counts as one), as often as it followed them in the\n"
+    "examples; contexts seen only once give way to shorter ones. A nick ends where\n"
+    "an example could end, or at 32 characters. Nicks equal to an example,\n"
+    "ignoring letter case, are rejected.\n"
     "\n"
     "Exit status: 0 when every nick was made; 1 when the run stopped (a file or\n"
     "setting refused, no acceptable nick within the attempt limit, an I/O error),\n"
@@ -41,6 +49,8 @@ const QString Examples = QStringLiteral(
     "    klichkoplet-cli --field cvcvcv --rules bad.txt --rules worse.txt\n"
     "  The same nicks every time, written to a nick file:\n"
     "    klichkoplet-cli --count 1000 --field cvcvcvcv --seed 42 --output nicks.txt\n"
+    "  Twenty new names in the style of a file of names:\n"
+    "    klichkoplet-cli --count 20 --like names.txt\n"
     "  Ten million eight-letter nicks, raw bytes, for another program:\n"
     "    klichkoplet-cli --count 10000000 --field rrrrrrrr --raw | some-program\n");
 
@@ -83,6 +93,7 @@ void addOptions(QCommandLineParser& parser, const OptionSet& o)
     parser.setApplicationDescription(Description);
     parser.addOptions({o.count, o.field, o.pieces, o.perNick, o.rules, o.seed, o.raw, o.output,
                        o.verbose});
+    parser.addOptions(likeOptionList());
     parser.addHelpOption();
     parser.addVersionOption();
 }
@@ -141,9 +152,11 @@ ParsedArguments parseArguments(const QStringList& arguments)
     QString error;
     const bool field = parser.isSet(o.field);
     const bool pieces = parser.isSet(o.pieces);
-    if (field == pieces)
-        return usageError(field ? QStringLiteral("--field and --pieces cannot go together")
-                                : QStringLiteral("give either --field PATTERN or --pieces FILE"));
+    const bool like = parser.isSet(QStringLiteral("like"));
+    if (field + pieces + like != 1)
+        return usageError(field + pieces + like > 1
+                              ? QStringLiteral("--field, --pieces and --like cannot go together")
+                              : QStringLiteral("give either --field PATTERN or --pieces FILE, or --like FILE"));
     for (const QCommandLineOption* single : {&o.count, &o.field, &o.pieces, &o.perNick, &o.seed,
                                              &o.output})
         if (parser.values(*single).size() > 1)
@@ -158,6 +171,10 @@ ParsedArguments parseArguments(const QStringList& arguments)
         opt.pattern = pattern.positions;
         if (parser.isSet(o.perNick))
             return usageError(QStringLiteral("--per-nick goes with --pieces"));
+    } else if (like) {
+        opt.mode = gen::Mode::Like;
+        if (parser.isSet(o.perNick))
+            return usageError(QStringLiteral("--per-nick goes with --pieces"));
     } else {
         opt.mode = gen::Mode::Pieces;
         opt.piecesPath = parser.value(o.pieces);
@@ -170,6 +187,9 @@ ParsedArguments parseArguments(const QStringList& arguments)
             opt.perNick = static_cast<int>(*k);
         }
     }
+
+    if (const QString likeError = readLikeOptions(parser, opt.like); !likeError.isEmpty())
+        return usageError(likeError);
 
     opt.rulePaths = parser.values(o.rules);
     if (opt.rulePaths.contains(QString()))

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Like.h"
 #include "RunHost.h"
 
 namespace cli {
@@ -18,6 +19,7 @@ struct Options {
     std::vector<std::uint8_t> pattern;  // letter mode: the rows of each position
     QString piecesPath;                 // piece mode
     int perNick = 2;
+    LikeOptions like;                   // nicks in the style of examples
     QStringList rulePaths;              // in the order given
     std::int64_t count = 50;
     std::optional<std::uint32_t> seed;

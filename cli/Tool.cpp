@@ -89,6 +89,15 @@ int runTool(const Options& options, std::FILE* err)
         }
     }
 
+    LikeSetup like;
+    if (options.mode == gen::Mode::Like) {
+        std::vector<std::string> paths;
+        for (const QString& path : options.like.paths)
+            paths.push_back(enginePath(path));
+        if (!loadLike(options.like, paths, like, err))
+            return ExitStopped;
+    }
+
     std::unique_ptr<NickOutput> output;
     try {
         if (options.outputPath.isEmpty())
@@ -106,6 +115,7 @@ int runTool(const Options& options, std::FILE* err)
     host.setMode(options.mode);
     host.setCount(options.count);
     host.setPiecesPerNick(options.perNick);
+    host.setLikeRun(options.mode == gen::Mode::Like ? &like.run : nullptr);
     if (options.mode == gen::Mode::Letters)
         applyPattern(options.pattern, host.field());
     for (const QString& path : options.rulePaths)
@@ -156,6 +166,8 @@ int runTool(const Options& options, std::FILE* err)
         report.line("candidates built: " + std::to_string(stats.candidates));
         report.line("rejected: " + std::to_string(stats.rejected));
         report.line("nicks made: " + std::to_string(stats.made));
+        if (options.mode == gen::Mode::Like)
+            printLikeFigures(like, stats, err);
     }
     return stats.outcome == gen::RunOutcome::Completed && !failure ? ExitMade : ExitStopped;
 }

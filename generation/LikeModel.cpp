@@ -97,6 +97,8 @@ void LikeModel::build(const LikeExamples& examples, int order)
         symbol_.push_back(static_cast<std::uint8_t>(pair.key));
     }
     first_.push_back(static_cast<std::uint32_t>(cumulative_.size()));
+    keys_.shrink_to_fit();
+    first_.shrink_to_fit();
     link();
 }
 

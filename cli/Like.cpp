@@ -1,0 +1,190 @@
+#include "Like.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+
+#include "AppError.h"
+#include "LikeEstimate.h"
+
+namespace cli {
+namespace {
+
+QString tr(const char* text) { return QCoreApplication::translate("klichkoplet-cli", text); }
+
+std::string utf8(const QString& text) { return text.toStdString(); }
+
+constexpr int MaxLength = static_cast<int>(gen::LikeExamples::MaxLength);
+constexpr std::uint64_t StatsSample = 100000;
+constexpr std::uint32_t StatsSeed = 1;
+
+// The whole number of an option within [low, high], or the usage error.
+std::optional<int> number(const QCommandLineParser& parser, const QString& name, int low, int high,
+                          QString& error)
+{
+    const QString text = parser.value(name);
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    if (ok && value >= low && value <= high)
+        return value;
+    error = tr("--%1 wants a whole number from %2 to %3, not '%4'").arg(name).arg(low).arg(high).arg(text);
+    return std::nullopt;
+}
+
+}  // namespace
+
+QList<QCommandLineOption> likeOptionList()
+{
+    auto option = [](const char* name, const QString& description, const char* valueName = nullptr) {
+        QCommandLineOption o(QString::fromLatin1(name), description);
+        if (valueName)
+            o.setValueName(QString::fromLatin1(valueName));
+        return o;
+    };
+    return {
+        option("like",
+               tr("New nicks in the style of the examples in FILE, one per line; repeat for more "
+                  "files."),
+               "FILE"),
+        option("order", tr("With --like: how many preceding characters choose the next, 1 to 6 "
+                           "(default 3)."),
+               "N"),
+        option("min-length", tr("With --like: the shortest nick, 1 to 32 (default: the shortest "
+                                "example, at most --max-length)."),
+               "N"),
+        option("max-length", tr("With --like: the longest nick, 1 to 32 (default: the longest "
+                                "example, at least --min-length)."),
+               "N"),
+        option("allow-examples", tr("With --like: let a nick equal an example.")),
+    };
+}
+
+QString readLikeOptions(const QCommandLineParser& parser, LikeOptions& like)
+{
+    const QString order = QStringLiteral("order");
+    const QString minLength = QStringLiteral("min-length");
+    const QString maxLength = QStringLiteral("max-length");
+    if (!parser.isSet(QStringLiteral("like"))) {
+        for (const QString& name : {order, minLength, maxLength, QStringLiteral("allow-examples")})
+            if (parser.isSet(name))
+                return tr("--%1 goes with --like").arg(name);
+        return {};
+    }
+    for (const QString& name : {order, minLength, maxLength})
+        if (parser.values(name).size() > 1)
+            return tr("--%1 is given more than once").arg(name);
+
+    like.paths = parser.values(QStringLiteral("like"));
+    if (like.paths.contains(QString()))
+        return tr("--like needs a file name");
+    QString error;
+    if (parser.isSet(order)) {
+        const auto n = number(parser, order, gen::LikeModel::MinOrder, gen::LikeModel::MaxOrder, error);
+        if (!n)
+            return error;
+        like.order = *n;
+    }
+    for (const auto& [name, value] : {std::pair{minLength, &like.minLength}, std::pair{maxLength, &like.maxLength}})
+        if (parser.isSet(name)) {
+            *value = number(parser, name, 1, MaxLength, error);
+            if (!*value)
+                return error;
+        }
+    if (like.minLength && like.maxLength && *like.minLength > *like.maxLength)
+        return tr("--min-length %1 is above --max-length %2").arg(*like.minLength).arg(*like.maxLength);
+    like.allowExamples = parser.isSet(QStringLiteral("allow-examples"));
+    return {};
+}
+
+bool loadLike(const LikeOptions& options, const std::vector<std::string>& paths, LikeSetup& setup,
+              std::FILE* err)
+{
+    gen::LikeExamples examples;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        try {
+            examples.addFile(paths[i]);
+        } catch (const gen::AppError& e) {
+            std::fprintf(err, "%s: %s\n", utf8(options.paths[static_cast<int>(i)]).c_str(),
+                         gen::withFullStop(e.what()).c_str());
+            return false;
+        }
+    }
+    if (examples.count() < 2) {
+        std::fprintf(err, "%s\n",
+                     utf8(tr("Fewer than 2 usable examples in the --like files (an example is a "
+                             "non-empty line of at most 32 characters).")).c_str());
+        return false;
+    }
+    if (examples.count() > gen::LikeExamples::MaxCount) {
+        std::fprintf(err, "%s\n",
+                     utf8(tr("More than %1 examples in the --like files.").arg(gen::LikeExamples::MaxCount))
+                         .c_str());
+        return false;
+    }
+    setup.examples = examples.count();
+    setup.tooLong = examples.tooLong();
+    gen::LikeRun& run = setup.run;
+    run.build(examples, options.order);
+    const int shortest = static_cast<int>(examples.shortest());
+    const int longest = static_cast<int>(examples.longest());
+    run.minLength = options.minLength.value_or(std::min(shortest, options.maxLength.value_or(shortest)));
+    run.maxLength = options.maxLength.value_or(std::max(longest, run.minLength));
+    run.allowExamples = options.allowExamples;
+    return true;
+}
+
+void printLikeFigures(const LikeSetup& setup, const gen::RunStats& stats, std::FILE* err)
+{
+    const gen::LikeModel& model = setup.run.model;
+    const QString lines =
+        tr("examples: %1 (lines longer than 32 characters left out: %2)\n"
+           "model: order %3, %4 contexts, %5 continuations, %6 bytes\n"
+           "rejected for their length: %7\n"
+           "rejected as examples: %8\n")
+            .arg(setup.examples)
+            .arg(setup.tooLong)
+            .arg(model.order())
+            .arg(model.contexts())
+            .arg(model.continuations())
+            .arg(model.bytes())
+            .arg(stats.rejectedLength)
+            .arg(stats.rejectedExamples);
+    std::fputs(utf8(lines).c_str(), err);
+}
+
+void printLikeStats(const LikeSetup& setup, std::FILE* out)
+{
+    const gen::LikeRun& run = setup.run;
+    const gen::LikeEstimate e = gen::estimateNicks(run, StatsSample, StatsSeed);
+    const QString kind = run.allowExamples ? tr("distinct nicks") : tr("distinct new nicks");
+    const double error = e.nicks > 0 ? 100 * e.standardError / e.nicks : 0;
+    const QString lines =
+        tr("mode: in the style of examples\n"
+           "examples: %1\n"
+           "order: %2\n"
+           "model: %3 contexts, %4 continuations, %5 bytes\n"
+           "lengths: %6 to %7\n"
+           "%8 it can make: about %9 (an estimate, standard error %10%)\n"
+           "  method: %11 candidates drawn from seed %12; each of an allowed length%13 scores\n"
+           "  1/p, p being its chance of being drawn, and the mean score estimates the number\n"
+           "  of such nicks; %14 of the candidates passed, %15 of them distinct.\n"
+           "  Rules and other filters are not counted.\n")
+            .arg(setup.examples)
+            .arg(run.model.order())
+            .arg(run.model.contexts())
+            .arg(run.model.continuations())
+            .arg(run.model.bytes())
+            .arg(run.minLength)
+            .arg(run.maxLength)
+            .arg(kind)
+            .arg(e.nicks, 0, 'g', 3)
+            .arg(error, 0, 'f', 1)
+            .arg(e.sample)
+            .arg(StatsSeed)
+            .arg(run.allowExamples ? QString() : tr(" that is not an example"))
+            .arg(e.passed)
+            .arg(e.distinct);
+    std::fputs(utf8(lines).c_str(), out);
+}
+
+}  // namespace cli

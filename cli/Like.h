@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "LikeModel.h"
+#include "LikeRun.h"
+#include "Run.h"
+
+namespace cli {
+
+// Nicks in the style of examples: the command line's settings.
+struct LikeOptions {
+    QStringList paths;  // in the order given
+    int order = gen::LikeModel::DefaultOrder;
+    std::optional<int> minLength;
+    std::optional<int> maxLength;
+    bool allowExamples = false;
+};
+
+// The options that go with --like (and --like itself), for the parser.
+QList<QCommandLineOption> likeOptionList();
+
+// Reads the options into `like`; returns the text of a usage error, empty
+// when there is none. Options that go with --like are refused without it.
+QString readLikeOptions(const QCommandLineParser& parser, LikeOptions& like);
+
+// The examples read and the run built from them.
+struct LikeSetup {
+    gen::LikeRun run;
+    std::size_t examples = 0;
+    std::uint64_t tooLong = 0;
+};
+
+// Reads the example files (paths as the engine takes them, in the order of
+// options.paths) and builds the model. False, after saying why on err, when
+// the files cannot be read or hold fewer than two usable examples.
+bool loadLike(const LikeOptions& options, const std::vector<std::string>& paths, LikeSetup& setup,
+              std::FILE* err);
+
+// The lines --verbose adds for this mode.
+void printLikeFigures(const LikeSetup& setup, const gen::RunStats& stats, std::FILE* err);
+
+// The lines --stats prints for this mode, with the estimate from a sample.
+void printLikeStats(const LikeSetup& setup, std::FILE* out);
+
+}  // namespace cli
