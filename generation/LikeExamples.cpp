@@ -11,15 +11,32 @@
 namespace gen {
 namespace {
 
+// The hash of a folded text, eight bytes at a time.
 std::uint64_t hashOf(std::string_view text)
 {
-    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
-    for (const char c : text)
-        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    return hash * 0x9E3779B97F4A7C15ull;
+    std::uint64_t hash = text.size();
+    for (std::size_t at = 0; at < text.size(); at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + at, std::min<std::size_t>(8, text.size() - at));
+        hash = std::rotl((hash ^ word) * 0x9E3779B97F4A7C15ull, 29);
+    }
+    return hash * 0xBF58476D1CE4E5B9ull;
 }
 
+constexpr std::array<char, 256> Folded = [] {
+    std::array<char, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[c] = static_cast<char>(lowerCase(static_cast<unsigned char>(c)));
+    return table;
+}();
+
 std::uint8_t tagOf(std::uint64_t hash) { return static_cast<std::uint8_t>(hash >> 24); }
+
+// The filter's two bits for a hash, from bits the slots and tags do not use.
+std::uint64_t filterBit(std::uint64_t hash, int which, std::uint64_t mask)
+{
+    return (which == 0 ? hash : hash >> 32) & mask;
+}
 
 }  // namespace
 
@@ -64,6 +81,8 @@ void ExampleSet::build(const LikeExamples& examples)
     slots_.assign(size, Slot{});
     shift_ = 64 - static_cast<unsigned>(std::countr_zero(size));
     const std::size_t mask = size - 1;
+    filter_.assign(size / 8 + 1, 0);  // 16 bits per example
+    filterMask_ = size * 8 - 1;
     for (std::size_t i = 0; i < examples.count(); ++i) {
         const std::string folded = foldCase(examples[i]);
         const std::uint64_t hash = hashOf(folded);
@@ -75,6 +94,10 @@ void ExampleSet::build(const LikeExamples& examples)
         slots_[at] = Slot{static_cast<std::uint32_t>(text_.size()),
                           static_cast<std::uint8_t>(folded.size()), tagOf(hash)};
         text_.append(folded);
+        for (const int which : {0, 1}) {
+            const std::uint64_t bit = filterBit(hash, which, filterMask_);
+            filter_[bit / 64] |= std::uint64_t{1} << (bit % 64);
+        }
     }
     text_.shrink_to_fit();
 }
@@ -98,11 +121,20 @@ bool ExampleSet::contains(std::string_view candidate) const
         return false;
     std::array<char, LikeExamples::MaxLength> folded;
     for (std::size_t i = 0; i < candidate.size(); ++i)
-        folded[i] = static_cast<char>(lowerCase(static_cast<unsigned char>(candidate[i])));
+        folded[i] = Folded[static_cast<unsigned char>(candidate[i])];
     const std::string_view text(folded.data(), candidate.size());
-    return find(hashOf(text), text)->length != 0;
+    const std::uint64_t hash = hashOf(text);
+    for (const int which : {0, 1}) {
+        const std::uint64_t bit = filterBit(hash, which, filterMask_);
+        if ((filter_[bit / 64] >> (bit % 64) & 1) == 0)
+            return false;
+    }
+    return find(hash, text)->length != 0;
 }
 
-std::size_t ExampleSet::bytes() const { return text_.capacity() + slots_.capacity() * sizeof(Slot); }
+std::size_t ExampleSet::bytes() const
+{
+    return text_.capacity() + slots_.capacity() * sizeof(Slot) + filter_.capacity() * sizeof(std::uint64_t);
+}
 
 }  // namespace gen

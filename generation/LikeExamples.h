@@ -56,6 +56,10 @@ private:
     std::string text_;  // the distinct examples, folded, back to back
     std::vector<Slot> slots_;
     unsigned shift_ = 64;
+    // Two bits per example, 16 bits of room each: most candidates that are
+    // no example are told by this small table without reaching the slots.
+    std::vector<std::uint64_t> filter_;
+    std::uint64_t filterMask_ = 0;
 };
 
 }  // namespace gen

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "AliasTable.h"
 #include "KeyTable.h"
 
 namespace gen {
@@ -82,104 +83,186 @@ void LikeModel::build(const LikeExamples& examples, int order)
     all = KeyTable();
     std::sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.key < b.key; });
 
-    cumulative_.reserve(pairs.size());
-    symbol_.reserve(pairs.size());
-    std::uint32_t running = 0;
-    for (const KeyTable::Slot& pair : pairs) {
-        const std::uint64_t key = contextKey(lengthOf(pair.key), pair.key >> 8);
-        if (keys_.empty() || keys_.back() != key) {
-            keys_.push_back(key);
-            first_.push_back(static_cast<std::uint32_t>(cumulative_.size()));
-            running = 0;
+    columns_.reserve(pairs.size());
+    std::vector<std::uint32_t> counts;
+    std::vector<std::uint8_t> nexts;
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        const std::uint64_t key = contextKey(lengthOf(pairs[i].key), pairs[i].key >> 8);
+        counts.push_back(pairs[i].value);
+        nexts.push_back(static_cast<std::uint8_t>(pairs[i].key));
+        if (i + 1 == pairs.size() || contextKey(lengthOf(pairs[i + 1].key), pairs[i + 1].key >> 8) != key) {
+            addContext(key, counts, nexts);
+            counts.clear();
+            nexts.clear();
         }
-        running += pair.value;
-        cumulative_.push_back(running);
-        symbol_.push_back(static_cast<std::uint8_t>(pair.key));
     }
-    first_.push_back(static_cast<std::uint32_t>(cumulative_.size()));
     keys_.shrink_to_fit();
-    first_.shrink_to_fit();
+    nodes_.shrink_to_fit();
     link();
+}
+
+void LikeModel::addContext(std::uint64_t key, const std::vector<std::uint32_t>& counts,
+                           const std::vector<std::uint8_t>& symbols)
+{
+    std::uint32_t total = 0;
+    for (const std::uint32_t c : counts)
+        total += c;
+    keys_.push_back(key);
+    nodes_.push_back({static_cast<std::uint32_t>(columns_.size()), static_cast<std::uint32_t>(counts.size()), total});
+    std::vector<AliasColumn> alias(counts.size());
+    buildAlias(counts, alias);
+    for (std::size_t i = 0; i < counts.size(); ++i)
+        columns_.push_back({alias[i].threshold, {}, {}, {}, {symbols[i], 0}, alias[i].alias});
 }
 
 bool LikeModel::chosen(std::uint32_t node) const
 {
-    return lengthOf(keys_[node]) == 1 || cumulative_[first_[node + 1] - 1] >= MinSightings;
+    return lengthOf(keys_[node]) == 1 || nodes_[node].total >= MinSightings;
 }
 
-// Where the model goes after drawing each continuation: the longest context
-// that it would choose among the suffixes of the context and the character.
-// A longer one cannot be chosen: it would extend a context seen too rarely.
+// Where the model goes after drawing a character: the longest context that
+// it would choose among the suffixes of the context and the character. A
+// longer one cannot be chosen: it would extend a context seen too rarely.
+template <typename Find>
+std::uint32_t LikeModel::following(std::uint32_t node, std::uint8_t symbol, Find find) const
+{
+    const std::uint64_t context = (keys_[node] << 8) | symbol;
+    for (int l = std::min(lengthOf(keys_[node]) + 1, order_); l >= 1; --l) {
+        const std::optional<std::uint32_t> found = find(contextKey(l, context));
+        if (found && chosen(*found))
+            return *found;
+    }
+    return start_;  // never: every character of the examples is a context
+}
+
 void LikeModel::link()
 {
-    next_.assign(cumulative_.size(), 0);
     if (keys_.empty())
         return;
     KeyTable index;
     index.reserve(keys_.size());
     for (std::size_t i = 0; i < keys_.size(); ++i)
         index[keys_[i]] = static_cast<std::uint32_t>(i);
-    start_ = *index.find(contextKey(1, 0));
-    for (std::uint32_t node = 0; node + 1 < first_.size(); ++node) {
+    const auto find = [&index](std::uint64_t key) -> std::optional<std::uint32_t> {
+        const std::uint32_t* found = index.find(key);
+        return found ? std::optional(*found) : std::nullopt;
+    };
+    start_ = *find(contextKey(1, 0));
+    std::vector<std::uint32_t> next(columns_.size());
+    for (std::uint32_t node = 0; node < keys_.size(); ++node) {
         if (!chosen(node))
             continue;
-        const int length = std::min(lengthOf(keys_[node]) + 1, order_);
-        for (std::uint32_t k = first_[node]; k < first_[node + 1]; ++k) {
-            if (symbol_[k] == 0)
-                continue;
-            const std::uint64_t context = (keys_[node] << 8) | symbol_[k];
-            for (int l = length; l >= 1; --l) {
-                const std::uint32_t* found = index.find(contextKey(l, context));
-                if (found && chosen(*found)) {
-                    next_[k] = *found;
-                    break;
-                }
+        for (std::uint32_t k = nodes_[node].first; k < nodes_[node].first + nodes_[node].columns; ++k)
+            if (columns_[k].symbol[0] != 0)
+                next[k] = following(node, columns_[k].symbol[0], find);
+    }
+    layOut(next);
+}
+
+// Puts the columns of the contexts drawn from most often first, so that a
+// run keeps few cache lines busy, and fills in where each choice leads.
+void LikeModel::layOut(const std::vector<std::uint32_t>& next)
+{
+    std::vector<std::uint32_t> order(keys_.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) {
+        return std::pair(chosen(a), nodes_[a].total) > std::pair(chosen(b), nodes_[b].total);
+    });
+    std::vector<Node> nodes = nodes_;
+    std::uint32_t at = 0;
+    for (const std::uint32_t node : order) {
+        nodes[node].first = at;
+        at += nodes_[node].columns;
+    }
+    std::vector<Column> columns(columns_.size());
+    for (std::uint32_t node = 0; node < nodes_.size(); ++node) {
+        const std::uint32_t from = nodes_[node].first;
+        for (std::uint32_t k = 0; k < nodes_[node].columns; ++k) {
+            Column column = columns_[from + k];
+            const std::uint32_t alias = from + column.alias;
+            column.symbol[1] = columns_[alias].symbol[0];
+            for (const auto& [choice, target] : {std::pair{0, next[from + k]}, std::pair{1, next[alias]}}) {
+                column.first[choice] = nodes[target].first;
+                column.total[choice] = nodes[target].total;
+                column.last[choice] = static_cast<std::uint8_t>(nodes[target].columns - 1);
             }
+            columns[nodes[node].first + k] = column;
         }
     }
+    columns_ = std::move(columns);
+    nodes_ = std::move(nodes);
 }
 
 std::size_t LikeModel::bytes() const
 {
-    return keys_.capacity() * sizeof(std::uint64_t) + first_.capacity() * sizeof(std::uint32_t)
-        + cumulative_.capacity() * sizeof(std::uint32_t) + next_.capacity() * sizeof(std::uint32_t)
-        + symbol_.capacity() + sizeof(*this);
+    return keys_.capacity() * sizeof(std::uint64_t) + nodes_.capacity() * sizeof(Node)
+        + columns_.capacity() * sizeof(Column) + sizeof(*this);
+}
+
+// A column's count, from the alias table: its own share and the shares of
+// the columns that fall back on it, each out of columns * total.
+std::uint32_t LikeModel::countOf(std::uint32_t first, std::uint32_t columns, std::uint32_t total,
+                                 std::uint32_t column) const
+{
+    std::uint64_t share = columns_[first + column].threshold;
+    for (std::uint32_t j = 0; j < columns; ++j)
+        if (columns_[first + j].alias == column && j != column)
+            share += total - columns_[first + j].threshold;
+    return static_cast<std::uint32_t>(share / columns);
 }
 
 template <bool WithProbability>
-double LikeModel::draw(RandomSource& random, std::string& nick, std::size_t limit) const
+std::size_t LikeModel::draw(RandomSource& random, char* out, std::size_t limit, double& probability) const
 {
-    double probability = 1.0;
+    std::size_t length = 0;
     if (keys_.empty())
-        return probability;
-    std::uint32_t node = start_;
-    while (nick.size() < limit) {
-        const std::uint32_t* begin = cumulative_.data() + first_[node];
-        const std::uint32_t* end = cumulative_.data() + first_[node + 1];
-        const std::uint32_t* at = begin;
-        if (end - begin > 1) {
-            const std::uint32_t total = end[-1];
-            at = std::upper_bound(begin, end, random.draw(total));
-            if constexpr (WithProbability)
-                probability *= static_cast<double>(*at - (at == begin ? 0 : at[-1])) / total;
+        return length;
+    std::uint32_t first = nodes_[start_].first;
+    std::uint32_t total = nodes_[start_].total;
+    std::uint32_t last = nodes_[start_].columns - 1;
+    while (length < limit) {
+        std::uint32_t k = 0;
+        std::uint32_t choice = 0;
+        if (last > 0) {
+            k = random.draw(last + 1);
+            choice = random.draw(total) >= columns_[first + k].threshold ? 1 : 0;
+            if constexpr (WithProbability) {
+                const std::uint32_t picked = choice == 0 ? k : columns_[first + k].alias;
+                probability *= static_cast<double>(countOf(first, last + 1, total, picked)) / total;
+            }
         }
-        const std::size_t k = static_cast<std::size_t>(at - cumulative_.data());
-        if (symbol_[k] == 0)
+        const Column& column = columns_[first + k];
+        const std::uint8_t symbol = column.symbol[choice];
+        if (symbol == 0)
             break;
-        nick.push_back(byteOf_[symbol_[k]]);
-        node = next_[k];
+        out[length++] = byteOf_[symbol];
+        first = column.first[choice];
+        total = column.total[choice];
+        last = column.last[choice];
     }
-    return probability;
+    return length;
+}
+
+std::size_t LikeModel::make(RandomSource& random, char* out, std::size_t limit) const
+{
+    double ignored = 1;
+    return draw<false>(random, out, limit, ignored);
 }
 
 void LikeModel::make(RandomSource& random, std::string& nick, std::size_t limit) const
 {
-    draw<false>(random, nick, limit);
+    char out[LikeExamples::MaxLength];
+    double ignored = 1;
+    nick.append(out, draw<false>(random, out, std::min(limit, sizeof out), ignored));
 }
 
 double LikeModel::makeWithProbability(RandomSource& random, std::string& nick, std::size_t limit) const
 {
-    return draw<true>(random, nick, limit);
+    char out[LikeExamples::MaxLength];
+    double probability = 1;
+    nick.append(out, draw<true>(random, out, std::min(limit, sizeof out), probability));
+    return probability;
 }
 
 std::uint64_t LikeModel::keyOf(const Context& context) const
@@ -197,23 +280,24 @@ std::uint64_t LikeModel::keyOf(const Context& context) const
     return contextKey(length, symbols);
 }
 
-const std::uint32_t* LikeModel::nodeOf(std::uint64_t key) const
+std::optional<std::uint32_t> LikeModel::nodeOf(std::uint64_t key) const
 {
     const auto at = std::lower_bound(keys_.begin(), keys_.end(), key);
     if (key == 0 || at == keys_.end() || *at != key)
-        return nullptr;
-    return first_.data() + (at - keys_.begin());
+        return std::nullopt;
+    return static_cast<std::uint32_t>(at - keys_.begin());
 }
 
 std::vector<LikeModel::Count> LikeModel::counts(const Context& context) const
 {
     std::vector<Count> out;
-    const std::uint32_t* first = nodeOf(keyOf(context));
-    if (!first)
+    const auto node = nodeOf(keyOf(context));
+    if (!node)
         return out;
-    for (std::uint32_t k = first[0]; k < first[1]; ++k) {
-        const int next = symbol_[k] == 0 ? End : static_cast<unsigned char>(byteOf_[symbol_[k]]);
-        out.push_back({next, cumulative_[k] - (k == first[0] ? 0 : cumulative_[k - 1])});
+    const Node& n = nodes_[*node];
+    for (std::uint32_t k = 0; k < n.columns; ++k) {
+        const std::uint8_t s = columns_[n.first + k].symbol[0];
+        out.push_back({s == 0 ? End : static_cast<unsigned char>(byteOf_[s]), countOf(n.first, n.columns, n.total, k)});
     }
     return out;
 }
@@ -225,12 +309,13 @@ LikeModel::Context LikeModel::contextAfter(std::string_view beginning) const
     std::uint32_t node = start_;
     for (const char c : beginning) {
         const std::uint8_t s = symbolOf_[static_cast<unsigned char>(c)];
-        std::uint32_t k = first_[node];
-        while (k < first_[node + 1] && (s == 0 || symbol_[k] != s))
+        const Node& n = nodes_[node];
+        std::uint32_t k = 0;
+        while (k < n.columns && (s == 0 || columns_[n.first + k].symbol[0] != s))
             ++k;
-        if (k == first_[node + 1])
+        if (k == n.columns)
             return {};
-        node = next_[k];
+        node = following(node, s, [this](std::uint64_t key) { return nodeOf(key); });
     }
     Context context;
     const std::uint64_t key = keys_[node];

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,14 +48,17 @@ public:
     // Throws std::length_error for more than LikeExamples::MaxCount examples.
     void build(const LikeExamples& examples, int order);
 
-    bool built() const { return !first_.empty(); }
+    bool built() const { return !keys_.empty(); }
     int order() const { return order_; }
     std::size_t contexts() const { return keys_.size(); }
-    std::size_t continuations() const { return cumulative_.size(); }
+    std::size_t continuations() const { return columns_.size(); }
     std::size_t bytes() const;
 
-    // Appends characters to nick until the end is drawn or nick holds limit
-    // characters. A context with one continuation costs no draw.
+    // Writes characters to out until the end is drawn or limit characters
+    // are written, and returns how many it wrote. Each character costs two
+    // draws from its context's alias table (a column and a value below the
+    // context's total), none where only one character can follow.
+    std::size_t make(RandomSource& random, char* out, std::size_t limit) const;
     void make(RandomSource& random, std::string& nick, std::size_t limit) const;
     // The same, returning the probability of what was drawn.
     double makeWithProbability(RandomSource& random, std::string& nick, std::size_t limit) const;
@@ -66,21 +70,42 @@ public:
     Context contextAfter(std::string_view beginning) const;
 
 private:
+    // A column of a context's alias table, with what each of its two choices
+    // leads to, so that drawing a character reads one column and nothing else.
+    struct Column {
+        std::uint32_t threshold;
+        std::uint32_t first[2];  // the next context's first column: own choice, alias
+        std::uint32_t total[2];  // the next context's total count
+        std::uint8_t last[2];    // the next context's number of columns less one
+        std::uint8_t symbol[2];  // the character drawn, 0 for the end
+        std::uint8_t alias;      // the alias's column in the same context
+    };
+    struct Node {
+        std::uint32_t first;    // the context's first column
+        std::uint32_t columns;
+        std::uint32_t total;    // of its counts
+    };
+
     template <bool WithProbability>
-    double draw(RandomSource& random, std::string& nick, std::size_t limit) const;
+    std::size_t draw(RandomSource& random, char* out, std::size_t limit, double& probability) const;
+    std::uint32_t countOf(std::uint32_t first, std::uint32_t columns, std::uint32_t total,
+                          std::uint32_t column) const;
     std::uint64_t keyOf(const Context& context) const;
-    const std::uint32_t* nodeOf(std::uint64_t key) const;
+    std::optional<std::uint32_t> nodeOf(std::uint64_t key) const;
     bool chosen(std::uint32_t node) const;
+    void addContext(std::uint64_t key, const std::vector<std::uint32_t>& counts,
+                    const std::vector<std::uint8_t>& symbols);
+    template <typename Find>
+    std::uint32_t following(std::uint32_t node, std::uint8_t symbol, Find find) const;
     void link();
+    void layOut(const std::vector<std::uint32_t>& next);
 
     int order_ = 0;
     std::array<std::uint8_t, 256> symbolOf_{};  // 0: start or end
     std::array<char, 256> byteOf_{};
     std::vector<std::uint64_t> keys_;           // the contexts, sorted
-    std::vector<std::uint32_t> first_;          // where each context's continuations begin
-    std::vector<std::uint32_t> cumulative_;     // running totals of the counts
-    std::vector<std::uint32_t> next_;           // the context drawn from next
-    std::vector<std::uint8_t> symbol_;
+    std::vector<Node> nodes_;                   // in the order of keys_
+    std::vector<Column> columns_;
     std::uint32_t start_ = 0;
 };
 

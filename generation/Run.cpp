@@ -177,12 +177,10 @@ std::int64_t runLike(RunHost& host, RandomSource& random, RunStats& stats)
         return -1;
     Making making(host, stats, LikeAttemptLimit, host.count(), like);
     const std::size_t limit = like->drawLimit();
-    std::string candidate;
-    candidate.reserve(MaxNickLength);
+    std::array<char, MaxNickLength> candidate{};
     while (making.nextAttempt()) {
-        candidate.clear();
-        like->model.make(random, candidate, limit);
-        if (making.offer(candidate))
+        const std::size_t length = like->model.make(random, candidate.data(), limit);
+        if (making.offer(std::string_view(candidate.data(), length)))
             break;
     }
     return making.made();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "AliasTable.h"
 #include "AppError.h"
 #include "LikeExamples.h"
 #include "LikeModel.h"
@@ -117,10 +118,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct DrawCase {
     const char* name;
-    std::vector<std::uint32_t> script;
+    std::vector<std::uint32_t> script;  // a column and a value below the total per character
     std::size_t limit;
     std::string nick;
-    std::vector<std::uint32_t> asked;  // the totals of the contexts drawn from
+    std::vector<std::uint32_t> asked;  // the sizes and totals of the contexts drawn from
     double probability;
 };
 
@@ -128,11 +129,11 @@ void PrintTo(const DrawCase& c, std::ostream* os) { *os << c.name; }
 
 class LikeDraws : public testing::TestWithParam<DrawCase> {};
 
-TEST_P(LikeDraws, FollowTheCumulativeCounts)
+TEST_P(LikeDraws, FollowTheAliasTables)
 {
     const DrawCase& c = GetParam();
     ScriptedRandom random(c.script);
-    std::string nick = "";
+    std::string nick;
     const double p = handModel().makeWithProbability(random, nick, c.limit);
     EXPECT_EQ(nick, c.nick);
     EXPECT_EQ(random.asked, c.asked);
@@ -144,16 +145,50 @@ TEST_P(LikeDraws, FollowTheCumulativeCounts)
     EXPECT_EQ(same, c.nick);
 }
 
+// The alias tables, worked out by hand: ^ (a 2, b 1 of 3): column a always
+// a, column b b below 2, else a. ab (end, a, c, 1 each): every column its
+// own. b (end 2, a 1, c 1 of 4): column end always the end, columns a and c
+// their own below 3, else the end. ^a and a have one continuation, no draw.
 INSTANTIATE_TEST_SUITE_P(
     Hand, LikeDraws,
     testing::Values(
-        // ^: a 0-1, b 2; ^a: b alone, no draw; ab: end 0, a 1, c 2; a: b alone.
-        DrawCase{"AnExample", {0, 1, 0}, 32, "abab", {3, 3, 3}, 2.0 / 3 * 1.0 / 3 * 1.0 / 3},
-        DrawCase{"EndRightAway", {2, 1}, 32, "b", {3, 4}, 1.0 / 3 * 2.0 / 4},
-        DrawCase{"NewName", {2, 2, 1}, 32, "babab", {3, 4, 3, 3}, 1.0 / 3 * 1.0 / 4 * 1.0 / 3 * 1.0 / 3},
-        DrawCase{"LastCountOfAContext", {1, 2}, 32, "abc", {3, 3}, 2.0 / 3 * 1.0 / 3},
-        DrawCase{"CutAtTheLimit", {2, 2, 1}, 3, "bab", {3, 4}, 1.0 / 3 * 1.0 / 4}),
+        DrawCase{"AnExample", {0, 0, 1, 0, 0, 0}, 32, "abab", {2, 3, 3, 3, 3, 3}, 2.0 / 3 / 3 / 3},
+        DrawCase{"EndRightAway", {1, 0, 0, 3}, 32, "b", {2, 3, 3, 4}, 1.0 / 3 * 2 / 4},
+        DrawCase{"NewName", {1, 1, 1, 0, 1, 0, 0, 0}, 32, "babab", {2, 3, 3, 4, 3, 3, 3, 3},
+                 1.0 / 3 / 4 / 3 / 3},
+        DrawCase{"AliasOfAColumn", {1, 2, 2, 1}, 32, "abc", {2, 3, 3, 3}, 2.0 / 3 / 3},
+        DrawCase{"AliasToTheEnd", {1, 0, 2, 3}, 32, "b", {2, 3, 3, 4}, 1.0 / 3 * 2 / 4},
+        DrawCase{"CutAtTheLimit", {1, 0, 1, 0, 1, 0}, 3, "bab", {2, 3, 3, 4}, 1.0 / 3 / 4}),
     [](const auto& info) { return std::string(info.param.name); });
+
+class AliasTables : public testing::TestWithParam<std::vector<std::uint32_t>> {};
+
+TEST_P(AliasTables, PickEachEntryForItsCountTimesTheColumns)
+{
+    const std::vector<std::uint32_t>& counts = GetParam();
+    std::vector<gen::AliasColumn> columns(counts.size());
+    gen::buildAlias(counts, columns);
+    std::uint32_t total = 0;
+    for (const std::uint32_t c : counts)
+        total += c;
+    std::vector<std::uint64_t> picked(counts.size());
+    for (std::size_t j = 0; j < columns.size(); ++j) {
+        ASSERT_LE(columns[j].threshold, total);
+        ASSERT_LT(columns[j].alias, counts.size());
+        for (std::uint32_t u = 0; u < total; ++u)
+            ++picked[u < columns[j].threshold ? j : columns[j].alias];
+    }
+    for (std::size_t i = 0; i < counts.size(); ++i)
+        EXPECT_EQ(picked[i], std::uint64_t{counts[i]} * counts.size()) << "entry " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, AliasTables,
+                         testing::Values(std::vector<std::uint32_t>{1}, std::vector<std::uint32_t>{2, 1},
+                                         std::vector<std::uint32_t>{1, 1, 1, 1},
+                                         std::vector<std::uint32_t>{2, 1, 1},
+                                         std::vector<std::uint32_t>{1, 1, 1, 997},
+                                         std::vector<std::uint32_t>{7, 3, 100, 1, 1, 50, 2},
+                                         std::vector<std::uint32_t>(256, 3)));
 
 TEST(LikeModel, OrderOneIsPairsOfNeighbours)
 {

@@ -136,8 +136,8 @@ TEST(LikeRun, FixedSeedGivesTheseNicks)
     const gen::LikeRun like = likeRunOf({"anna", "anton", "alina", "oleg", "olga", "igor", "inna", "nina"}, 2);
     FakeHost host;
     run(host, like, 8, 42);
-    EXPECT_EQ(host.items, (std::vector<std::string>{"aleg", "olega", "olgor", "olega", "ninna", "alga",
-                                                     "antor", "olega"}));
+    EXPECT_EQ(host.items, (std::vector<std::string>{"ninna", "aliga", "ninna", "antor", "antor", "igona",
+                                                     "olega", "olega"}));
 }
 
 TEST(LikeRun, LengthsOutsideTheBoundsAreRejectedAndCounted)
