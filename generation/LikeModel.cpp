@@ -223,23 +223,26 @@ std::size_t LikeModel::draw(RandomSource& random, char* out, std::size_t limit, 
     std::uint32_t last = nodes_[start_].columns - 1;
     while (length < limit) {
         std::uint32_t k = 0;
-        std::uint32_t choice = 0;
+        std::uint32_t alias = 0;  // all ones to take the alias
         if (last > 0) {
             k = random.draw(last + 1);
-            choice = random.draw(total) >= columns_[first + k].threshold ? 1 : 0;
+            alias = 0u - static_cast<std::uint32_t>(random.draw(total) >= columns_[first + k].threshold);
             if constexpr (WithProbability) {
-                const std::uint32_t picked = choice == 0 ? k : columns_[first + k].alias;
+                const std::uint32_t picked = alias == 0 ? k : columns_[first + k].alias;
                 probability *= static_cast<double>(countOf(first, last + 1, total, picked)) / total;
             }
         }
+        // Both choices are read with the column and one is kept by a mask,
+        // so no read waits for the comparison.
         const Column& column = columns_[first + k];
-        const std::uint8_t symbol = column.symbol[choice];
+        const auto pick = [alias](std::uint32_t own, std::uint32_t other) { return own ^ ((own ^ other) & alias); };
+        const std::uint32_t symbol = pick(column.symbol[0], column.symbol[1]);
         if (symbol == 0)
             break;
         out[length++] = byteOf_[symbol];
-        first = column.first[choice];
-        total = column.total[choice];
-        last = column.last[choice];
+        first = pick(column.first[0], column.first[1]);
+        total = pick(column.total[0], column.total[1]);
+        last = pick(column.last[0], column.last[1]);
     }
     return length;
 }
