@@ -19,9 +19,9 @@ const QString Synopsis = QStringLiteral(
 const QString Description = QStringLiteral(
     "Makes nicknames in bulk, letter by letter from a pattern, glued from the\n"
     "lines of a pieces file, or in the style of examples, optionally filtered by\n"
-    "rule files of forbidden fragments. Nicks are written one per line to standard output in UTF-8, or as\n"
-    "a nick file (Windows-1251, CR LF) with --raw or --output. Messages go to\n"
-    "standard error.\n"
+    "rule files of forbidden fragments. Nicks are written one per line to\n"
+    "standard output in UTF-8, or as a nick file (Windows-1251, CR LF) with --raw\n"
+    "or --output. Messages go to standard error.\n"
     "\n"
     "Pattern classes: c Latin consonant, v Latin vowel, C Russian consonant,\n"
     "V Russian vowel, d digit, p punctuation, r random (any of the six). Each\n"
