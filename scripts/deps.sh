@@ -5,6 +5,8 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev fonts-liberation2)
 TEST_PACKAGES=(libgtest-dev libgmock-dev clang libclang-rt-14-dev appstream desktop-file-utils dpkg-dev file)
+TEST_PACKAGES+=(lintian help2man bash-completion man-db locales)
+PACKAGE_PACKAGES=(dpkg-dev file help2man locales)
 BENCH_PACKAGES=(libbenchmark-dev)
 SCREENSHOT_PACKAGES=(xvfb xauth x11-apps imagemagick)
 
