@@ -1,22 +1,76 @@
 #include "Gauge.h"
 
+#include <QAccessible>
+#include <QAccessibleValueInterface>
+#include <QAccessibleWidget>
 #include <QPainter>
+
+namespace {
+
+class GaugeAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit GaugeAccessible(TGauge* gauge) : QAccessibleWidget(gauge, QAccessible::ProgressBar) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return gauge()->text();
+        return QAccessibleWidget::text(t);
+    }
+
+    QVariant currentValue() const override { return qlonglong(gauge()->progress()); }
+    void setCurrentValue(const QVariant&) override {}  // only a run moves it
+    QVariant maximumValue() const override { return qlonglong(gauge()->maxValue()); }
+    QVariant minimumValue() const override { return qlonglong(0); }
+    QVariant minimumStepSize() const override { return qlonglong(1); }
+
+private:
+    const TGauge* gauge() const { return static_cast<const TGauge*>(widget()); }
+};
+
+QAccessibleInterface* gaugeFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("TGauge") && object && object->isWidgetType())
+        return new GaugeAccessible(static_cast<TGauge*>(object));
+    return nullptr;
+}
+
+}  // namespace
 
 TGauge::TGauge(QWidget* parent) : QWidget(parent)
 {
+    static const bool installed = [] {
+        QAccessible::installFactory(gaugeFactory);
+        return true;
+    }();
+    (void)installed;
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void TGauge::setMaxValue(std::int64_t max)
 {
     if (model_.setMax(max))
-        repaint();
+        changed();
 }
 
 void TGauge::setProgress(std::int64_t progress)
 {
     if (model_.setProgress(progress))
-        repaint();
+        changed();
+}
+
+void TGauge::changed()
+{
+    repaint();
+    QAccessibleValueChangeEvent event(this, qlonglong(model_.progress()));
+    QAccessible::updateAccessibility(&event);
 }
 
 QString TGauge::text() const

@@ -10,7 +10,11 @@
 // whole percentage done centred on it. It repaints at once, without waiting
 // for the event loop, whenever its maximum or the percentage shown changes,
 // so that a run that keeps the event loop busy still shows its progress.
+// Assistive technology sees a progress bar and hears it move at the same
+// steps as it repaints.
 class TGauge : public QWidget {
+    Q_OBJECT
+
 public:
     explicit TGauge(QWidget* parent = nullptr);
 
@@ -26,6 +30,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void changed();
+
     gen::GaugeModel model_;
     int repaints_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "SpinEdit.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -11,6 +12,26 @@ TSpinEdit::TSpinEdit(int minValue, int maxValue, int value, QWidget* parent)
     : QAbstractSpinBox(parent), min_(minValue), max_(maxValue)
 {
     setValue(value);
+    reported_ = this->value();
+    // The line edit refuses what validate() calls invalid, typed or pasted.
+    connect(lineEdit(), &QLineEdit::inputRejected, this, &TSpinEdit::beep);
+    connect(lineEdit(), &QLineEdit::textChanged, this, &TSpinEdit::reportValue);
+}
+
+void TSpinEdit::beep()
+{
+    ++beeps_;
+    QApplication::beep();
+}
+
+void TSpinEdit::reportValue()
+{
+    const int v = value();
+    if (v == reported_)
+        return;
+    reported_ = v;
+    QAccessibleValueChangeEvent event(this, v);
+    QAccessible::updateAccessibility(&event);
 }
 
 bool TSpinEdit::parse(int& out) const
@@ -76,17 +97,22 @@ void TSpinEdit::fixup(QString&) const
 void TSpinEdit::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        QApplication::beep();
+        beep();
         event->accept();
         return;
     }
     QAbstractSpinBox::keyPressEvent(event);
 }
 
-void TSpinEdit::focusOutEvent(QFocusEvent* event)
+void TSpinEdit::bringIntoRange()
 {
     int v = 0;
     if (parse(v) && v != std::clamp(v, min_, max_))
         setValue(v);
+}
+
+void TSpinEdit::focusOutEvent(QFocusEvent* event)
+{
+    bringIntoRange();
     QAbstractSpinBox::focusOutEvent(event);
 }

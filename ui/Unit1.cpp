@@ -28,6 +28,8 @@ TGenForm::TGenForm(QWidget* parent)
     setupGenBox();
     connectHandlers();
     FormCreate(this);
+    setupAccessibility();
+    setupShortcutsAndMenus();
     setupTabOrder();
     updateModeTabStops();
     CreatePlaceBtn->setFocus();

@@ -4,9 +4,11 @@
 #include <QWidget>
 
 #include <array>
+#include <exception>
 #include <memory>
 #include <optional>
 
+#include "Dialogs.h"
 #include "LetterField.h"
 #include "PiecesFile.h"
 #include "Random.h"
@@ -17,6 +19,8 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QMenu;
+class QPoint;
 class QRadioButton;
 class NickListModel;
 class TAboutBox;
@@ -117,6 +121,17 @@ public:
     void AddRBtnClick(QObject* Sender);
     void AboutBtnClick(QObject* Sender);
     void ClearRBtnClick(QObject* Sender);
+    // Context menus and their commands, and the window's shortcuts.
+    void NiksBoxContextPopup(QObject* Sender, const QPoint& MousePos);
+    void PlaceBoxContextPopup(QObject* Sender, const QPoint& MousePos);
+    void CopyAllNiksClick(QObject* Sender);
+    void CopyPatternClick(QObject* Sender);
+    void PastePatternClick(QObject* Sender);
+
+    // The menus as the handlers above show them; `source` is the nick list's
+    // text line or its drop-down list. No field menu outside letter mode.
+    std::unique_ptr<QMenu> niksMenu(QWidget* source, const QPoint& pos);
+    std::unique_ptr<QMenu> placeMenu();
 
     // gen::RunHost
     bool rulesOn() override;
@@ -151,6 +166,14 @@ private:
     void setupTabOrder();
     void connectHandlers();
     void buildField();
+    void setupAccessibility();
+    void setupShortcutsAndMenus();
+    // A shortcut's press of a button: as a click would, and only where one
+    // could reach it.
+    void pressByKey(TButton* button);
+    // The right button in the open nick list shows the copy menu and never
+    // chooses an item.
+    bool niksListMouse(QEvent* event);
     // Radio buttons: only the checked one is a tab stop.
     void updateModeTabStops();
     // Runs each character of a typed text through CountZarvoBoxKeyPress and
@@ -180,3 +203,14 @@ private:
     gen::Clock* clock_ = &systemClock_;
     gen::RunStats lastRun_;
 };
+
+template <class Body>
+void TGenForm::guarded(Body&& body)
+{
+    // An exception must not leave a handler into Qt's event loop.
+    try {
+        body();
+    } catch (const std::exception& e) {
+        dialogs::showAppError(e.what());
+    }
+}

@@ -23,17 +23,6 @@
 #include "SpinEdit.h"
 #include "Unit1.h"
 
-template <class Body>
-void TGenForm::guarded(Body&& body)
-{
-    // An exception must not leave a handler into Qt's event loop.
-    try {
-        body();
-    } catch (const std::exception& e) {
-        dialogs::showAppError(e.what());
-    }
-}
-
 void TGenForm::connectHandlers()
 {
     auto click = [this](QAbstractButton* b, void (TGenForm::*handler)(QObject*)) {
@@ -83,6 +72,8 @@ void TGenForm::updateModeTabStops()
 
 bool TGenForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == NiksBox->view()->viewport() && niksListMouse(event))
+        return true;
     const bool inList = watched == CountZarvoBox->view();
     if ((watched == CountZarvoBox || inList) && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);

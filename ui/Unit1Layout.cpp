@@ -140,6 +140,11 @@ void TGenForm::setupGenBox()
     CountZarvoBox->setMaxVisibleItems(11);
     CountZarvoBox->setCurrentIndex(-1);
     CountZarvoBox->setEditText(QStringLiteral("50"));
+    // The count is chosen from the list only: an edited text line (Delete,
+    // paste) must not pick the item it happens to match when it is left or
+    // when Enter reaches it.
+    disconnect(CountZarvoBox->lineEdit(), SIGNAL(editingFinished()), CountZarvoBox, nullptr);
+    disconnect(CountZarvoBox->lineEdit(), SIGNAL(returnPressed()), CountZarvoBox, nullptr);
     CountZarvoBox->installEventFilter(this);
     CountZarvoBox->view()->installEventFilter(this);
     GenBtn = button(GenBox, "GenBtn", "Сгенерить", "Начать генерирование", {208, 45, 63, 25});
