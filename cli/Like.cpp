@@ -6,6 +6,7 @@
 
 #include "AppError.h"
 #include "LikeEstimate.h"
+#include "Tool.h"
 
 namespace cli {
 namespace {
@@ -185,6 +186,16 @@ void printLikeStats(const LikeSetup& setup, std::FILE* out)
             .arg(e.passed)
             .arg(e.distinct);
     std::fputs(utf8(lines).c_str(), out);
+}
+
+int runLikeStats(const LikeOptions& options, const std::vector<std::string>& paths, std::FILE* out,
+                 std::FILE* err)
+{
+    LikeSetup setup;
+    if (!loadLike(options, paths, setup, err))
+        return ExitStopped;
+    printLikeStats(setup, out);
+    return std::fflush(out) == 0 ? ExitMade : ExitStopped;
 }
 
 }  // namespace cli

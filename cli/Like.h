@@ -52,4 +52,9 @@ void printLikeFigures(const LikeSetup& setup, const gen::RunStats& stats, std::F
 // The lines --stats prints for this mode, with the estimate from a sample.
 void printLikeStats(const LikeSetup& setup, std::FILE* out);
 
+// --stats in this mode: reads the examples, builds the model and prints its
+// figures on out; messages go to err. Returns the exit status.
+int runLikeStats(const LikeOptions& options, const std::vector<std::string>& paths, std::FILE* out,
+                 std::FILE* err);
+
 }  // namespace cli
