@@ -166,10 +166,10 @@ void printLikeStats(const LikeSetup& setup, std::FILE* out)
            "model: %3 contexts, %4 continuations, %5 bytes\n"
            "lengths: %6 to %7\n"
            "%8 it can make: about %9 (an estimate, standard error %10%)\n"
-           "  method: %11 candidates drawn from seed %12; each of an allowed length%13 scores\n"
-           "  1/p, p being its chance of being drawn, and the mean score estimates the number\n"
-           "  of such nicks; %14 of the candidates passed, %15 of them distinct.\n"
-           "  Rules and other filters are not counted.\n")
+           "  method: %11 candidates drawn from seed %12; each one of an allowed length\n"
+           "  %13scores 1/p, p being its chance of being drawn, and the mean score\n"
+           "  estimates the number of such nicks (%14 candidates passed, %15 of them\n"
+           "  distinct). Rules and other filters are not counted.\n")
             .arg(setup.examples)
             .arg(run.model.order())
             .arg(run.model.contexts())
@@ -182,7 +182,7 @@ void printLikeStats(const LikeSetup& setup, std::FILE* out)
             .arg(error, 0, 'f', 1)
             .arg(e.sample)
             .arg(StatsSeed)
-            .arg(run.allowExamples ? QString() : tr(" that is not an example"))
+            .arg(run.allowExamples ? QString() : tr("that is not an example "))
             .arg(e.passed)
             .arg(e.distinct);
     std::fputs(utf8(lines).c_str(), out);

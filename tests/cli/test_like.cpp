@@ -6,11 +6,14 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "Case.h"
+#include "Like.h"
+#include "Tool.h"
 
 namespace {
 
@@ -232,6 +235,48 @@ TEST(LikeHelp, ExplainsTheOptions)
     for (const char* part : {"--like <FILE>", "--order <N>", "--min-length <N>", "--max-length <N>",
                              "--allow-examples", "--like names.txt"})
         EXPECT_NE(r.out.find(part), std::string::npos) << part;
+}
+
+}  // namespace
+
+namespace {
+
+std::string contentsOf(std::FILE* f)
+{
+    std::rewind(f);
+    std::string text;
+    for (int c; (c = std::fgetc(f)) != EOF;)
+        text.push_back(static_cast<char>(c));
+    return text;
+}
+
+TEST_F(Like, StatsEstimateTheNewNicksAndNameTheMethod)
+{
+    // Every word of a and b of length 3, order 1: 2 + 4 + 8 + 16 + 32 words
+    // of length 1 to 5, less the 8 examples.
+    const QString words = file("words.txt", "aaa\r\naab\r\naba\r\nabb\r\nbaa\r\nbab\r\nbba\r\nbbb\r\n");
+    cli::LikeOptions options;
+    options.paths = {words};
+    options.order = 1;
+    options.minLength = 1;
+    options.maxLength = 5;
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    ASSERT_EQ(cli::runLikeStats(options, {words.toStdString()}, out, err), cli::ExitMade);
+    const std::string text = contentsOf(out);
+    for (const char* part : {"examples: 8\n", "order: 1\n", "lengths: 1 to 5\n",
+                             "distinct new nicks it can make: about 5", "(an estimate, standard error ",
+                             "method: 100000 candidates", "scores 1/p", "54 of them\n  distinct"})
+        EXPECT_NE(text.find(part), std::string::npos) << part << " in\n" << text;
+    const std::size_t about = text.find("about ") + 6;
+    EXPECT_NEAR(std::stod(text.substr(about)), 54, 3) << text;
+    EXPECT_EQ(contentsOf(err), "");
+
+    options.paths = {dir.filePath("none.txt")};
+    EXPECT_EQ(cli::runLikeStats(options, {options.paths[0].toStdString()}, out, err), cli::ExitStopped);
+    EXPECT_NE(contentsOf(err).find("File not found."), std::string::npos);
+    std::fclose(out);
+    std::fclose(err);
 }
 
 }  // namespace
