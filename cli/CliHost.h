@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Interrupt.h"
 #include "LetterField.h"
 #include "NickOutput.h"
 #include "PiecesFile.h"
@@ -48,6 +49,7 @@ public:
     void setGaugeProgress(std::int64_t) override {}
     void appendNick(std::string_view nick) override
     {
+        stopIfInterrupted();
         try {
             output_.add(nick);
         } catch (...) {

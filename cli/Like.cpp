@@ -101,15 +101,8 @@ bool loadLike(const LikeOptions& options, const std::vector<std::string>& paths,
               std::FILE* err)
 {
     gen::LikeExamples examples;
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        try {
-            examples.addFile(paths[i]);
-        } catch (const gen::AppError& e) {
-            std::fprintf(err, "%s: %s\n", utf8(options.paths[static_cast<int>(i)]).c_str(),
-                         gen::withFullStop(e.what()).c_str());
-            return false;
-        }
-    }
+    for (const std::string& path : paths)
+        examples.addFile(path);
     if (examples.count() < 2) {
         std::fprintf(err, "%s\n",
                      utf8(tr("Fewer than 2 usable examples in the --like files (an example is a "
@@ -192,8 +185,16 @@ int runLikeStats(const LikeOptions& options, const std::vector<std::string>& pat
                  std::FILE* err)
 {
     LikeSetup setup;
-    if (!loadLike(options, paths, setup, err))
+    try {
+        if (!loadLike(options, paths, setup, err))
+            return ExitStopped;
+    } catch (const gen::AppError& e) {
+        const auto at = std::find(paths.begin(), paths.end(), e.path());
+        const QString given = at == paths.end() ? QString::fromStdString(e.path())
+                                                : options.paths[static_cast<int>(at - paths.begin())];
+        std::fprintf(err, "%s: %s\n", utf8(given).c_str(), gen::withFullStop(e.what()).c_str());
         return ExitStopped;
+    }
     printLikeStats(setup, out);
     return std::fflush(out) == 0 ? ExitMade : ExitStopped;
 }

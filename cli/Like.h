@@ -42,7 +42,8 @@ struct LikeSetup {
 
 // Reads the example files (paths as the engine takes them, in the order of
 // options.paths) and builds the model. False, after saying why on err, when
-// the files cannot be read or hold fewer than two usable examples.
+// the files hold fewer than two usable examples; throws gen::AppError, with
+// the file's path, when one cannot be read.
 bool loadLike(const LikeOptions& options, const std::vector<std::string>& paths, LikeSetup& setup,
               std::FILE* err);
 

@@ -8,6 +8,7 @@
 
 #include "AppError.h"
 #include "Cp1251.h"
+#include "Interrupt.h"
 #include "Messages.h"
 
 namespace cli {
@@ -37,6 +38,7 @@ void StreamOutput::flush()
 void StreamOutput::writeAll(const char* data, std::size_t size)
 {
     while (size > 0) {
+        stopIfInterrupted();
         const ssize_t n = ::write(fd_, data, size);
         if (n < 0) {
             if (errno == EINTR)

@@ -36,7 +36,8 @@ const QString Description = QStringLiteral(
     "\n"
     "Exit status: 0 when every nick was made; 1 when the run stopped (a file or\n"
     "setting refused, no acceptable nick within the attempt limit, an I/O error),\n"
-    "after writing the nicks made before the stop; 2 for a usage error.");
+    "after writing the nicks made before the stop; 2 for a usage error; 128 plus\n"
+    "the signal's number when interrupted (130 for Ctrl+C), --output left as it was.");
 
 const QString Examples = QStringLiteral(
     "Examples:\n"

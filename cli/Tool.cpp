@@ -1,9 +1,12 @@
 #include "Tool.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstring>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +14,8 @@
 
 #include "AppError.h"
 #include "CliHost.h"
+#include "Inputs.h"
+#include "Interrupt.h"
 #include "Messages.h"
 #include "Pattern.h"
 #include "Random.h"
@@ -49,11 +54,24 @@ public:
                 c = '\n';
         line(text);
     }
-    // The error box's text, with its full stop, after the file it concerns.
-    void error(const std::string& text, const QString& path = {})
+    // The error box's text, with its full stop, after the file it concerns
+    // as the user spelled it; a bare I/O error number gets its meaning.
+    void error(const gen::AppError& e, const QString& path = {})
     {
-        const std::string prefix = path.isEmpty() ? std::string() : path.toStdString() + ": ";
-        line(prefix + gen::withFullStop(text));
+        std::string text = e.what();
+        if (e.errorNumber() != 0 && text == bareIoError(e.errorNumber()))
+            text += " (" + std::string(std::strerror(e.errorNumber())) + ")";
+        std::string file = path.toStdString();
+        if (!e.path().empty()) {
+            const auto given = spellings_.find(e.path());
+            file = given != spellings_.end() ? given->second : e.path();
+        }
+        line((file.empty() ? std::string() : file + ": ") + gen::withFullStop(text));
+    }
+    // Errors met with the engine's path name the file as the user gave it.
+    void spell(const std::string& enginePath, const QString& given)
+    {
+        spellings_.emplace(enginePath, given.toStdString());
     }
     void line(const std::string& text)
     {
@@ -62,7 +80,14 @@ public:
     }
 
 private:
+    static std::string bareIoError(int number)
+    {
+        std::string text(gen::msg::IoErrorFormat);
+        return text.replace(text.find("%d"), 2, std::to_string(number));
+    }
+
     std::FILE* err_;
+    std::map<std::string, std::string> spellings_;
 };
 
 // Paths as the engine takes them: absolute, cleaned, in the platform's bytes,
@@ -72,11 +97,26 @@ std::string enginePath(const QString& path)
     return QFile::encodeName(QDir::cleanPath(QFileInfo(path).absoluteFilePath())).toStdString();
 }
 
+int reportInterrupt(Reporter& report, int signal, const QString& outputPath)
+{
+    report.line(QCoreApplication::translate("klichkoplet-cli", "Interrupted by signal %1 (%2).")
+                    .arg(signal)
+                    .arg(QString::fromLocal8Bit(::strsignal(signal)))
+                    .toStdString());
+    if (!outputPath.isEmpty())
+        report.line(QCoreApplication::translate("klichkoplet-cli", "%1 was not written.")
+                        .arg(outputPath)
+                        .toStdString());
+    return 128 + signal;
+}
+
 }  // namespace
 
 int runTool(const Options& options, std::FILE* err)
 {
     Reporter report(err);
+    for (const InputFile& input : inputFiles(options))
+        report.spell(enginePath(input.path), input.path);
 
     // A rule file that cannot be read would stop the run at its first test;
     // say so before the run, naming the file. The pieces file is read below.
@@ -84,7 +124,7 @@ int runTool(const Options& options, std::FILE* err)
         try {
             gen::checkReadable(enginePath(path));
         } catch (const gen::AppError& e) {
-            report.error(e.what(), path);
+            report.error(e, path);
             return ExitStopped;
         }
     }
@@ -94,8 +134,13 @@ int runTool(const Options& options, std::FILE* err)
         std::vector<std::string> paths;
         for (const QString& path : options.like.paths)
             paths.push_back(enginePath(path));
-        if (!loadLike(options.like, paths, like, err))
+        try {
+            if (!loadLike(options.like, paths, like, err))
+                return ExitStopped;
+        } catch (const gen::AppError& e) {
+            report.error(e);
             return ExitStopped;
+        }
     }
 
     std::unique_ptr<NickOutput> output;
@@ -107,7 +152,7 @@ int runTool(const Options& options, std::FILE* err)
         else
             output = std::make_unique<FileOutput>(options.outputPath);
     } catch (const gen::AppError& e) {
-        report.error(e.what());
+        report.error(e);
         return ExitStopped;
     }
 
@@ -128,7 +173,7 @@ int runTool(const Options& options, std::FILE* err)
                 return ExitStopped;
             }
         } catch (const gen::AppError& e) {
-            report.error(e.what(), options.piecesPath);
+            report.error(e, options.piecesPath);
             return ExitStopped;
         }
     }
@@ -136,22 +181,29 @@ int runTool(const Options& options, std::FILE* err)
     NotingClock clock(options.seed);
     gen::Lcg random;
     gen::RunStats stats;
-    std::optional<std::string> failure;
+    std::optional<gen::AppError> failure;
+    std::optional<Interrupted> interrupted;
     try {
+        stopIfInterrupted();
         gen::generate(host, random, clock, stats);
     } catch (const gen::AppError& e) {
-        failure = e.what();
+        failure = e;
+    } catch (const Interrupted& stop) {
+        interrupted = stop;
     }
 
     // Whatever the run made stays made: a stopped run still writes its nicks.
     // Only a refused setting, which makes nothing, leaves a nick file alone;
-    // a failed write leaves it as it was.
-    if (stats.candidates > 0 && !host.outputFailed()) {
+    // a failed write or an interrupted run leaves it as it was.
+    if (stats.candidates > 0 && !host.outputFailed() && !interrupted) {
         try {
+            stopIfInterrupted();  // the nick file is unfinished until here
             output->finish();
         } catch (const gen::AppError& e) {
             if (!failure)
-                failure = e.what();
+                failure = e;
+        } catch (const Interrupted& stop) {
+            interrupted = stop;
         }
     }
     output.reset();
@@ -169,6 +221,8 @@ int runTool(const Options& options, std::FILE* err)
         if (options.mode == gen::Mode::Like)
             printLikeFigures(like, stats, err);
     }
+    if (interrupted)
+        return reportInterrupt(report, interrupted->signal, options.outputPath);
     return stats.outcome == gen::RunOutcome::Completed && !failure ? ExitMade : ExitStopped;
 }
 

@@ -2,16 +2,25 @@
 
 #include <cstdio>
 
+#include "Inputs.h"
+#include "Interrupt.h"
 #include "Options.h"
 #include "Tool.h"
 
 int main(int argc, char* argv[])
 {
+    cli::catchInterrupts();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("klichkoplet-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KLICHKOPLET_VERSION));
 
-    const cli::ParsedArguments parsed = cli::parseArguments(QCoreApplication::arguments());
+    cli::ParsedArguments parsed = cli::parseArguments(QCoreApplication::arguments());
+    if (parsed.action == cli::ParsedArguments::Action::Run) {
+        if (const auto clash = cli::outputReplacesInput(parsed.options)) {
+            parsed.action = cli::ParsedArguments::Action::UsageError;
+            parsed.error = clash->toStdString();
+        }
+    }
     switch (parsed.action) {
     case cli::ParsedArguments::Action::Help:
         std::fputs(cli::helpText().toUtf8().constData(), stdout);

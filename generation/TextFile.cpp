@@ -176,7 +176,7 @@ std::string ioErrorMessage(int errnum, bool folderMissing)
 void throwIoError(int errnum, const std::string& path)
 {
     const bool folderMissing = errnum == ENOENT && folderOfPathMissing(path);
-    throw AppError(ioErrorMessage(errnum, folderMissing));
+    throw AppError(ioErrorMessage(errnum, folderMissing), path, errnum);
 }
 
 void rethrowAsIoError(const std::string& path)

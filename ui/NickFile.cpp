@@ -2,19 +2,37 @@
 
 #include <QFileInfo>
 
+#include <cerrno>
+#include <sys/stat.h>
+
 #include "AppError.h"
 #include "Messages.h"
 
 namespace {
+
 constexpr std::size_t BufferSize = 1 << 18;
+
+bool linkLoop(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) != 0 && errno == ELOOP;
 }
+
+gen::AppError writeError(const QString& path)
+{
+    return gen::AppError(std::string(gen::msg::StreamWriteError), QFile::encodeName(path).toStdString());
+}
+
+}  // namespace
 
 NickFileWriter::NickFileWriter(const QString& path) : path_(path), file_(path)
 {
     const QFileInfo target(path);
     // The file is replaced by a rename, which would put a regular file in
-    // the place of a device or a pipe: only regular files are replaced.
-    const bool special = target.exists() && !target.isFile();
+    // the place of a device or a pipe: only regular files are replaced. A
+    // symbolic link is written through, so one that leads nowhere but round
+    // in a loop is no file that can be written.
+    const bool special = (target.exists() && !target.isFile()) || linkLoop(path);
     // Unbuffered, so that every write reports what really reached the file.
     if (special || !file_.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw gen::AppError(std::string(gen::msg::CannotCreateFile)
@@ -41,7 +59,7 @@ void NickFileWriter::flushBuffer()
     const qint64 size = static_cast<qint64>(buffer_.size());
     if (size > 0 && file_.write(buffer_.data(), size) != size) {
         file_.cancelWriting();
-        throw gen::AppError(std::string(gen::msg::StreamWriteError));
+        throw writeError(path_);
     }
     buffer_.clear();
 }
@@ -51,7 +69,7 @@ void NickFileWriter::commit()
     flushBuffer();
     if (file_.error() != QFileDevice::NoError || !file_.commit()) {
         file_.cancelWriting();
-        throw gen::AppError(std::string(gen::msg::StreamWriteError));
+        throw writeError(path_);
     }
     committed_ = true;
 }

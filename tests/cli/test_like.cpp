@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -12,32 +11,15 @@
 #include <vector>
 
 #include "Case.h"
+#include "CliProcess.h"
 #include "Like.h"
 #include "Tool.h"
 
 namespace {
 
-struct Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using clitest::Result;
 
-Result runCli(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(KLICHKOPLET_CLI_PATH), arguments);
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-        ADD_FAILURE() << "klichkoplet-cli did not finish";
-    }
-    Result r;
-    r.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    r.out = process.readAllStandardOutput().toStdString();
-    r.err = process.readAllStandardError().toStdString();
-    return r;
-}
+Result runCli(const QStringList& arguments) { return clitest::run(arguments); }
 
 // The lines of a text, each ended by `end`.
 std::vector<std::string> linesOf(const std::string& text, const std::string& end = "\n")

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "AppError.h"
+#include "TextFile.h"
 
 namespace {
 
@@ -30,5 +33,22 @@ INSTANTIATE_TEST_SUITE_P(
                     FullStopCase{"Cyrillic", "Файл", "Файл."},
                     FullStopCase{"Empty", "", ""}),
     [](const testing::TestParamInfo<FullStopCase>& info) { return info.param.name; });
+
+// The path and the number ride along; the message stays the error box's.
+TEST(IoError, CarriesThePathAndTheNumber)
+{
+    const std::string path = testing::TempDir() + "no-such-file.txt";
+    try {
+        gen::checkReadable(path);
+        FAIL() << "a missing file was read";
+    } catch (const gen::AppError& e) {
+        EXPECT_STREQ(e.what(), "File not found");
+        EXPECT_EQ(e.path(), path);
+        EXPECT_EQ(e.errorNumber(), ENOENT);
+    }
+    const gen::AppError plain("Unable to insert a line");
+    EXPECT_EQ(plain.path(), "");
+    EXPECT_EQ(plain.errorNumber(), 0);
+}
 
 }  // namespace

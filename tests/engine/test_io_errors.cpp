@@ -136,7 +136,10 @@ TEST(TooManyOpenFiles, StopsReadingWithItsMessage)
     gen::RuleFiles rules;
     rules.add(path);
     // The error is looked at only once the limit is back: the sanitizers'
-    // checks need descriptors of their own.
+    // checks need descriptors of their own, their dynamic type check too the
+    // first time it meets a class, so it meets the error's class before.
+    const gen::AppError seen("", path, ENOENT);
+    EXPECT_EQ(seen.path(), path);
     std::exception_ptr error;
     {
         NoFreeDescriptor limit;

@@ -146,8 +146,10 @@ void TestBehaviour::countBoxSwallowsCharacters()
     QComboBox* box = f.form->CountZarvoBox;
     box->setFocus();
     box->lineEdit()->setCursorPosition(2);
-    // Sent where the keyboard sends it: to the widget with the focus.
-    QWidget* target = QApplication::focusWidget();
+    // Sent where the keyboard sends it: to the widget with the focus, which
+    // the window keeps even while another window is active.
+    QWidget* target = f.form->focusWidget();
+    QVERIFY(target);
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QApplication::sendEvent(target, &press);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
@@ -163,10 +165,12 @@ void TestBehaviour::countBoxSwallowsComposedCharacters()
     FormFixture f;
     QComboBox* box = f.form->CountZarvoBox;
     box->setFocus();
+    QWidget* target = f.form->focusWidget();
+    QVERIFY(target);
     for (const char* text : {"\xc3\xa9", "5", "\xf0\x9f\x98\x80"}) {
         QInputMethodEvent commit;
         commit.setCommitString(QString::fromUtf8(text));
-        QApplication::sendEvent(QGuiApplication::focusObject(), &commit);
+        QApplication::sendEvent(target, &commit);
     }
     QCOMPARE(box->currentText(), QStringLiteral("50"));
     QCOMPARE(box->currentIndex(), 4);

@@ -20,6 +20,9 @@ void whenModal(std::function<void(QWidget*)> act)
         if (w && w->isVisible()) {
             QApplication::setActiveWindow(w);
             if (QTest::qWaitForWindowActive(w)) {
+                // The stored function holds its own pointer; the copy that
+                // runs here keeps it alive to the end.
+                *poll = nullptr;
                 act(w);
                 return;
             }

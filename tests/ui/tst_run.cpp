@@ -101,7 +101,7 @@ void TestRun::runsAddUp()
     QCOMPARE(f.form->nicks().rowCount(), 10);
     QCOMPARE(f.form->NiksBox->currentIndex(), 5);
     // Russian letters reach the list as their bytes and show as text.
-    const std::string& nick = f.items()[5];
+    const std::string nick = f.items()[5];
     QCOMPARE(f.form->NiksBox->currentText(), cp1251::toUnicode(nick));
     for (unsigned char c : nick)
         QVERIFY(c >= 0xB8);

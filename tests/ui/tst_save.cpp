@@ -18,6 +18,7 @@ private slots:
     void saveToMissingFolder();
     void saveOnFullDiskKeepsTheOldFile();
     void saveOverReadOnlyFile();
+    void saveThroughLinkLoop();
 };
 
 void TestSave::save_data()
@@ -135,6 +136,24 @@ void TestSave::saveOverReadOnlyFile()
     f.form->SaveBtn->click();
     QCOMPARE(f.hook.shown, std::vector<std::string>{"apperror: Cannot create file " + path.toStdString() + "."});
     QCOMPARE(readBytes(path), QByteArray("kept\r\n"));
+}
+
+// A link is written through; one that only leads round in a loop (a.txt to
+// b.txt and back) cannot be, and stays a link.
+void TestSave::saveThroughLinkLoop()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.txt");
+    QVERIFY(QFile::link("b.txt", path));
+    QVERIFY(QFile::link("a.txt", dir.filePath("b.txt")));
+    FormFixture f;
+    f.form->appendNick("a");
+    f.hook.fileNames = {path};
+    f.form->SaveBtn->click();
+    QCOMPARE(f.hook.shown, std::vector<std::string>{"apperror: Cannot create file " + path.toStdString() + "."});
+    QVERIFY(QFileInfo(path).isSymLink());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+             (QStringList{"a.txt", "b.txt"}));
 }
 
 UI_TEST_MAIN(TestSave)

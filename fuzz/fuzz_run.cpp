@@ -1,0 +1,201 @@
+// Drives a whole run of the command-line tool from fuzzed bytes: its options
+// and pattern, a rule file and a pieces file. The input is three parts split
+// at NUL bytes: the arguments (one per line; "@R" and "@P" stand for the two
+// files' paths), the rule file's bytes and the pieces file's bytes. A run
+// makes at most a few nicks, into memory, and what must hold is checked.
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <array>
+#include <bitset>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+#include "Alphabets.h"
+#include "AppError.h"
+#include "CliHost.h"
+#include "NaiveLines.h"
+#include "Options.h"
+#include "Pattern.h"
+#include "Random.h"
+#include "Run.h"
+
+namespace {
+
+using naive::check;
+
+std::string folder;
+
+class MemoryOutput final : public cli::NickOutput {
+public:
+    void add(std::string_view nick) override { nicks.emplace_back(nick); }
+    void finish() override {}
+    std::vector<std::string> nicks;
+};
+
+std::string_view part(std::string_view& input)
+{
+    const std::size_t end = std::min(input.find('\0'), input.size());
+    const std::string_view head = input.substr(0, end);
+    input.remove_prefix(std::min(end + 1, input.size()));
+    return head;
+}
+
+void writeFile(const std::string& path, std::string_view bytes)
+{
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    check(f != nullptr);
+    check(std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size());
+    check(std::fclose(f) == 0);
+}
+
+// Each character stands where the pattern lets it: in a class its position
+// ticks, or in any class when the position ticks random.
+bool fitsPattern(std::string_view nick, const std::vector<std::uint8_t>& pattern)
+{
+    if (nick.size() != pattern.size())
+        return false;
+    for (std::size_t p = 0; p < nick.size(); ++p) {
+        const bool random = (pattern[p] >> (gen::RandomRow - 1)) & 1u;
+        bool found = false;
+        for (std::size_t row = 0; row < gen::Alphabets.size(); ++row)
+            if ((random || ((pattern[p] >> row) & 1u))
+                && gen::Alphabets[row].find(nick[p]) != std::string_view::npos)
+                found = true;
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
+// The nick is k lines of the file one after another, cut to the longest
+// length a nick may have.
+bool madeOfLines(std::string_view nick, const std::vector<std::string>& lines, int k)
+{
+    const std::size_t max = gen::MaxNickLength;
+    if (nick.size() > max)
+        return false;
+    // reach[i]: bit j set when j lines make up the nick's first i bytes.
+    std::array<std::bitset<17>, gen::MaxNickLength + 1> reach{};
+    reach[0][0] = true;
+    const bool emptyLine = std::find(lines.begin(), lines.end(), std::string()) != lines.end();
+    for (std::size_t i = 0; i <= nick.size(); ++i) {
+        if (reach[i].none())
+            continue;
+        for (int j = 0; emptyLine && j < k; ++j)
+            reach[i] |= reach[i] << 1;
+        for (const std::string& line : lines) {
+            if (line.empty())
+                continue;
+            const std::size_t room = max - i;
+            const std::string_view taken = std::string_view(line).substr(0, room);
+            if (i + taken.size() > nick.size() || nick.compare(i, taken.size(), taken) != 0)
+                continue;
+            reach[i + taken.size()] |= reach[i] << 1;
+        }
+    }
+    // Once the nick is full, further lines add nothing.
+    for (int j = nick.size() == max ? 1 : k; j <= k; ++j)
+        if (reach[nick.size()][j])
+            return true;
+    return false;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    static QCoreApplication app(*argc, *argv);
+    char name[] = "/tmp/fuzz_run.XXXXXX";
+    check(::mkdtemp(name) != nullptr);
+    folder = name;
+    std::atexit([] {
+        std::remove((folder + "/rules.txt").c_str());
+        std::remove((folder + "/pieces.txt").c_str());
+        ::rmdir(folder.c_str());
+    });
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    std::string_view input(reinterpret_cast<const char*>(data), size);
+    const std::string_view argumentText = part(input);
+    const std::string_view ruleBytes = part(input);
+    const std::string_view pieceBytes = input;
+    const std::string rulePath = folder + "/rules.txt";
+    const std::string piecePath = folder + "/pieces.txt";
+    writeFile(rulePath, ruleBytes);
+    writeFile(piecePath, pieceBytes);
+
+    QStringList arguments = {QStringLiteral("klichkoplet-cli")};
+    if (!argumentText.empty())
+        for (const QString& a : QString::fromUtf8(argumentText.data(),
+                                                  static_cast<qsizetype>(argumentText.size()))
+                                    .split(u'\n'))
+            arguments << (a == u"@R" ? QString::fromStdString(rulePath)
+                          : a == u"@P" ? QString::fromStdString(piecePath) : a);
+    const cli::ParsedArguments parsed = cli::parseArguments(arguments);
+    if (parsed.action == cli::ParsedArguments::Action::UsageError)
+        check(!parsed.error.empty());
+    if (parsed.action != cli::ParsedArguments::Action::Run)
+        return 0;
+
+    const cli::Options& options = parsed.options;
+    MemoryOutput output;
+    cli::CliHost host(output);
+    host.setMode(options.mode);
+    host.setCount(std::min<std::int64_t>(options.count, 4));
+    host.setPiecesPerNick(options.perNick);
+    if (options.mode == gen::Mode::Letters) {
+        check(options.pattern.size() >= 1 && options.pattern.size() <= gen::FieldPositions);
+        cli::applyPattern(options.pattern, host.field());
+    }
+    // Rule files other than the two are missing, or at least not ours to
+    // check against: leaving their lines out only makes the check weaker.
+    std::vector<std::string> ruleLines;
+    for (const QString& path : options.rulePaths) {
+        host.rules().add(path.toStdString());
+        for (const auto& [known, bytes] : {std::pair(rulePath, ruleBytes), std::pair(piecePath, pieceBytes)})
+            if (path.toStdString() == known)
+                for (std::string& line : naive::lines(bytes))
+                    ruleLines.push_back(std::move(line));
+    }
+    std::vector<std::string> pieceLines;
+    try {
+        if (options.mode == gen::Mode::Pieces) {
+            if (options.piecesPath.toStdString() != piecePath)
+                return 0;
+            if (host.pieces().load(piecePath) == gen::PiecesFile::LoadResult::TooFewLines)
+                return 0;
+            pieceLines = naive::lines(pieceBytes);
+            check(host.pieces().count() == pieceLines.size());
+            std::sort(pieceLines.begin(), pieceLines.end());
+            pieceLines.erase(std::unique(pieceLines.begin(), pieceLines.end()), pieceLines.end());
+        }
+        gen::Lcg random;
+        gen::FixedClock clock(static_cast<std::uint32_t>(size));
+        gen::RunStats stats;
+        gen::generate(host, random, clock, stats);
+        if (stats.outcome != gen::RunOutcome::Completed)
+            check(!host.messages().empty());
+    } catch (const gen::AppError& e) {
+        check(std::string_view(e.what()).size() > 0);
+    }
+
+    for (const std::string& nick : output.nicks) {
+        check(!naive::containsAny(nick, ruleLines));
+        if (options.mode == gen::Mode::Letters)
+            check(fitsPattern(nick, options.pattern));
+        else
+            check(madeOfLines(nick, pieceLines, options.perNick));
+    }
+    return 0;
+}

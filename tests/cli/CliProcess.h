@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <string>
+
+namespace clitest {
+
+struct Result {
+    int status = -1;  // -1: ended by a signal
+    std::string out;
+    std::string err;
+};
+
+inline Result finish(QProcess& process)
+{
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        ADD_FAILURE() << "klichkoplet-cli did not finish";
+    }
+    Result r;
+    r.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    r.out = process.readAllStandardOutput().toStdString();
+    r.err = process.readAllStandardError().toStdString();
+    return r;
+}
+
+// inChild runs in the tool's process before it starts.
+inline void start(QProcess& process, const QStringList& arguments, const QString& folder = {},
+                  const std::function<void()>& inChild = {})
+{
+    process.setProgram(QStringLiteral(KLICHKOPLET_CLI_PATH));
+    process.setArguments(arguments);
+    if (!folder.isEmpty())
+        process.setWorkingDirectory(folder);
+    // Signals the test runner ignores (run in the background, say) would
+    // stay ignored in the tool.
+    process.setChildProcessModifier([inChild] {
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+            std::signal(signal, SIG_DFL);
+        if (inChild)
+            inChild();
+    });
+    process.start();
+    EXPECT_TRUE(process.waitForStarted());
+}
+
+inline Result run(const QStringList& arguments, const QString& folder = {},
+                  const std::function<void()>& inChild = {})
+{
+    QProcess process;
+    start(process, arguments, folder, inChild);
+    return finish(process);
+}
+
+// A folder of the test's own with helpers to fill it and to look at it.
+class Folder {
+public:
+    QString path() const { return dir_.path(); }
+    QString file(const QString& name, const std::string& bytes) const
+    {
+        const QString path = dir_.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        return path;
+    }
+    static std::string read(const QString& path)
+    {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+        return f.readAll().toStdString();
+    }
+    // Every entry but . and .., hidden ones and links included.
+    QStringList entries() const
+    {
+        return QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                           | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
+}  // namespace clitest

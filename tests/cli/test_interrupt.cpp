@@ -1,0 +1,116 @@
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QThread>
+
+#include <functional>
+
+#include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "CliProcess.h"
+
+namespace {
+
+using clitest::Folder;
+
+struct SignalCase {
+    const char* name;
+    int signal;
+    bool namedTemporaryFile;  // O_TMPFILE refused, as on NFS or vfat
+};
+
+void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
+
+// The size of a file the process holds open in the folder (its unnamed or
+// named temporary nick file), or -1 while it holds none.
+qint64 openFileSize(qint64 pid, const QString& folder)
+{
+    const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
+    for (const QString& fd : QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString target = QFileInfo(fds + u'/' + fd).symLinkTarget();
+        struct stat st {};
+        if (target.startsWith(folder + u'/')
+            && ::stat(QFile::encodeName(fds + u'/' + fd).constData(), &st) == 0)
+            return st.st_size;
+    }
+    return -1;
+}
+
+bool waitFor(const std::function<bool()>& condition)
+{
+    QDeadlineTimer deadline(60000);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+class Interrupt : public testing::TestWithParam<SignalCase> {};
+
+TEST_P(Interrupt, LeavesTheFolderAsItWas)
+{
+    const SignalCase& c = GetParam();
+    Folder folder;
+    const QString out = folder.file(QStringLiteral("nicks.txt"), "old nicks\r\n");
+    const QStringList before = folder.entries();
+    const QString canonical = QFileInfo(folder.path()).canonicalFilePath();
+
+    QProcess process;
+    if (c.namedTemporaryFile) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KLICHKOPLET_NO_TMPFILE_PATH));
+        // A sanitized tool would otherwise refuse a library loaded before its runtime.
+        env.insert(QStringLiteral("ASAN_OPTIONS"),
+                   env.value(QStringLiteral("ASAN_OPTIONS")) + ":verify_asan_link_order=0");
+        process.setProcessEnvironment(env);
+    }
+    clitest::start(process, {"--count", "1000000000000", "--field", "rrrrrrrr", "--output", out});
+    const qint64 pid = process.processId();
+    if (!waitFor([&] { return openFileSize(pid, canonical) > 0; })) {
+        process.kill();
+        process.waitForFinished();
+        FAIL() << "the tool never wrote its nick file";
+    }
+    if (c.namedTemporaryFile) {
+        EXPECT_GT(folder.entries().size(), before.size()) << "the temporary file has a name";
+    }
+    ASSERT_EQ(::kill(static_cast<pid_t>(pid), c.signal), 0);
+    const clitest::Result r = clitest::finish(process);
+
+    EXPECT_EQ(r.status, 128 + c.signal) << r.err;
+    EXPECT_NE(r.err.find("Interrupted by signal " + std::to_string(c.signal)), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find(out.toStdString() + " was not written."), std::string::npos) << r.err;
+    EXPECT_EQ(folder.entries(), before);
+    EXPECT_EQ(Folder::read(out), "old nicks\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, Interrupt,
+    testing::Values(SignalCase{"Int", SIGINT, false}, SignalCase{"Term", SIGTERM, false},
+                    SignalCase{"IntNamedTemporary", SIGINT, true},
+                    SignalCase{"TermNamedTemporary", SIGTERM, true},
+                    SignalCase{"HupNamedTemporary", SIGHUP, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The reader of standard output stops reading, as a pager does; the tool,
+// blocked in a write, still stops at the signal.
+TEST(InterruptStandardOutput, StopsAWriteThatWaitsForTheReader)
+{
+    for (const int signal : {SIGINT, SIGTERM}) {
+        QProcess process;
+        clitest::start(process, {"--count", "1000000000000", "--field", "cv"});
+        ASSERT_TRUE(process.waitForReadyRead(60000));
+        QThread::msleep(200);  // the pipe fills up meanwhile
+        ASSERT_EQ(::kill(static_cast<pid_t>(process.processId()), signal), 0);
+        const clitest::Result r = clitest::finish(process);
+        EXPECT_EQ(r.status, 128 + signal) << r.err;
+        EXPECT_NE(r.err.find("Interrupted by signal"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("was not written"), std::string::npos) << r.err;
+    }
+}
+
+}  // namespace
