@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Throughput of klichkoplet-cli: builds a Release build and times 10,000,000
-# eight-letter nicks written with --raw to /dev/null, rules off, with a fixed
-# seed. Prints nicks per second for a few patterns (best of three runs each).
+# eight-letter nicks written to /dev/null, rules off, with a fixed
+# seed. Prints nicks per second for a few patterns and output options (best
+# of three runs each).
 # Usage: bench/cli_speed.sh [count]
 source "$(dirname "$0")/../scripts/deps.sh"
 ensure_packages "${BUILD_PACKAGES[@]}" libgtest-dev
@@ -21,18 +22,19 @@ seconds() {
     echo "$(( end - start ))"
 }
 
-printf '%-28s %12s %16s\n' "pattern" "seconds" "nicks per second"
-for run in "cvcvcvcv|--raw" "rrrrrrrr|--raw" "[cvCVdp]cvcvcvc|--raw" "cvcvcvcv|(UTF-8)"; do
+printf '%-36s %12s %16s\n' "pattern" "seconds" "nicks per second"
+for run in "cvcvcvcv|--raw" "rrrrrrrr|--raw" "[cvCVdp]cvcvcvc|--raw" "cvcvcvcv|(UTF-8)" \
+    "cvc{_}cvcv|--raw" "cvcvcvcv|--capitalize --raw" "cvcvcvcv|--eol crlf"; do
     pattern="${run%%|*}"
     mode="${run##*|}"
     extra=()
-    [[ "$mode" == --raw ]] && extra=(--raw)
+    [[ "$mode" == --* ]] && read -r -a extra <<<"$mode"
     best=
     for _ in 1 2 3; do
         ns=$(seconds --field "$pattern" "${extra[@]}")
         if [[ -z "$best" || "$ns" -lt "$best" ]]; then best=$ns; fi
     done
     rate=$(( count * 1000000000 / best ))
-    printf '%-28s %12s %16s\n' "$pattern $mode" \
+    printf '%-36s %12s %16s\n' "$pattern $mode" \
         "$(awk -v ns="$best" 'BEGIN { printf "%.3f", ns / 1e9 }')" "$rate"
 done

@@ -28,6 +28,7 @@ public:
     void setCount(std::int64_t count) { count_ = count; }
     void setPiecesPerNick(int k) { perNick_ = k; }
     void setLikeRun(const gen::LikeRun* like) { like_ = like; }
+    gen::NickShape& shape() { return shape_; }
 
     // The texts of the message boxes the run showed, in order (UTF-8).
     const std::vector<std::string>& messages() const { return messages_; }
@@ -42,6 +43,7 @@ public:
     gen::PiecesFile& piecesFile() override { return pieces_; }
     int piecesPerNick() override { return perNick_; }
     const gen::LikeRun* likeRun() override { return like_; }
+    const gen::NickShape& nickShape() override { return shape_; }
 
     void showMessage(std::string_view text) override { messages_.emplace_back(text); }
     void showError(std::string_view text) override { messages_.emplace_back(text); }
@@ -71,6 +73,7 @@ private:
     std::int64_t count_ = 0;
     int perNick_ = 2;
     const gen::LikeRun* like_ = nullptr;
+    gen::NickShape shape_;
     std::int64_t appended_ = 0;
     std::vector<std::string> messages_;
     bool outputFailed_ = false;

@@ -34,6 +34,22 @@ std::optional<int> number(const QCommandLineParser& parser, const QString& name,
 
 }  // namespace
 
+QString likeDescription()
+{
+    return tr("\n"
+              "With --like, each character is drawn after the up to N characters before it\n"
+              "(the start of a name counts as one), as often as it followed them in the\n"
+              "examples; contexts seen only once give way to shorter ones. A nick ends where\n"
+              "an example could end, or at 32 characters. Nicks equal to an example,\n"
+              "ignoring letter case, are rejected.\n");
+}
+
+QString likeExamples()
+{
+    return tr("  Twenty new names in the style of a file of names:\n"
+              "    klichkoplet-cli --count 20 --like names.txt\n");
+}
+
 QList<QCommandLineOption> likeOptionList()
 {
     auto option = [](const char* name, const QString& description, const char* valueName = nullptr) {

@@ -26,6 +26,10 @@ struct LikeOptions {
     bool allowExamples = false;
 };
 
+// The paragraph and the example --help adds for this mode.
+QString likeDescription();
+QString likeExamples();
+
 // The options that go with --like (and --like itself), for the parser.
 QList<QCommandLineOption> likeOptionList();
 

@@ -13,26 +13,26 @@
 
 namespace cli {
 
-StreamOutput::StreamOutput(int fd, Format format)
-    : fd_(fd), format_(format), buffer_(new char[Capacity])
+BufferedOutput::BufferedOutput(LineFormat format) : format_(format), buffer_(new char[Capacity])
 {
 }
 
-StreamOutput::~StreamOutput() = default;
+BufferedOutput::~BufferedOutput() = default;
 
-void StreamOutput::flush()
+void BufferedOutput::flush()
 {
     if (used_ == 0)
         return;
-    if (format_ == Format::Raw) {
-        writeAll(buffer_.get(), used_);
+    // Emptied first: a write that throws must not leave the lines for another try.
+    const std::size_t size = used_;
+    used_ = 0;
+    if (format_.encoding == LineFormat::Encoding::Cp1251) {
+        write(buffer_.get(), size);
     } else {
         // A single-byte code page converts chunk by chunk as it would whole.
-        const QByteArray text =
-            cp1251::toUnicode(std::string_view(buffer_.get(), used_)).toUtf8();
-        writeAll(text.constData(), static_cast<std::size_t>(text.size()));
+        const QByteArray text = cp1251::toUnicode(std::string_view(buffer_.get(), size)).toUtf8();
+        write(text.constData(), static_cast<std::size_t>(text.size()));
     }
-    used_ = 0;
 }
 
 void StreamOutput::writeAll(const char* data, std::size_t size)
@@ -43,7 +43,6 @@ void StreamOutput::writeAll(const char* data, std::size_t size)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            used_ = 0;
             throw gen::AppError(std::string(gen::msg::StreamWriteError));
         }
         data += n;

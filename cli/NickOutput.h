@@ -11,6 +11,18 @@
 
 namespace cli {
 
+// How the nicks are written: the text's encoding and the line end after
+// every nick, the last one too.
+struct LineFormat {
+    enum class Encoding { Utf8, Cp1251 };
+    enum class Eol { Lf, CrLf };
+    Encoding encoding = Encoding::Utf8;
+    Eol eol = Eol::Lf;
+
+    // The nick file's own format, which the window writes.
+    static constexpr LineFormat nickFile() { return {Encoding::Cp1251, Eol::CrLf}; }
+};
+
 // Where the nicks of a run go. add() is called once per nick and must be
 // cheap; failures throw gen::AppError.
 class NickOutput {
@@ -21,16 +33,11 @@ public:
     virtual void finish() = 0;
 };
 
-// A file descriptor (standard output): either the nick file's bytes
-// (Windows-1251, CR LF) or text converted to UTF-8 with LF.
-class StreamOutput final : public NickOutput {
+// Nicks gathered with their line ends in a large buffer and handed on in
+// chunks, converted to UTF-8 when the format asks for it.
+class BufferedOutput : public NickOutput {
 public:
-    enum class Format { Utf8, Raw };
-
-    StreamOutput(int fd, Format format);
-    ~StreamOutput() override;
-
-    void add(std::string_view nick) override
+    void add(std::string_view nick) final
     {
         // The longest nick plus its line break always fits after a flush.
         if (used_ + nick.size() + 2 > Capacity)
@@ -39,34 +46,59 @@ public:
         if (!nick.empty())
             std::memcpy(out, nick.data(), nick.size());
         out += nick.size();
-        if (format_ == Format::Raw)
+        if (format_.eol == LineFormat::Eol::CrLf)
             *out++ = '\r';
         *out++ = '\n';
         used_ = static_cast<std::size_t>(out - buffer_.get());
     }
-    void finish() override { flush(); }
+
+protected:
+    explicit BufferedOutput(LineFormat format);
+    ~BufferedOutput() override;
+
+    // Hands on what the buffer holds.
+    void flush();
+    virtual void write(const char* data, std::size_t size) = 0;
 
 private:
     static constexpr std::size_t Capacity = std::size_t{1} << 20;
 
-    void flush();
-    void writeAll(const char* data, std::size_t size);
-
-    int fd_;
-    Format format_;
+    LineFormat format_;
     std::unique_ptr<char[]> buffer_;
     std::size_t used_ = 0;
 };
 
-// A nick file, replaced atomically when the output is finished.
-class FileOutput final : public NickOutput {
+// A file descriptor: standard output.
+class StreamOutput final : public BufferedOutput {
 public:
-    explicit FileOutput(const QString& path) : writer_(path) {}
+    StreamOutput(int fd, LineFormat format) : BufferedOutput(format), fd_(fd) {}
 
-    void add(std::string_view nick) override { writer_.add(nick); }
-    void finish() override { writer_.commit(); }
+    void finish() override { flush(); }
 
 private:
+    void write(const char* data, std::size_t size) override { writeAll(data, size); }
+    void writeAll(const char* data, std::size_t size);
+
+    int fd_;
+};
+
+// A file, replaced atomically when the output is finished.
+class FileOutput final : public BufferedOutput {
+public:
+    FileOutput(const QString& path, LineFormat format) : BufferedOutput(format), writer_(path) {}
+
+    void finish() override
+    {
+        flush();
+        writer_.commit();
+    }
+
+private:
+    void write(const char* data, std::size_t size) override
+    {
+        writer_.addBytes(std::string_view(data, size));
+    }
+
     NickFileWriter writer_;
 };
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Like.h"
+#include "NickOutput.h"
 #include "RunHost.h"
 
 namespace cli {
@@ -17,15 +18,18 @@ namespace cli {
 struct Options {
     gen::Mode mode = gen::Mode::Letters;
     std::vector<std::uint8_t> pattern;  // letter mode: the rows of each position
+    std::vector<std::optional<char>> fixed;  // letter mode: the pattern's text, by position
     QString piecesPath;                 // piece mode
     int perNick = 2;
     LikeOptions like;                   // nicks in the style of examples
     QStringList rulePaths;              // in the order given
     std::int64_t count = 50;
     std::optional<std::uint32_t> seed;
-    bool raw = false;
+    LineFormat format;                  // for standard output or the file alike
     QString outputPath;                 // empty: standard output
     bool verbose = false;
+    bool capitalize = false;
+    std::string separator;              // piece mode, Windows-1251
 };
 
 struct ParsedArguments {

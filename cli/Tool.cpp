@@ -73,6 +73,10 @@ public:
     {
         spellings_.emplace(enginePath, given.toStdString());
     }
+    void figure(const QString& format, std::uint64_t value)
+    {
+        line(format.arg(value).toStdString());
+    }
     void line(const std::string& text)
     {
         std::fputs(text.c_str(), err_);
@@ -146,11 +150,9 @@ int runTool(const Options& options, std::FILE* err)
     std::unique_ptr<NickOutput> output;
     try {
         if (options.outputPath.isEmpty())
-            output = std::make_unique<StreamOutput>(STDOUT_FILENO,
-                                                    options.raw ? StreamOutput::Format::Raw
-                                                                : StreamOutput::Format::Utf8);
+            output = std::make_unique<StreamOutput>(STDOUT_FILENO, options.format);
         else
-            output = std::make_unique<FileOutput>(options.outputPath);
+            output = std::make_unique<FileOutput>(options.outputPath, options.format);
     } catch (const gen::AppError& e) {
         report.error(e);
         return ExitStopped;
@@ -163,6 +165,10 @@ int runTool(const Options& options, std::FILE* err)
     host.setLikeRun(options.mode == gen::Mode::Like ? &like.run : nullptr);
     if (options.mode == gen::Mode::Letters)
         applyPattern(options.pattern, host.field());
+    for (std::size_t p = 0; p < options.fixed.size() && p < host.shape().fixed.size(); ++p)
+        host.shape().fixed[p] = options.fixed[p];
+    host.shape().capitalize = options.capitalize;
+    host.shape().separator = options.separator;
     for (const QString& path : options.rulePaths)
         host.rules().add(enginePath(path));
     if (options.mode == gen::Mode::Pieces) {
@@ -214,10 +220,13 @@ int runTool(const Options& options, std::FILE* err)
         report.error(*failure);
     if (options.verbose) {
         if (const auto seed = clock.taken())
-            report.line("seed: " + std::to_string(*seed));
-        report.line("candidates built: " + std::to_string(stats.candidates));
-        report.line("rejected: " + std::to_string(stats.rejected));
-        report.line("nicks made: " + std::to_string(stats.made));
+            report.figure(QCoreApplication::translate("klichkoplet-cli", "seed: %1"), *seed);
+        report.figure(QCoreApplication::translate("klichkoplet-cli", "candidates built: %1"),
+                      stats.candidates);
+        report.figure(QCoreApplication::translate("klichkoplet-cli", "rejected: %1"),
+                      stats.rejected);
+        report.figure(QCoreApplication::translate("klichkoplet-cli", "nicks made: %1"),
+                      stats.made);
         if (options.mode == gen::Mode::Like)
             printLikeFigures(like, stats, err);
     }

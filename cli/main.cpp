@@ -6,6 +6,7 @@
 #include "Interrupt.h"
 #include "Options.h"
 #include "Tool.h"
+#include "Translation.h"
 
 int main(int argc, char* argv[])
 {
@@ -13,6 +14,7 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("klichkoplet-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KLICHKOPLET_VERSION));
+    cli::installTranslation(app);
 
     cli::ParsedArguments parsed = cli::parseArguments(QCoreApplication::arguments());
     if (parsed.action == cli::ParsedArguments::Action::Run) {

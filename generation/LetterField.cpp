@@ -32,15 +32,19 @@ void LetterField::setRow(int row, bool on)
         sw_.setTicked(row, p, on);
 }
 
+bool LetterField::anyTicked(int pos) const
+{
+    for (int r = 1; r <= FieldRows; ++r)
+        if (sw_.ticked(r, pos))
+            return true;
+    return false;
+}
+
 int LetterField::firstUntickedPosition() const
 {
-    for (int p = 1; p <= placeWidth_; ++p) {
-        bool any = false;
-        for (int r = 1; r <= FieldRows && !any; ++r)
-            any = sw_.ticked(r, p);
-        if (!any)
+    for (int p = 1; p <= placeWidth_; ++p)
+        if (!anyTicked(p))
             return p;
-    }
     return 0;
 }
 

@@ -57,6 +57,8 @@ public:
     bool exists() const { return sw_.boxEnabled(1, 1); }
     std::uint8_t placeWidth() const { return placeWidth_; }
     bool ticked(int row, int pos) const { return sw_.ticked(row, pos); }
+    // Whether any row of position `pos` is ticked.
+    bool anyTicked(int pos) const;
     // First position 1..PlaceWidth without any tick, or 0 when every one has one.
     int firstUntickedPosition() const;
 

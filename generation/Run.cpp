@@ -1,6 +1,7 @@
 #include "Run.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "Alphabets.h"
@@ -19,16 +20,20 @@ struct PositionPlan {
     std::array<std::uint8_t, 6> rows{};  // alphabet indexes 0..5 of ticked rows 1..6
     std::uint8_t rowCount = 0;
     bool random = false;
+    std::optional<char> fixed;  // drawn from nothing: always this character
 };
 
 struct LetterPlan {
     std::array<PositionPlan, FieldPositions> positions{};
     int width = 0;
 
-    explicit LetterPlan(const LetterField& field) : width(field.placeWidth())
+    LetterPlan(const LetterField& field, const NickShape& shape) : width(field.placeWidth())
     {
         for (int p = 1; p <= width; ++p) {
             PositionPlan& plan = positions[p - 1];
+            plan.fixed = shape.fixed[p - 1];
+            if (plan.fixed)
+                continue;
             for (int r = 1; r <= 6; ++r)
                 if (field.ticked(r, p))
                     plan.rows[plan.rowCount++] = static_cast<std::uint8_t>(r - 1);
@@ -39,6 +44,8 @@ struct LetterPlan {
 
 char letterFor(const PositionPlan& plan, RandomSource& random)
 {
+    if (plan.fixed)
+        return *plan.fixed;
     std::array<char, 6> letters{};
     std::uint32_t n = 0;
     for (std::uint8_t i = 0; i < plan.rowCount; ++i) {
@@ -125,7 +132,8 @@ private:
 
 std::int64_t runLetters(RunHost& host, RandomSource& random, RunStats& stats)
 {
-    const LetterPlan plan(host.letterField());
+    const NickShape& shape = host.nickShape();
+    const LetterPlan plan(host.letterField(), shape);
     Making making(host, stats, LetterAttemptLimit, host.count());
     std::string candidate;
     candidate.reserve(MaxNickLength);
@@ -133,10 +141,18 @@ std::int64_t runLetters(RunHost& host, RandomSource& random, RunStats& stats)
         candidate.clear();
         for (int p = 0; p < plan.width; ++p)
             candidate.push_back(letterFor(plan.positions[p], random));
+        if (shape.capitalize)
+            capitalizeFirstLetter(candidate);
         if (making.offer(candidate))
             break;
     }
     return making.made();
+}
+
+// Appends as much of `text` as fits into a nick.
+void appendCut(std::string& nick, std::string_view text)
+{
+    nick.append(text.substr(0, MaxNickLength - nick.size()));
 }
 
 // Returns -1 when one of piece mode's own checks stopped the run.
@@ -151,6 +167,7 @@ std::int64_t runPieces(RunHost& host, RandomSource& random, RunStats& stats)
         host.showMessage(msg::PiecesIsRuleFile);
         return -1;
     }
+    const NickShape& shape = host.nickShape();
     Making making(host, stats, PieceAttemptLimit, host.count());
     std::string candidate;
     candidate.reserve(MaxNickLength);
@@ -160,9 +177,12 @@ std::int64_t runPieces(RunHost& host, RandomSource& random, RunStats& stats)
         pieces.refresh();
         for (int i = 0; i < k; ++i) {
             const std::string_view piece = pieces.line(random.draw(pieces.count()));
-            const std::size_t room = MaxNickLength - candidate.size();
-            candidate.append(piece.substr(0, room));
+            if (i > 0)
+                appendCut(candidate, shape.separator);
+            appendCut(candidate, piece);
         }
+        if (shape.capitalize)
+            capitalizeFirstLetter(candidate);
         if (making.offer(candidate))
             break;
     }
@@ -175,15 +195,31 @@ std::int64_t runLike(RunHost& host, RandomSource& random, RunStats& stats)
     const LikeRun* like = host.likeRun();
     if (!like || !like->model.built())
         return -1;
+    const NickShape& shape = host.nickShape();
     Making making(host, stats, LikeAttemptLimit, host.count(), like);
     const std::size_t limit = like->drawLimit();
-    std::array<char, MaxNickLength> candidate{};
+    std::array<char, MaxNickLength> drawn{};
+    std::string capitalized;
     while (making.nextAttempt()) {
-        const std::size_t length = like->model.make(random, candidate.data(), limit);
-        if (making.offer(std::string_view(candidate.data(), length)))
+        std::string_view candidate(drawn.data(), like->model.make(random, drawn.data(), limit));
+        if (shape.capitalize) {
+            capitalized.assign(candidate);
+            capitalizeFirstLetter(capitalized);
+            candidate = capitalized;
+        }
+        if (making.offer(candidate))
             break;
     }
     return making.made();
+}
+
+// The first position with neither a tick nor a fixed character, or 0.
+int firstOpenPosition(const LetterField& field, const NickShape& shape)
+{
+    for (int p = 1; p <= field.placeWidth(); ++p)
+        if (!shape.fixed[p - 1] && !field.anyTicked(p))
+            return p;
+    return 0;
 }
 
 }  // namespace
@@ -209,7 +245,7 @@ void generate(RunHost& host, RandomSource& random, Clock& clock, RunStats& stats
         host.showMessage(msg::NoField);
         return;
     }
-    if (const int p = field.firstUntickedPosition(); p != 0) {
+    if (const int p = firstOpenPosition(field, host.nickShape()); p != 0) {
         host.showMessage(std::string(msg::NothingTicked) + std::to_string(p));
         return;
     }

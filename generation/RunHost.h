@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "NickShape.h"
+
 namespace gen {
 
 class LetterField;
@@ -29,6 +31,12 @@ public:
     virtual int piecesPerNick() = 0;
     // Only the command-line tool makes nicks in the style of examples.
     virtual const LikeRun* likeRun() { return nullptr; }
+    // Fixed letters, capitals and a separator: none unless a host asks.
+    virtual const NickShape& nickShape()
+    {
+        static const NickShape plain;
+        return plain;
+    }
 
     // A plain message box, and the error box of the attempt limit (UTF-8).
     virtual void showMessage(std::string_view text) = 0;

@@ -54,6 +54,13 @@ void NickFileWriter::add(std::string_view nick)
         flushBuffer();
 }
 
+void NickFileWriter::addBytes(std::string_view bytes)
+{
+    buffer_.append(bytes);
+    if (buffer_.size() >= BufferSize)
+        flushBuffer();
+}
+
 void NickFileWriter::flushBuffer()
 {
     const qint64 size = static_cast<qint64>(buffer_.size());

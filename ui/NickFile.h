@@ -19,6 +19,8 @@ public:
     NickFileWriter& operator=(const NickFileWriter&) = delete;
 
     void add(std::string_view nick);
+    // Bytes as they are, for lines in another format.
+    void addBytes(std::string_view bytes);
     void commit();
 
 private:

@@ -4,6 +4,11 @@
 
 int main(int argc, char* argv[])
 {
+    // The tool speaks the user's language; the tests read its English texts
+    // unless they set a language themselves.
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+        qunsetenv(name);
+    qputenv("LANG", "C.UTF-8");
     QCoreApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -204,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"OrderWithoutLike", {"--field", "cv", "--order", "2"}, "--order goes with --like"},
         UsageCase{"AllowWithoutLike", {"--field", "cv", "--allow-examples"},
                   "--allow-examples goes with --like"},
-        UsageCase{"LikeAndField", {"--field", "cv", "--like", "n.txt"}, "cannot go together"},
+        UsageCase{"LikeAndField", {"--field", "cv", "--like", "n.txt"}, "--like cannot go with --field or --pieces"},
         UsageCase{"PerNickWithLike", {"--like", "n.txt", "--per-nick", "2"}, "--per-nick goes with --pieces"},
         UsageCase{"TwoOrders", {"--like", "n.txt", "--order", "2", "--order", "3"}, "given more than once"},
         UsageCase{"EmptyName", {"--like", ""}, "--like needs a file name"}),

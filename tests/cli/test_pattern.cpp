@@ -71,7 +71,51 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"EmptyGroup", "c[]v", "empty group at character 3"},
         BadCase{"UnclosedGroup", "c[cv", "'[' at character 2 of the pattern is never closed"},
         BadCase{"CloseWithoutOpen", "cv]", "']' without '[' at character 3"},
-        BadCase{"NestedGroup", "[c[v]]", "'[' inside a group at character 3"}),
+        BadCase{"NestedGroup", "[c[v]]", "'[' inside a group at character 3"},
+        BadCase{"TextInGroup", "[c{_}]", "'{' inside a group at character 3"},
+        BadCase{"UnclosedText", "c{ab", "'{' at character 2 of the pattern is never closed"},
+        BadCase{"EmptyText", "c{}", "'{' at character 2 of the pattern is never closed"},
+        BadCase{"CloseWithoutText", "c}", "unknown class letter '}' at character 2"},
+        BadCase{"TextWithoutCp1251Form", "c{a\xE2\x98\xBA}",
+                "the character '\xE2\x98\xBA' (U+263A) has no Windows-1251 form in the text at "
+                "character 2"},
+        BadCase{"TextBeyondTheBasicPlane", "{\xF0\x9F\x98\x80}", "(U+1F600) has no Windows-1251 form"},
+        BadCase{"LineBreakInText", "{a\nb}", "the control character U+000A cannot stand in a nick"},
+        BadCase{"TextMakesThirtyThree", "dddddddddddddddddddddddddddddd{abc}", "has 33 positions"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct TextCase {
+    const char* name;
+    const char* pattern;
+    std::vector<std::uint8_t> positions;
+    std::string fixed;  // the fixed byte of each position, '.' where drawn
+};
+
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
+
+class TextInPattern : public testing::TestWithParam<TextCase> {};
+
+TEST_P(TextInPattern, GivesAFixedBytePerCharacter)
+{
+    const auto result = cli::parsePattern(QString::fromUtf8(GetParam().pattern));
+    ASSERT_TRUE(result.ok()) << result.error;
+    EXPECT_EQ(result.positions, GetParam().positions);
+    std::string fixed;
+    for (const auto& byte : result.fixed)
+        fixed += byte ? *byte : '.';
+    EXPECT_EQ(fixed, GetParam().fixed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, TextInPattern,
+    testing::Values(
+        TextCase{"Separator", "Cv{_}dd", {4, 2, 0, 16, 16}, ".._.."},
+        TextCase{"RussianPrefix", "{\xD0\xBD\xD0\xB8\xD0\xBA}d", {0, 0, 0, 16}, "\xED\xE8\xEA."},
+        TextCase{"YoAndCapitalYo", "{\xD1\x91\xD0\x81}", {0, 0}, "\xB8\xA8"},
+        TextCase{"ComposedFromALetterAndABreve", "{\xD0\xB8\xCC\x86}", {0}, "\xE9"},
+        TextCase{"BracesAndBrackets", "{}}{{}{[]}", {0, 0, 0, 0}, "}{[]"},
+        TextCase{"SpaceAndQuestionMark", "c{ ?}", {1, 0, 0}, ". ?"},
+        TextCase{"OnlyText", "{abc}", {0, 0, 0}, "abc"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ApplyPattern, TicksExactlyTheNamedRowsOfAFieldThatWide)

@@ -26,6 +26,7 @@ public:
     bool count_unreadable = false;
     int pieces_per_nick = 2;
     const gen::LikeRun* like = nullptr;
+    gen::NickShape shape;
 
     std::vector<std::string> items;       // the list's nicks, as bytes
     std::int64_t selected = -1;
@@ -46,6 +47,7 @@ public:
     gen::PiecesFile& piecesFile() override { return pieces; }
     int piecesPerNick() override { return pieces_per_nick; }
     const gen::LikeRun* likeRun() override { return like; }
+    const gen::NickShape& nickShape() override { return shape; }
 
     void showMessage(std::string_view text) override { log("message " + std::string(text)); }
     void showError(std::string_view text) override { log("error " + std::string(text)); }

@@ -1,0 +1,12 @@
+#pragma once
+
+class QCoreApplication;
+
+namespace cli {
+
+// Installs the Russian texts of the tool when the user's first language, as
+// LANGUAGE, LC_ALL, LC_MESSAGES or LANG give it, is Russian; the texts in
+// the code are the English ones. Needs no generated system locale.
+void installTranslation(QCoreApplication& app);
+
+}  // namespace cli

@@ -1,0 +1,300 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ru_RU">
+<context>
+    <name>QCommandLineParser</name>
+    <message>
+        <source>Options:</source>
+        <translation>Параметры:</translation>
+    </message>
+    <message>
+        <source>Displays help on commandline options.</source>
+        <translation>Показывает справку по параметрам командной строки.</translation>
+    </message>
+    <message>
+        <source>Displays help including Qt specific options.</source>
+        <translation>Показывает справку вместе с параметрами Qt.</translation>
+    </message>
+    <message>
+        <source>Displays version information.</source>
+        <translation>Показывает номер версии.</translation>
+    </message>
+    <message>
+        <source>Unknown option &apos;%1&apos;.</source>
+        <translation>Неизвестный параметр «%1».</translation>
+    </message>
+    <message>
+        <source>Unknown options: %1.</source>
+        <translation>Неизвестные параметры: %1.</translation>
+    </message>
+    <message>
+        <source>Missing value after &apos;%1&apos;.</source>
+        <translation>Нет значения после «%1».</translation>
+    </message>
+    <message>
+        <source>Unexpected value after &apos;%1&apos;.</source>
+        <translation>Лишнее значение после «%1».</translation>
+    </message>
+</context>
+<context>
+    <name>klichkoplet-cli</name>
+    <message>
+        <source>Makes nicknames in bulk, letter by letter from a pattern or glued from the
+lines of a pieces file, optionally filtered by rule files of forbidden
+fragments. Nicks are written one per line to standard output in UTF-8 with
+LF, or with --output to a nick file (Windows-1251, CR LF); --encoding and
+--eol choose otherwise for either. Messages go to standard error.
+
+Pattern classes: c Latin consonant, v Latin vowel, C Russian consonant,
+V Russian vowel, d digit, p punctuation, r random (any of the six). Each
+letter is one position; [cd] is one position allowing either class.
+Text in braces stands as it is, a position for each character: {_} or
+{ник}. The text ends at the first } after its first character, so {}} is
+a brace; every character must have a Windows-1251 form. A pattern has 1 to
+32 positions. Quote a pattern with [ ] or a comma in it, for the shell.
+
+Exit status: 0 when every nick was made; 1 when the run stopped (a file or
+setting refused, no acceptable nick within the attempt limit, an I/O error),
+after writing the nicks made before the stop; 2 for a usage error.</source>
+        <translation>Делает ники оптом: буква за буквой по шаблону или склеивая строки файла
+с «кусочками», по желанию отбрасывая ники с запрещёнными фрагментами из
+файлов правил. Ники пишутся по одному в строке на стандартный вывод в UTF-8
+с LF или с --output в файл ников (Windows-1251, CR LF); --encoding и --eol
+меняют это для обоих. Сообщения идут в стандартный вывод ошибок.
+
+Классы шаблона: c латинская согласная, v латинская гласная, C русская
+согласная, V русская гласная, d цифра, p знак препинания, r случайный
+(любой из шести). Каждая буква шаблона — одна позиция; [cd] — одна позиция,
+где может стоять любой из двух классов. Текст в фигурных скобках стоит как
+есть, по позиции на символ: {_} или {ник}. Текст кончается первой } после
+своего первого символа, так что {}} — это сама скобка; у каждого символа
+должна быть форма в Windows-1251. В шаблоне от 1 до 32 позиций. Шаблон
+с [ ] или запятой заключайте в кавычки, чтобы его не тронула оболочка.
+
+Код выхода: 0, если сделаны все ники; 1, если генерация остановилась (файл
+или настройка отвергнуты, за отведённое число попыток нет подходящего ника,
+ошибка ввода-вывода), после записи ников, сделанных до остановки; 2 при
+ошибке в командной строке.</translation>
+    </message>
+    <message>
+        <source>How many nicks to make, 1 or more (default 50).</source>
+        <translation>Сколько ников сделать, от 1 (по умолчанию 50).</translation>
+    </message>
+    <message>
+        <source>Letter mode: the classes allowed at each position.</source>
+        <translation>Генерация по буквам: классы, допустимые в каждой позиции.</translation>
+    </message>
+    <message>
+        <source>Piece mode: a text file of pieces, one per line, at least two lines.</source>
+        <translation>Генерация по «кусочкам»: текстовый файл с «кусочками», по одному в строке, не меньше двух строк.</translation>
+    </message>
+    <message>
+        <source>Pieces per nick, 1 to 16 (default 2).</source>
+        <translation>«Кусочков» в нике, от 1 до 16 (по умолчанию 2).</translation>
+    </message>
+    <message>
+        <source>A rule file of forbidden fragments, one per line; repeat for more files.</source>
+        <translation>Файл правил с запрещёнными фрагментами, по одному в строке; для нескольких файлов повторите параметр.</translation>
+    </message>
+    <message>
+        <source>The generator&apos;s start value, 0 to 4294967295 (default: milliseconds since midnight UTC).</source>
+        <translation>Начальное значение генератора, от 0 до 4294967295 (по умолчанию — миллисекунды с полуночи UTC).</translation>
+    </message>
+    <message>
+        <source>Short for --encoding cp1251 --eol crlf.</source>
+        <translation>То же, что --encoding cp1251 --eol crlf.</translation>
+    </message>
+    <message>
+        <source>Write the nicks in place of FILE at the end of the run, by default as a nick file (Windows-1251, CR LF); a failed write leaves FILE as it was.</source>
+        <translation>Записать ники вместо FILE в конце генерации, по умолчанию как файл ников (Windows-1251, CR LF); при ошибке записи FILE остаётся прежним.</translation>
+    </message>
+    <message>
+        <source>Print the seed and the run&apos;s figures on standard error.</source>
+        <translation>Вывести начальное значение и счётчики генерации в стандартный вывод ошибок.</translation>
+    </message>
+    <message>
+        <source>Write the first Latin or Russian letter of every nick in upper case; the rule files see the nick so written.</source>
+        <translation>Писать первую латинскую или русскую букву каждого ника заглавной; правила проверяют ник уже в таком виде.</translation>
+    </message>
+    <message>
+        <source>Piece mode: text glued between the pieces of a nick, counted in its 32 characters.</source>
+        <translation>Генерация по «кусочкам»: текст между «кусочками» ника, входит в его 32 символа.</translation>
+    </message>
+    <message>
+        <source>utf-8 or cp1251 (Windows-1251), for standard output or --output alike (default utf-8 on standard output, cp1251 in a file).</source>
+        <translation>utf-8 или cp1251 (Windows-1251), для стандартного вывода и для --output (по умолчанию utf-8 на стандартном выводе, cp1251 в файле).</translation>
+    </message>
+    <message>
+        <source>The line end after each nick, lf or crlf (default lf on standard output, crlf in a file).</source>
+        <translation>Конец строки после каждого ника, lf или crlf (по умолчанию lf на стандартном выводе, crlf в файле).</translation>
+    </message>
+    <message>
+        <source>--%1 wants a whole number from %2 to %3, not &apos;%4&apos;</source>
+        <translation>для --%1 нужно целое число от %2 до %3, а не «%4»</translation>
+    </message>
+    <message>
+        <source>--raw is --encoding cp1251 --eol crlf; give one or the other</source>
+        <translation>--raw — это --encoding cp1251 --eol crlf; укажите что-то одно</translation>
+    </message>
+    <message>
+        <source>--encoding wants utf-8 or cp1251, not &apos;%1&apos;</source>
+        <translation>для --encoding нужно utf-8 или cp1251, а не «%1»</translation>
+    </message>
+    <message>
+        <source>--eol wants lf or crlf, not &apos;%1&apos;</source>
+        <translation>для --eol нужно lf или crlf, а не «%1»</translation>
+    </message>
+    <message>
+        <source>unexpected argument &apos;%1&apos;</source>
+        <translation>лишний аргумент «%1»</translation>
+    </message>
+    <message>
+        <source>--field and --pieces cannot go together</source>
+        <translation>--field и --pieces нельзя указывать вместе</translation>
+    </message>
+    <message>
+        <source>give either --field PATTERN or --pieces FILE</source>
+        <translation>укажите --field PATTERN или --pieces FILE</translation>
+    </message>
+    <message>
+        <source>--%1 is given more than once</source>
+        <translation>--%1 указан больше одного раза</translation>
+    </message>
+    <message>
+        <source>--%1 goes with --pieces</source>
+        <translation>--%1 указывается только вместе с --pieces</translation>
+    </message>
+    <message>
+        <source>--pieces needs a file name</source>
+        <translation>для --pieces нужно имя файла</translation>
+    </message>
+    <message>
+        <source>--rules needs a file name</source>
+        <translation>для --rules нужно имя файла</translation>
+    </message>
+    <message>
+        <source>--output needs a file name</source>
+        <translation>для --output нужно имя файла</translation>
+    </message>
+    <message>
+        <source>Usage: </source>
+        <translation>Использование: </translation>
+    </message>
+    <message>
+        <source>
+Try &apos;klichkoplet-cli --help&apos; for more.
+</source>
+        <translation>
+Подробнее: klichkoplet-cli --help
+</translation>
+    </message>
+    <message>
+        <source>the control character %1 cannot stand in a nick</source>
+        <translation>управляющий символ %1 не может стоять в нике</translation>
+    </message>
+    <message>
+        <source>the character &apos;%1&apos; (%2) has no Windows-1251 form</source>
+        <translation>у символа «%1» (%2) нет формы в Windows-1251</translation>
+    </message>
+    <message>
+        <source> at character %1 of the pattern</source>
+        <translation> (символ %1 шаблона)</translation>
+    </message>
+    <message>
+        <source>&apos;[&apos; inside a group</source>
+        <translation>«[» внутри группы</translation>
+    </message>
+    <message>
+        <source>&apos;]&apos; without &apos;[&apos;</source>
+        <translation>«]» без «[»</translation>
+    </message>
+    <message>
+        <source>empty group</source>
+        <translation>пустая группа</translation>
+    </message>
+    <message>
+        <source>&apos;{&apos; inside a group</source>
+        <translation>«{» внутри группы</translation>
+    </message>
+    <message>
+        <source>&apos;{&apos; at character %1 of the pattern is never closed</source>
+        <translation>скобка «{» (символ %1 шаблона) не закрыта</translation>
+    </message>
+    <message>
+        <source>unknown class letter &apos;%1&apos;</source>
+        <translation>неизвестная буква класса «%1»</translation>
+    </message>
+    <message>
+        <source> (use c v C V d p r, a [group] or {text})</source>
+        <translation> (допустимы c v C V d p r, [группа] или {текст})</translation>
+    </message>
+    <message>
+        <source>&apos;[&apos; at character %1 of the pattern is never closed</source>
+        <translation>скобка «[» (символ %1 шаблона) не закрыта</translation>
+    </message>
+    <message>
+        <source>the pattern has %1 positions; it needs 1 to %2</source>
+        <translation>позиций в шаблоне: %1, а нужно от 1 до %2</translation>
+    </message>
+    <message>
+        <source>seed: %1</source>
+        <translation>начальное значение: %1</translation>
+    </message>
+    <message>
+        <source>candidates built: %1</source>
+        <translation>построено кандидатов: %1</translation>
+    </message>
+    <message>
+        <source>rejected: %1</source>
+        <translation>отвергнуто: %1</translation>
+    </message>
+    <message>
+        <source>nicks made: %1</source>
+        <translation>сделано ников: %1</translation>
+    </message>
+    <message>
+        <source>Examples:
+  Ten nicks of a Latin consonant, a Latin vowel, a Latin consonant or a digit,
+  a Russian vowel and a character of any class:
+    klichkoplet-cli --count 10 --field &apos;cv[cd]Vr&apos;
+  Twenty nicks of three pieces each from a file of pieces:
+    klichkoplet-cli --count 20 --pieces pieces.txt --per-nick 3
+  Nicks without the fragments listed in two rule files:
+    klichkoplet-cli --field cvcvcv --rules bad.txt --rules worse.txt
+  The same nicks every time, written to a nick file:
+    klichkoplet-cli --count 1000 --field cvcvcvcv --seed 42 --output nicks.txt
+  Ten million eight-letter nicks, raw bytes, for another program:
+    klichkoplet-cli --count 10000000 --field rrrrrrrr --raw | some-program
+  Capitalised nicks with a fixed underscore before two digits:
+    klichkoplet-cli --field &apos;CVCV{_}dd&apos; --capitalize
+  Nicks of two pieces joined by a hyphen:
+    klichkoplet-cli --pieces pieces.txt --separator -
+  UTF-8 nicks with CR LF line ends in a file:
+    klichkoplet-cli --field cvcv --encoding utf-8 --eol crlf --output nicks.txt
+</source>
+        <translation>Примеры:
+  Десять ников из латинской согласной, латинской гласной, латинской согласной
+  или цифры, русской гласной и символа любого класса:
+    klichkoplet-cli --count 10 --field &apos;cv[cd]Vr&apos;
+  Двадцать ников из трёх «кусочков» каждый из файла с «кусочками»:
+    klichkoplet-cli --count 20 --pieces pieces.txt --per-nick 3
+  Ники без фрагментов, перечисленных в двух файлах правил:
+    klichkoplet-cli --field cvcvcv --rules bad.txt --rules worse.txt
+  Каждый раз одни и те же ники, записанные в файл ников:
+    klichkoplet-cli --count 1000 --field cvcvcvcv --seed 42 --output nicks.txt
+  Десять миллионов ников из восьми букв, сырыми байтами, для другой программы:
+    klichkoplet-cli --count 10000000 --field rrrrrrrr --raw | some-program
+  Ники с заглавной буквы и подчёркиванием перед двумя цифрами:
+    klichkoplet-cli --field &apos;CVCV{_}dd&apos; --capitalize
+  Ники из двух «кусочков» через дефис:
+    klichkoplet-cli --pieces pieces.txt --separator -
+  Ники в UTF-8 с концами строк CR LF в файле:
+    klichkoplet-cli --field cvcv --encoding utf-8 --eol crlf --output nicks.txt
+</translation>
+    </message>
+    <message>
+        <source> in the text at character %1 of the pattern</source>
+        <translation> в тексте с символа %1 шаблона</translation>
+    </message>
+</context>
+</TS>

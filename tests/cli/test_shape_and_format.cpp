@@ -1,0 +1,304 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Cp1251.h"
+#include "Model.h"
+#include "NickShape.h"
+
+// Text in patterns, capitals, separators, the output's encoding and line
+// ends, and the language of the tool's own texts.
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the tool with the language variables given, and no others.
+Outcome cli(const QStringList& arguments, const std::map<QString, QString>& language = {})
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
+        env.remove(QString::fromLatin1(name));
+    for (const auto& [name, value] : language)
+        env.insert(name, value);
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(KLICHKOPLET_CLI_PATH), arguments);
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        ADD_FAILURE() << "klichkoplet-cli did not finish";
+    }
+    Outcome r;
+    r.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    r.out = process.readAllStandardOutput().toStdString();
+    r.err = process.readAllStandardError().toStdString();
+    return r;
+}
+
+QStringList utf8Args(std::initializer_list<const char*> list)
+{
+    QStringList out;
+    for (const char* a : list)
+        out << QString::fromUtf8(a);
+    return out;
+}
+
+std::vector<std::string> modelLetters(std::uint32_t seed, const std::vector<unsigned>& masks,
+                                      int count)
+{
+    model::Lcg g{seed};
+    std::vector<std::string> nicks;
+    for (int i = 0; i < count; ++i)
+        nicks.push_back(model::letterNick(g, masks));
+    return nicks;
+}
+
+std::vector<std::string> capitalized(std::vector<std::string> nicks)
+{
+    for (std::string& nick : nicks)
+        gen::capitalizeFirstLetter(nick);
+    return nicks;
+}
+
+TEST(TextInPattern, StandsWhereItIsWrittenAndCostsNoDraws)
+{
+    // "Cv{_}dd" makes the nicks of "Cvdd" with "_" after the second letter.
+    const Outcome r = cli(utf8Args({"--seed", "5", "--count", "300", "--field", "Cv{_}dd", "--raw"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> expected = modelLetters(5, {4, 2, 16, 16}, 300);
+    for (std::string& nick : expected)
+        nick.insert(2, "_");
+    EXPECT_EQ(r.out, model::nickFile(expected));
+
+    const Outcome russian = cli(utf8Args({"--seed", "5", "--count", "2", "--field", "{ник}d"}));
+    ASSERT_EQ(russian.status, 0) << russian.err;
+    const auto digits = modelLetters(5, {16}, 2);
+    EXPECT_EQ(russian.out, "ник" + digits[0] + "\nник" + digits[1] + "\n");
+}
+
+TEST(Capitalize, RaisesTheFirstLetterOfTheSameNicks)
+{
+    const Outcome letters =
+        cli(utf8Args({"--seed", "12", "--count", "200", "--field", "[dV]Cc", "--capitalize", "--raw"}));
+    ASSERT_EQ(letters.status, 0) << letters.err;
+    EXPECT_EQ(letters.out, model::nickFile(capitalized(modelLetters(12, {16 | 8, 4, 1}, 200))));
+
+    QTemporaryDir dir;
+    const QString pieces = dir.filePath(QStringLiteral("pieces.txt"));
+    QFile f(pieces);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("12\r\n\xEA\xEE\xF2\r\nab\r\n");
+    f.close();
+    const Outcome glued = cli({"--seed", "4", "--count", "100", "--pieces", pieces, "--capitalize",
+                           "--separator", "-", "--per-nick", "3", "--raw"});
+    ASSERT_EQ(glued.status, 0) << glued.err;
+    model::Lcg g{4};
+    std::vector<std::string> expected;
+    for (int i = 0; i < 100; ++i) {
+        std::string nick;
+        for (int k = 0; k < 3; ++k)
+            nick += (k ? "-" : "") + std::vector<std::string>{"12", "\xEA\xEE\xF2", "ab"}[g.draw(3)];
+        expected.push_back(nick);
+    }
+    EXPECT_EQ(glued.out, model::nickFile(capitalized(expected)));
+}
+
+TEST(Separator, CountsInTheThirtyTwoCharacters)
+{
+    QTemporaryDir dir;
+    const QString pieces = dir.filePath(QStringLiteral("pieces.txt"));
+    QFile f(pieces);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("0123456789\r\nabcdefghij\r\n");
+    f.close();
+    const Outcome r = cli({"--seed", "9", "--count", "50", "--pieces", pieces, "--per-nick", "16",
+                       "--separator", QString::fromUtf8("ёЁ"), "--raw"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    model::Lcg g{9};
+    const std::vector<std::string> lines = {"0123456789", "abcdefghij"};
+    std::vector<std::string> expected;
+    for (int i = 0; i < 50; ++i) {
+        std::string glued;
+        for (int k = 0; k < 16; ++k)
+            glued += (k ? "\xB8\xA8" : "") + lines[g.draw(2)];
+        expected.push_back(glued.substr(0, 32));
+    }
+    EXPECT_EQ(r.out, model::nickFile(expected));
+}
+
+// --- encoding and line ends ---------------------------------------------------
+
+struct FormatCase {
+    const char* name;
+    std::vector<const char*> options;
+    bool toFile;
+    bool utf8;
+    bool crlf;
+};
+
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
+
+class Format : public testing::TestWithParam<FormatCase> {};
+
+TEST_P(Format, IsTheOneAskedForOrTheDefaultOfTheTarget)
+{
+    const FormatCase& c = GetParam();
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("nicks.txt"));
+    QStringList arguments = {"--seed", "21", "--count", "40", "--field", "CV{ж}Vc"};
+    for (const char* o : c.options)
+        arguments << QString::fromUtf8(o);
+    if (c.toFile)
+        arguments << "--output" << out;
+    const Outcome r = cli(arguments);
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    std::string expected;
+    for (std::string nick : modelLetters(21, {4, 8, 8, 1}, 40)) {
+        nick.insert(2, "\xE6");
+        expected += c.utf8 ? cp1251::toUnicode(nick).toStdString() : nick;
+        expected += c.crlf ? "\r\n" : "\n";
+    }
+    std::string written = r.out;
+    if (c.toFile) {
+        EXPECT_EQ(r.out, "");
+        QFile f(out);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        written = f.readAll().toStdString();
+    }
+    EXPECT_EQ(written, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, Format,
+    testing::Values(
+        FormatCase{"StandardOutput", {}, false, true, false},
+        FormatCase{"StandardOutputCp1251", {"--encoding", "cp1251"}, false, false, false},
+        FormatCase{"StandardOutputCrLf", {"--eol", "crlf"}, false, true, true},
+        FormatCase{"StandardOutputRaw", {"--raw"}, false, false, true},
+        FormatCase{"StandardOutputBothNamed", {"--encoding", "windows-1251", "--eol", "CRLF"}, false,
+                   false, true},
+        FormatCase{"File", {}, true, false, true},
+        FormatCase{"FileUtf8", {"--encoding", "utf-8"}, true, true, true},
+        FormatCase{"FileLf", {"--eol", "lf"}, true, false, false},
+        FormatCase{"FileUtf8Lf", {"--encoding", "UTF8", "--eol", "lf"}, true, true, false},
+        FormatCase{"FileRaw", {"--raw"}, true, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct RefusedCase {
+    const char* name;
+    std::vector<const char*> arguments;
+    const char* message;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
+
+class Refused : public testing::TestWithParam<RefusedCase> {};
+
+TEST_P(Refused, IsAUsageError)
+{
+    QStringList arguments;
+    for (const char* a : GetParam().arguments)
+        arguments << QString::fromUtf8(a);
+    const Outcome r = cli(arguments);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, Refused,
+    testing::Values(
+        RefusedCase{"SeparatorInLetterMode", {"--field", "c", "--separator", "-"},
+                    "--separator goes with --pieces"},
+        RefusedCase{"SeparatorWithoutCp1251Form", {"--pieces", "p.txt", "--separator", "\xE2\x86\x92"},
+                    "the character '\xE2\x86\x92' (U+2192) has no Windows-1251 form"},
+        RefusedCase{"SeparatorWithATab", {"--pieces", "p.txt", "--separator", "\t"},
+                    "the control character U+0009"},
+        RefusedCase{"TwoSeparators", {"--pieces", "p.txt", "--separator", "-", "--separator", "+"},
+                    "--separator is given more than once"},
+        RefusedCase{"RawWithEncoding", {"--field", "c", "--raw", "--encoding", "utf-8"},
+                    "--raw is --encoding cp1251 --eol crlf"},
+        RefusedCase{"RawWithEol", {"--field", "c", "--raw", "--eol", "lf"}, "--raw is"},
+        RefusedCase{"UnknownEncoding", {"--field", "c", "--encoding", "koi8-r"},
+                    "--encoding wants utf-8 or cp1251, not 'koi8-r'"},
+        RefusedCase{"UnknownEol", {"--field", "c", "--eol", "cr"}, "--eol wants lf or crlf, not 'cr'"},
+        RefusedCase{"TextWithoutCp1251Form", {"--field", "{\xE2\x98\xBA}"}, "(U+263A)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- language -------------------------------------------------------------------
+
+struct LanguageCase {
+    const char* name;
+    std::map<QString, QString> variables;
+    bool russian;
+};
+
+void PrintTo(const LanguageCase& c, std::ostream* os) { *os << c.name; }
+
+class Language : public testing::TestWithParam<LanguageCase> {};
+
+TEST_P(Language, FollowsTheUsersFirstLanguage)
+{
+    const LanguageCase& c = GetParam();
+    const Outcome help = cli({"--help"}, c.variables);
+    EXPECT_EQ(help.status, 0);
+    const Outcome usage = cli({"--field", "c", "--count", "0"}, c.variables);
+    EXPECT_EQ(usage.status, 2);
+    if (c.russian) {
+        for (const char* part : {"Использование: klichkoplet-cli", "Параметры:", "Примеры:",
+                                 "Код выхода", "--capitalize", "Показывает номер версии."})
+            EXPECT_NE(help.out.find(part), std::string::npos) << part;
+        EXPECT_NE(usage.err.find("для --count нужно целое число от 1"), std::string::npos)
+            << usage.err;
+    } else {
+        EXPECT_NE(help.out.find("Usage: klichkoplet-cli"), std::string::npos);
+        EXPECT_NE(help.out.find("Displays version information."), std::string::npos);
+        EXPECT_NE(usage.err.find("--count wants a whole number from 1"), std::string::npos)
+            << usage.err;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Variables, Language,
+    testing::Values(
+        LanguageCase{"Lang", {{"LANG", "ru_RU.UTF-8"}}, true},
+        LanguageCase{"LangWithoutTerritory", {{"LANG", "ru"}}, true},
+        LanguageCase{"LcMessages", {{"LANG", "C.UTF-8"}, {"LC_MESSAGES", "ru_RU.UTF-8"}}, true},
+        LanguageCase{"LcAllOverLang", {{"LANG", "en_US.UTF-8"}, {"LC_ALL", "ru_RU.UTF-8"}}, true},
+        LanguageCase{"LanguageListFallsToRussian", {{"LANG", "C"}, {"LANGUAGE", "de:ru"}}, true},
+        LanguageCase{"LanguageListNamesEnglishFirst",
+                     {{"LANG", "ru_RU.UTF-8"}, {"LANGUAGE", "en:ru"}}, false},
+        LanguageCase{"Nothing", {}, false},
+        LanguageCase{"CLocale", {{"LANG", "C.UTF-8"}}, false},
+        LanguageCase{"German", {{"LANG", "de_DE.UTF-8"}}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Language, LeavesTheEnginesRussianMessagesAsTheyAre)
+{
+    QTemporaryDir dir;
+    const QString pieces = dir.filePath(QStringLiteral("pieces.txt"));
+    QFile f(pieces);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("one line\r\n");
+    f.close();
+    for (const char* lang : {"C.UTF-8", "ru_RU.UTF-8"}) {
+        const Outcome r = cli({"--pieces", pieces}, {{"LANG", QString::fromLatin1(lang)}});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "В файле слишком мало \"кусочков\"\nВыберите другой файл\n") << lang;
+    }
+}
+
+}  // namespace
