@@ -4,151 +4,14 @@
 // grow with the files. Seeds are fixed.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <initializer_list>
-#include <map>
-#include <stdexcept>
 #include <string>
 
-#include "LetterField.h"
-#include "PiecesFile.h"
-#include "Random.h"
-#include "RuleFiles.h"
+#include "BenchSetup.h"
 #include "Run.h"
-#include "RunHost.h"
-#include "TextFile.h"
+
+using namespace bench;
 
 namespace {
-
-constexpr std::int64_t NickCount = 10000;
-constexpr std::uint32_t Seed = 20240601;
-
-class BenchHost final : public gen::RunHost {
-public:
-    gen::GridSwitches switches;
-    gen::LetterField field{switches};
-    gen::RuleFiles rules;
-    gen::PiecesFile pieces;
-    bool rules_on = false;
-    gen::Mode run_mode = gen::Mode::Letters;
-    int pieces_per_nick = 16;
-    std::int64_t items = 0;
-    std::size_t bytes = 0;
-
-    BenchHost(int width, std::initializer_list<int> rows)
-    {
-        field.create(width);
-        for (int r : rows)
-            field.tickRow(r);
-    }
-
-    bool rulesOn() override { return rules_on; }
-    gen::RuleFiles& ruleFiles() override { return rules; }
-    std::int64_t count() override { return NickCount; }
-    gen::Mode mode() override { return run_mode; }
-    const gen::LetterField& letterField() override { return field; }
-    gen::PiecesFile& piecesFile() override { return pieces; }
-    int piecesPerNick() override { return pieces_per_nick; }
-    void showMessage(std::string_view) override { throw std::logic_error("unexpected message"); }
-    void showError(std::string_view) override { throw std::logic_error("unexpected error"); }
-    void setGaugeMax(std::int64_t) override {}
-    void setGaugeProgress(std::int64_t) override {}
-    void appendNick(std::string_view nick) override
-    {
-        ++items;
-        bytes += nick.size();
-    }
-    std::int64_t itemCount() override { return items; }
-    void setSelectedIndex(std::int64_t) override {}
-};
-
-std::string latinWord(gen::Lcg& random, std::size_t length)
-{
-    static constexpr std::string_view letters = "bcdfghjklmnpqrstvwxzaeiouy";
-    std::string word;
-    for (std::size_t i = 0; i < length; ++i)
-        word.push_back(letters[random.draw(static_cast<std::uint32_t>(letters.size()))]);
-    return word;
-}
-
-// The benchmark's files, written once into a fresh folder and removed at exit.
-class Files {
-public:
-    Files()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "klichkoplet-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("mkdtemp failed");
-        dir_ = pattern;
-    }
-    ~Files()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
-
-    // A rule file of `lines` lines: the same ActiveRules three-letter lines
-    // that reject about a third of the candidates, then lines with digits,
-    // which no candidate holds.
-    const std::string& rules(std::size_t lines) { return file("rules", lines, &Files::makeRules); }
-    // A pieces file of `lines` Latin words of 3 to 8 letters.
-    const std::string& pieces(std::size_t lines) { return file("pieces", lines, &Files::makePieces); }
-
-    static constexpr std::size_t ActiveRules = 1250;
-
-private:
-    using Maker = std::string (*)(std::size_t);
-
-    const std::string& file(const char* kind, std::size_t lines, Maker make)
-    {
-        const std::string name = std::string(kind) + "-" + std::to_string(lines) + ".txt";
-        auto [it, fresh] = paths_.try_emplace(name, (dir_ / name).string());
-        if (fresh) {
-            const std::string text = make(lines);
-            std::ofstream(it->second, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
-            // Let the file settle, so that it is read once, not again for
-            // having been changed in the clock tick of its reading.
-            gen::CachedFile cache;
-            while (cache.refresh(it->second)) {
-            }
-        }
-        return it->second;
-    }
-
-    static std::string makeRules(std::size_t lines)
-    {
-        gen::Lcg random(7);
-        std::string text;
-        for (std::size_t i = 0; i < lines; ++i) {
-            if (i < ActiveRules)
-                text += latinWord(random, 3);
-            else
-                text += latinWord(random, 2 + random.draw(4)) + std::to_string(i) + latinWord(random, random.draw(3));
-            text += "\r\n";
-        }
-        return text;
-    }
-
-    static std::string makePieces(std::size_t lines)
-    {
-        gen::Lcg random(11);
-        std::string text;
-        for (std::size_t i = 0; i < lines; ++i)
-            text += latinWord(random, 3 + random.draw(6)) + "\r\n";
-        return text;
-    }
-
-    std::filesystem::path dir_;
-    std::map<std::string, std::string> paths_;
-};
-
-Files& files()
-{
-    static Files instance;
-    return instance;
-}
 
 void report(benchmark::State& state, const gen::RunStats& stats)
 {
@@ -161,7 +24,7 @@ void report(benchmark::State& state, const gen::RunStats& stats)
         static_cast<double>(stats.made), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-// One run of NickCount nicks from the fixed seed.
+// One run of the host's nicks from the fixed seed.
 void runOnce(BenchHost& host, gen::RunStats& stats)
 {
     gen::Lcg random;

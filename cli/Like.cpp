@@ -133,6 +133,7 @@ bool loadLike(const LikeOptions& options, const std::vector<std::string>& paths,
     }
     setup.examples = examples.count();
     setup.tooLong = examples.tooLong();
+    setup.unmapped = examples.unmapped();
     gen::LikeRun& run = setup.run;
     run.build(examples, options.order);
     const int shortest = static_cast<int>(examples.shortest());
@@ -148,6 +149,7 @@ void printLikeFigures(const LikeSetup& setup, const gen::RunStats& stats, std::F
     const gen::LikeModel& model = setup.run.model;
     const QString lines =
         tr("examples: %1 (lines longer than 32 characters left out: %2)\n"
+           "lines with a character Windows-1251 lacks left out: %9\n"
            "model: order %3, %4 contexts, %5 continuations, %6 bytes\n"
            "rejected for their length: %7\n"
            "rejected as examples: %8\n")
@@ -158,7 +160,8 @@ void printLikeFigures(const LikeSetup& setup, const gen::RunStats& stats, std::F
             .arg(model.continuations())
             .arg(model.bytes())
             .arg(stats.rejectedLength)
-            .arg(stats.rejectedExamples);
+            .arg(stats.rejectedExamples)
+            .arg(setup.unmapped);
     std::fputs(utf8(lines).c_str(), err);
 }
 

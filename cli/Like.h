@@ -42,6 +42,7 @@ struct LikeSetup {
     gen::LikeRun run;
     std::size_t examples = 0;
     std::uint64_t tooLong = 0;
+    std::uint64_t unmapped = 0;
 };
 
 // Reads the example files (paths as the engine takes them, in the order of

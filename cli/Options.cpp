@@ -121,7 +121,8 @@ struct OptionSet {
     QCommandLineOption verbose = option(
         "verbose",
         QT_TRANSLATE_NOOP("klichkoplet-cli",
-                          "Print the seed and the run's figures on standard error."));
+                          "Print the seed, the run's figures and how each rule and pieces "
+                          "file was read (lines, encoding, line ends) on standard error."));
     QCommandLineOption capitalize = option(
         "capitalize",
         QT_TRANSLATE_NOOP("klichkoplet-cli",

@@ -39,7 +39,7 @@ struct ParsedArguments {
     std::string error;  // UTF-8, for UsageError
 };
 
-// Reads the command line (program name first, as QCoreApplication gives it).
+// Reads the command line (program name first).
 ParsedArguments parseArguments(const QStringList& arguments);
 
 QString usageText();

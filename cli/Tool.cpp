@@ -10,10 +10,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "AppError.h"
 #include "CliHost.h"
+#include "FileReport.h"
 #include "Inputs.h"
 #include "Interrupt.h"
 #include "Messages.h"
@@ -219,6 +221,11 @@ int runTool(const Options& options, std::FILE* err)
     if (failure)
         report.error(*failure);
     if (options.verbose) {
+        const std::vector<std::string>& rulePaths = host.rules().paths();
+        for (std::size_t i = 0; i < rulePaths.size(); ++i)
+            report.line(describeFile("rule file", rulePaths[i], host.rules().facts(i)));
+        if (host.pieces().loaded())
+            report.line(describeFile("pieces file", host.pieces().path(), host.pieces().facts()));
         if (const auto seed = clock.taken())
             report.figure(QCoreApplication::translate("klichkoplet-cli", "seed: %1"), *seed);
         report.figure(QCoreApplication::translate("klichkoplet-cli", "candidates built: %1"),

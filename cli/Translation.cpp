@@ -23,21 +23,25 @@ namespace {
 
 }  // namespace
 
-void installTranslation(QCoreApplication& app)
+bool translationWanted()
 {
     // The first language the user named decides: English is the tool's own,
     // Russian has a translation, others are passed over.
     for (const QString& name : QLocale::system().uiLanguages()) {
         const QLocale::Language language = QLocale(name).language();
         if (language == QLocale::English || language == QLocale::C)
-            return;
-        if (language == QLocale::Russian) {
-            auto* translator = new QTranslator(&app);
-            if (translator->load(QStringLiteral(":/i18n/klichkoplet-cli_ru.qm")))
-                QCoreApplication::installTranslator(translator);
-            return;
-        }
+            return false;
+        if (language == QLocale::Russian)
+            return true;
     }
+    return false;
+}
+
+void installTranslation(QCoreApplication& app)
+{
+    auto* translator = new QTranslator(&app);
+    if (translator->load(QStringLiteral(":/i18n/klichkoplet-cli_ru.qm")))
+        QCoreApplication::installTranslator(translator);
 }
 
 }  // namespace cli

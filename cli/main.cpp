@@ -1,6 +1,8 @@
 #include <QCoreApplication>
+#include <QStringList>
 
 #include <cstdio>
+#include <optional>
 
 #include "Inputs.h"
 #include "Interrupt.h"
@@ -11,12 +13,19 @@
 int main(int argc, char* argv[])
 {
     cli::catchInterrupts();
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("klichkoplet-cli"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(KLICHKOPLET_VERSION));
-    cli::installTranslation(app);
+    // A QCoreApplication is a fifth of the tool's start-up, and only the
+    // translation needs one: English, the tool's own language, goes without.
+    std::optional<QCoreApplication> app;
+    if (cli::translationWanted()) {
+        app.emplace(argc, argv);
+        cli::installTranslation(*app);
+    }
+    // The arguments are decoded as QCoreApplication would.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
 
-    cli::ParsedArguments parsed = cli::parseArguments(QCoreApplication::arguments());
+    cli::ParsedArguments parsed = cli::parseArguments(arguments);
     if (parsed.action == cli::ParsedArguments::Action::Run) {
         if (const auto clash = cli::outputReplacesInput(parsed.options)) {
             parsed.action = cli::ParsedArguments::Action::UsageError;

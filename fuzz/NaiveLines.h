@@ -19,11 +19,11 @@ inline std::vector<std::string> lines(std::string_view bytes)
         const char c = bytes[i];
         if (c == '\x1A')
             break;
-        if (c == '\r') {
+        if (c == '\r' || c == '\n') {
             lines.push_back(line);
             line.clear();
             open = false;
-            if (i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
                 ++i;
             continue;
         }

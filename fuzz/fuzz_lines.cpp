@@ -1,6 +1,7 @@
-// Checks the line reader against a byte-by-byte reading of the same text, and
-// the rule lookup against scanning every line. The first input byte sets the
-// length of the candidate that follows it; the rest is the file.
+// Decodes the file as the program does, checks the line reader against a
+// byte-by-byte reading of the decoded text, and the rule lookup against
+// scanning every line. The first input byte sets the length of the candidate
+// that follows it; the rest is the file.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +13,21 @@
 #include "RuleSet.h"
 #include "TextFile.h"
 
+namespace {
+
+// Whether a rule line that can match (one without a stand-in "?") occurs in
+// the candidate.
+bool scanLines(const std::vector<std::string>& lines, const std::vector<bool>& lossy,
+               std::string_view candidate)
+{
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (!lines[i].empty() && !lossy[i] && candidate.find(lines[i]) != std::string_view::npos)
+            return true;
+    return false;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     std::string_view input(reinterpret_cast<const char*>(data), size);
@@ -22,19 +38,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     candidateLength = std::min(candidateLength, input.size());
     const std::string candidate(input.substr(0, candidateLength));
-    const std::string text(input.substr(candidateLength));
+    const std::string bytes(input.substr(candidateLength));
+
+    const gen::DecodedText decoded = gen::decodeText(bytes);
+    const std::string& text = decoded.text;
+    naive::check(text.size() <= bytes.size());
+    if (decoded.facts.encoding != gen::Encoding::Utf8)
+        naive::check(text == gen::textOf(bytes));
+    for (const std::uint32_t at : decoded.standIns)
+        naive::check(at < text.size() && text[at] == '?');
 
     const std::vector<std::string> expected = naive::lines(text);
+    naive::check(decoded.facts.lines == expected.size());
+    std::vector<bool> lossy;
     gen::LineReader reader(text);
     for (const std::string& line : expected) {
         naive::check(!reader.atEnd());
-        naive::check(reader.next() == line);
+        const std::string_view read = reader.next();
+        naive::check(read == line);
+        lossy.push_back(decoded.lossy(read));
     }
     naive::check(reader.atEnd());
     naive::check(reader.next().empty());
 
     gen::RuleSet rules;
-    rules.build(text);
-    naive::check(rules.matches(candidate) == naive::containsAny(candidate, expected));
+    rules.build(text, decoded.standIns);
+    naive::check(rules.matches(candidate) == scanLines(expected, lossy, candidate));
     return 0;
 }

@@ -42,14 +42,21 @@ std::uint64_t filterBit(std::uint64_t hash, int which, std::uint64_t mask)
 
 void LikeExamples::addFile(const std::string& path)
 {
-    CachedFile file;
+    DecodedText file;
     try {
-        file.reload(path);
+        file = readTextFile(path);
     } catch (...) {
         rethrowAsIoError(path);
     }
-    for (LineReader lines(file.bytes()); !lines.atEnd();)
-        addLine(lines.next());
+    // A line with a character Windows-1251 lacks would teach the model a "?"
+    // that stands for nothing; it is left out like a long one.
+    for (LineReader lines(file.text); !lines.atEnd();) {
+        const std::string_view line = lines.next();
+        if (file.lossy(line))
+            ++unmapped_;
+        else
+            addLine(line);
+    }
 }
 
 void LikeExamples::addLine(std::string_view line)

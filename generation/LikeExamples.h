@@ -15,8 +15,9 @@ public:
     // Keeps every count of the model within 32 bits.
     static constexpr std::size_t MaxCount = 100'000'000;
 
-    // Adds the file's usable lines. Throws AppError when the file cannot be
-    // read; nothing of it is added then.
+    // Adds the file's usable lines, read as the rule and pieces files are
+    // (any line ends, Windows-1251 or UTF-8). Throws AppError when the file
+    // cannot be read; nothing of it is added then.
     void addFile(const std::string& path);
     // Adds a line as one of a file's lines: empty lines and lines longer than
     // MaxLength are left out, the long ones counted.
@@ -25,6 +26,8 @@ public:
     std::size_t count() const { return ends_.size(); }
     std::string_view operator[](std::size_t index) const;
     std::uint64_t tooLong() const { return tooLong_; }
+    // Lines left out for a character that Windows-1251 lacks.
+    std::uint64_t unmapped() const { return unmapped_; }
     std::size_t shortest() const { return shortest_; }
     std::size_t longest() const { return longest_; }
 
@@ -32,6 +35,7 @@ private:
     std::string text_;  // the examples back to back
     std::vector<std::size_t> ends_;
     std::uint64_t tooLong_ = 0;
+    std::uint64_t unmapped_ = 0;
     std::size_t shortest_ = 0;
     std::size_t longest_ = 0;
 };

@@ -1,47 +1,49 @@
 #include "PiecesFile.h"
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
-#include "TextFile.h"
+#include "CachedFile.h"
 
 namespace gen {
-
-// The file as last read, with where each of its first count_ lines lies.
-struct PiecesFile::Cache {
-    struct Span {
-        std::uint32_t start;
-        std::uint32_t length;
-    };
-
-    CachedFile file;
-    std::vector<Span> lines;
-
-    void index(std::uint32_t limit)
-    {
-        lines.clear();
-        const std::string& bytes = file.bytes();
-        for (LineReader reader(bytes); !reader.atEnd() && lines.size() < limit;) {
-            const std::string_view line = reader.next();
-            lines.push_back({static_cast<std::uint32_t>(line.data() - bytes.data()),
-                             static_cast<std::uint32_t>(line.size())});
-        }
-        lines.shrink_to_fit();
-    }
-};
-
 namespace {
 
-std::uint32_t countLines(std::string_view bytes)
+std::uint32_t clampedLines(const TextFacts& facts)
 {
-    std::uint32_t count = 0;
-    for (LineReader reader(bytes); !reader.atEnd(); reader.next())
-        if (count < std::numeric_limits<std::uint32_t>::max())
-            ++count;
-    return count;
+    constexpr std::uint64_t most = std::numeric_limits<std::uint32_t>::max();
+    return static_cast<std::uint32_t>(facts.lines < most ? facts.lines : most);
 }
 
 }  // namespace
+
+// The file as last read, with where each of its first count_ lines starts.
+// A line ends where the next one starts, less its line break: 4 bytes a line,
+// allocated once at its final size.
+struct PiecesFile::Cache {
+    CachedFile file;
+    std::vector<std::uint32_t> starts;  // one more than the lines indexed
+
+    void index(std::uint32_t limit)
+    {
+        starts = {};
+        const std::string& text = file.text();
+        const std::uint32_t lines = std::min(limit, clampedLines(file.content().facts));
+        starts.reserve(std::size_t{lines} + 1);
+        LineReader reader(text);
+        for (std::uint32_t i = 0; i < lines; ++i)
+            starts.push_back(static_cast<std::uint32_t>(reader.next().data() - text.data()));
+        const std::string_view rest = text;
+        starts.push_back(static_cast<std::uint32_t>(
+            reader.atEnd() ? rest.size() : reader.next().data() - text.data()));
+    }
+
+    void forget()
+    {
+        file.drop();
+        starts = {};
+    }
+};
 
 PiecesFile::PiecesFile() : cache_(std::make_unique<Cache>()) {}
 PiecesFile::~PiecesFile() = default;
@@ -51,7 +53,7 @@ PiecesFile::LoadResult PiecesFile::load(std::string path)
     unload();
     try {
         cache_->file.reload(path);
-        const std::uint32_t count = countLines(cache_->file.bytes());
+        const std::uint32_t count = clampedLines(cache_->file.content().facts);
         if (count < 2) {
             cache_->file.drop();
             return LoadResult::TooFewLines;
@@ -70,32 +72,46 @@ void PiecesFile::unload()
 {
     path_.clear();
     count_ = 0;
-    cache_->file.drop();
-    cache_->lines = {};
+    cache_->forget();
 }
+
+const TextFacts* PiecesFile::facts() const
+{
+    return cache_->file.valid() ? &cache_->file.content().facts : nullptr;
+}
+
+void PiecesFile::checkAtNextUse() { cache_->file.checkAtNextUse(); }
 
 void PiecesFile::refresh()
 {
     if (!loaded())
         return;
     try {
-        if (cache_->file.refresh(path_))
+        if (cache_->file.refresh(path_, monotonicNowNs(clock_)))
             cache_->index(count_);
     } catch (...) {
         // Forget the text too, so that the next run reads it again rather
         // than drawing from an index that was never built.
-        cache_->file.drop();
-        cache_->lines = {};
+        cache_->forget();
         rethrowAsIoError(path_);
     }
 }
 
 std::string_view PiecesFile::line(std::uint32_t index) const
 {
-    if (index >= cache_->lines.size())
+    const std::vector<std::uint32_t>& starts = cache_->starts;
+    if (std::size_t{index} + 1 >= starts.size())
         return {};
-    const Cache::Span span = cache_->lines[index];
-    return std::string_view(cache_->file.bytes()).substr(span.start, span.length);
+    const std::string& text = cache_->file.text();
+    const std::uint32_t start = starts[index];
+    std::uint32_t end = starts[index + 1];
+    // The text between two starts is a line and its break; a line holds
+    // neither CR nor LF.
+    if (end > start && text[end - 1] == '\n')
+        --end;
+    if (end > start && text[end - 1] == '\r')
+        --end;
+    return std::string_view(text).substr(start, end - start);
 }
 
 }  // namespace gen

@@ -7,6 +7,9 @@
 
 namespace gen {
 
+class MonotonicClock;
+struct TextFacts;
+
 // The loaded pieces file: its path and the number of lines counted when it
 // was loaded. The text is kept in memory between uses and read anew only when
 // the file on disk has changed.
@@ -29,8 +32,15 @@ public:
     std::uint32_t count() const { return count_; }
 
     // Makes sure the text in memory is the file's present text (re-reading it
-    // when it changed). Throws AppError when the file cannot be read.
+    // when it changed), looking at the file at most once a millisecond.
+    // Throws AppError when the file cannot be read.
     void refresh();
+    // The next refresh looks at the file: a run starts with that.
+    void checkAtNextUse();
+    // The clock that spaces out the looks; the steady clock unless a test sets one.
+    void setClock(MonotonicClock& clock) { clock_ = &clock; }
+    // How the text in memory was read; null when none is.
+    const TextFacts* facts() const;
     // Line index + 1 of the present text; an empty line past its end.
     std::string_view line(std::uint32_t index) const;
 
@@ -39,6 +49,7 @@ private:
     std::string path_;
     std::uint32_t count_ = 0;
     std::unique_ptr<Cache> cache_;
+    MonotonicClock* clock_ = nullptr;  // none: the system's
 };
 
 }  // namespace gen

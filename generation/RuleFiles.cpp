@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "CachedFile.h"
 #include "RuleSet.h"
-#include "TextFile.h"
 
 namespace gen {
 
@@ -36,13 +36,26 @@ bool RuleFiles::contains(std::string_view path) const
     return std::find(paths_.begin(), paths_.end(), path) != paths_.end();
 }
 
+void RuleFiles::checkAtNextUse()
+{
+    for (const auto& cache : caches_)
+        cache->file.checkAtNextUse();
+}
+
+const TextFacts* RuleFiles::facts(std::size_t index) const
+{
+    const CachedFile& file = caches_.at(index)->file;
+    return file.valid() ? &file.content().facts : nullptr;
+}
+
 bool RuleFiles::matches(std::string_view candidate)
 {
+    const std::int64_t now = paths_.empty() ? 0 : monotonicNowNs(clock_);
     for (std::size_t i = 0; i < paths_.size(); ++i) {
         Cache& cache = *caches_[i];
         try {
-            if (cache.file.refresh(paths_[i]))
-                cache.rules.build(cache.file.bytes());
+            if (cache.file.refresh(paths_[i], now))
+                cache.rules.build(cache.file.text(), cache.file.content().standIns);
         } catch (...) {
             // Forget the file too, so that the next test reads it again
             // rather than trusting a table that was never built.

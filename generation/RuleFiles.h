@@ -7,6 +7,9 @@
 
 namespace gen {
 
+class MonotonicClock;
+struct TextFacts;
+
 // The ordered list of rule files and the acceptance test that rejects a
 // candidate containing any non-empty line of any of them.
 class RuleFiles {
@@ -27,14 +30,24 @@ public:
 
     // True when a non-empty line of a rule file occurs in the candidate as a
     // contiguous run of bytes. Files are consulted in list order up to the
-    // first match; a file after it is not opened. Throws AppError when a file
-    // it reaches cannot be opened or read.
+    // first match; a file after it is not opened. Each file is looked at
+    // (one stat) at most once a millisecond, and always at its first use
+    // after checkAtNextUse. Throws AppError when a file it reaches cannot be
+    // opened or read.
     bool matches(std::string_view candidate);
+
+    // Every file is looked at when it is next used: a run starts with that.
+    void checkAtNextUse();
+    // The clock that spaces out the looks; the steady clock unless a test sets one.
+    void setClock(MonotonicClock& clock) { clock_ = &clock; }
+    // How the file at index was read; null while it is not in memory.
+    const TextFacts* facts(std::size_t index) const;
 
 private:
     struct Cache;
     std::vector<std::string> paths_;
     std::vector<std::unique_ptr<Cache>> caches_;  // one per path, same order
+    MonotonicClock* clock_ = nullptr;  // none: the system's
 };
 
 }  // namespace gen

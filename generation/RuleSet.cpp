@@ -19,6 +19,17 @@ std::uint64_t step(std::uint64_t hash, char byte)
 
 std::uint64_t mix(std::uint64_t hash) { return hash * 0x9E3779B97F4A7C15ull; }
 
+// The filter's bit for a hash, independent of the table's slot.
+std::uint64_t filterMix(std::uint64_t hash) { return hash * 0xC2B2AE3D27D4EB4Full; }
+
+std::uint64_t lineHash(std::string_view line)
+{
+    std::uint64_t hash = HashStart;
+    for (const char c : line)
+        hash = step(hash, c);
+    return hash;
+}
+
 std::uint8_t tagOf(std::uint64_t hash) { return static_cast<std::uint8_t>(hash >> 32); }
 
 }  // namespace
@@ -26,34 +37,74 @@ std::uint8_t tagOf(std::uint64_t hash) { return static_cast<std::uint8_t>(hash >
 void RuleSet::clear()
 {
     text_ = {};
+    standIns_ = {};
     slots_ = std::vector<Slot>();
     shift_ = 64;
     lengths_ = 0;
     longest_ = 0;
+    singles_ = {};
+    starts_ = {};
+    filter_ = std::vector<std::uint64_t>();
+    filterShift_ = 64;
     distinct_ = 0;
     longLines_ = false;
 }
 
-void RuleSet::build(std::string_view text)
+bool RuleSet::lossy(std::string_view line, std::size_t& next) const
+{
+    // Lines come in order, so the stand-ins are passed once.
+    const auto start = static_cast<std::size_t>(line.data() - text_.data());
+    while (next < standIns_.size() && standIns_[next] < start)
+        ++next;
+    return next < standIns_.size() && standIns_[next] < start + line.size();
+}
+
+void RuleSet::build(std::string_view text, std::span<const std::uint32_t> standIns)
 {
     clear();
     text_ = textOf(text);
+    standIns_ = standIns;
+    std::size_t nextStandIn = 0;
     for (LineReader lines(text_); !lines.atEnd();) {
         const std::string_view line = lines.next();
+        if (lossy(line, nextStandIn))
+            continue;
         if (line.size() > MaxRuleLength) {
             longLines_ = true;
             continue;
         }
         if (line.empty())
             continue;
-        std::uint64_t hash = HashStart;
-        for (const char c : line)
-            hash = step(hash, c);
-        if (insert(hash, line)) {
+        const auto first = static_cast<unsigned char>(line[0]);
+        if (line.size() == 1) {
+            set(singles_.data(), first);
+            continue;
+        }
+        set(starts_.data(), first << 8 | static_cast<unsigned char>(line[1]));
+        if (insert(lineHash(line), line)) {
             lengths_ |= std::uint64_t{1} << line.size();
             longest_ = std::max(longest_, line.size());
         }
     }
+    buildFilter();
+}
+
+void RuleSet::buildFilter()
+{
+    if (distinct_ == 0)
+        return;
+    const std::size_t bits = std::bit_ceil(std::max<std::size_t>(512, distinct_ * 8));
+    filter_.assign(bits / 64, 0);
+    filterShift_ = 64 - static_cast<unsigned>(std::countr_zero(bits));
+    for (const Slot& slot : slots_)
+        if (slot.length != 0)
+            set(filter_.data(), static_cast<unsigned>(
+                                    filterMix(lineHash(text_.substr(slot.offset, slot.length))) >> filterShift_));
+}
+
+bool RuleSet::mayContain(std::uint64_t hash) const
+{
+    return test(filter_.data(), static_cast<std::size_t>(filterMix(hash) >> filterShift_));
 }
 
 void RuleSet::resize(std::size_t size)
@@ -65,10 +116,7 @@ void RuleSet::resize(std::size_t size)
     for (const Slot& slot : old) {
         if (slot.length == 0)
             continue;
-        std::uint64_t hash = HashStart;
-        for (const char c : text_.substr(slot.offset, slot.length))
-            hash = step(hash, c);
-        std::size_t i = mix(hash) >> shift_;
+        std::size_t i = mix(lineHash(text_.substr(slot.offset, slot.length))) >> shift_;
         while (slots_[i].length != 0)
             i = (i + 1) & mask;
         slots_[i] = slot;
@@ -117,16 +165,19 @@ bool RuleSet::matches(std::string_view candidate) const
 {
     if (candidate.size() > MaxRuleLength && longLines_)
         return scanText(candidate);
-    if (distinct_ == 0)
-        return false;
     const std::size_t n = candidate.size();
     for (std::size_t i = 0; i < n; ++i) {
-        std::uint64_t hash = HashStart;
+        const auto first = static_cast<unsigned char>(candidate[i]);
+        if (test(singles_.data(), first))
+            return true;
+        if (i + 1 == n || !test(starts_.data(), first << 8 | static_cast<unsigned char>(candidate[i + 1])))
+            continue;
+        std::uint64_t hash = step(HashStart, candidate[i]);
         const std::size_t end = std::min(n, i + longest_);
-        for (std::size_t j = i; j < end; ++j) {
+        for (std::size_t j = i + 1; j < end; ++j) {
             hash = step(hash, candidate[j]);
             const std::size_t length = j - i + 1;
-            if ((lengths_ >> length) & 1u && contains(hash, candidate.substr(i, length)))
+            if ((lengths_ >> length) & 1u && mayContain(hash) && contains(hash, candidate.substr(i, length)))
                 return true;
         }
     }
@@ -135,9 +186,11 @@ bool RuleSet::matches(std::string_view candidate) const
 
 bool RuleSet::scanText(std::string_view candidate) const
 {
+    std::size_t nextStandIn = 0;
     for (LineReader lines(text_); !lines.atEnd();) {
         const std::string_view line = lines.next();
-        if (!line.empty() && candidate.find(line) != std::string_view::npos)
+        if (!line.empty() && candidate.find(line) != std::string_view::npos
+            && !lossy(line, nextStandIn))
             return true;
     }
     return false;

@@ -252,6 +252,10 @@ void generate(RunHost& host, RandomSource& random, Clock& clock, RunStats& stats
 
     stats.seed = clock.seedNow();
     random.reseed(stats.seed);
+    // The files are looked at during a run at most once a millisecond, but a
+    // run always starts from them as they are.
+    host.ruleFiles().checkAtNextUse();
+    host.piecesFile().checkAtNextUse();
 
     const std::int64_t made = mode == Mode::Letters ? runLetters(host, random, stats)
                               : mode == Mode::Pieces ? runPieces(host, random, stats)

@@ -1,7 +1,6 @@
 #include "TextFile.h"
 
 #include <cerrno>
-#include <ctime>
 #include <limits>
 #include <new>
 #include <utility>
@@ -92,9 +91,9 @@ Descriptor openRegular(const std::string& path, struct stat& st)
     return file;
 }
 
-// Reads the file into bytes and gives the stamp it had when it was opened, so
-// that a change made while reading shows as a different stamp afterwards.
-FileStamp readInto(const std::string& path, std::string& bytes)
+}  // namespace
+
+FileStamp readFileBytes(const std::string& path, std::string& bytes)
 {
     struct stat st {};
     const Descriptor file = openRegular(path, st);
@@ -124,15 +123,6 @@ FileStamp readInto(const std::string& path, std::string& bytes)
     return stampOf(st);
 }
 
-std::int64_t coarseNowNs()
-{
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
-    return nanoseconds(now);
-}
-
-}  // namespace
-
 std::string_view textOf(std::string_view bytes)
 {
     return bytes.substr(0, bytes.find(TextEnd));
@@ -140,15 +130,15 @@ std::string_view textOf(std::string_view bytes)
 
 std::string_view LineReader::next()
 {
-    const std::size_t cr = rest_.find('\r');
-    if (cr == std::string_view::npos) {
-        const std::string_view line = rest_;
-        rest_.remove_prefix(rest_.size());
-        return line;
-    }
-    const std::string_view line = rest_.substr(0, cr);
-    const std::size_t after = cr + 1;
-    rest_.remove_prefix(after < rest_.size() && rest_[after] == '\n' ? after + 1 : after);
+    const char* const begin = rest_.data();
+    const char* const end = begin + rest_.size();
+    const char* p = begin;
+    while (p != end && *p != '\r' && *p != '\n')
+        ++p;
+    const std::string_view line(begin, static_cast<std::size_t>(p - begin));
+    if (p != end)
+        p += *p == '\r' && p + 1 != end && p[1] == '\n' ? 2 : 1;
+    rest_ = std::string_view(p, static_cast<std::size_t>(end - p));
     return line;
 }
 
@@ -194,51 +184,26 @@ void checkReadable(const std::string& path)
     openRegular(path, st);
 }
 
-bool CachedFile::refresh(const std::string& path)
+int stampNow(const std::string& path, FileStamp& stamp, bool& regular)
 {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        const int err = errno;
-        drop();
-        throwIoError(err, path);
-    }
-    if (valid_ && !recent_ && S_ISREG(st.st_mode) && stampOf(st) == stamp_)
-        return false;
-    read(path);
-    return true;
+    if (::stat(path.c_str(), &st) != 0)
+        return errno;
+    stamp = stampOf(st);
+    regular = S_ISREG(st.st_mode);
+    return 0;
 }
 
-void CachedFile::reload(const std::string& path) { read(path); }
-
-void CachedFile::drop()
+DecodedText readTextFile(const std::string& path)
 {
-    valid_ = false;
-    recent_ = false;
-    bytes_ = std::string();
-    stamp_ = FileStamp{};
-}
-
-void CachedFile::read(const std::string& path)
-{
-    valid_ = false;
-    const std::int64_t startedNs = coarseNowNs();
+    std::string bytes;
     try {
-        stamp_ = readInto(path, bytes_);
+        readFileBytes(path, bytes);
+        DecodedText text = decodeText(std::move(bytes));
+        return text;
     } catch (...) {
-        drop();
-        throw;
+        rethrowAsIoError(path);
     }
-    // A change within the clock tick of the reading could leave the stamp as
-    // it is, so such a file is read again at its next use, until its last
-    // change lies before the reading. Every change sets the change time,
-    // which, unlike the modification time, cannot be set to the future by
-    // hand. Times in whole seconds (file systems that keep no finer ones)
-    // get two seconds of margin.
-    constexpr std::int64_t second = 1'000'000'000;
-    const std::int64_t changed = stamp_.ctimeNs;
-    const std::int64_t margin = changed % second == 0 ? 2 * second : 0;
-    recent_ = changed + margin >= startedNs && changed <= startedNs + second;
-    valid_ = true;
 }
 
 }  // namespace gen

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
-// Reading the rule and pieces files: their line structure, the messages of
-// the errors met while opening them, and a copy of a file's bytes kept in
-// memory between uses.
+// Reading the rule and pieces files: their line structure, their encoding,
+// and the messages of the errors met while opening them.
 namespace gen {
 
 inline constexpr char TextEnd = '\x1A';  // byte 26 ends the text
@@ -15,10 +15,9 @@ inline constexpr char TextEnd = '\x1A';  // byte 26 ends the text
 // first byte 26.
 std::string_view textOf(std::string_view bytes);
 
-// Reads the lines of a text one by one. A line runs up to the next CR; an LF
-// right after that CR belongs to the break, any other LF is an ordinary byte.
-// A break at the very end opens no further line. Reading past the end gives
-// empty lines.
+// Reads the lines of a text one by one. A line ends at CR LF, at a lone CR or
+// at a lone LF. A break at the very end opens no further line. Reading past
+// the end gives empty lines.
 class LineReader {
 public:
     explicit LineReader(std::string_view bytes) : rest_(textOf(bytes)) {}
@@ -29,6 +28,55 @@ public:
 private:
     std::string_view rest_;
 };
+
+enum class Encoding {
+    Ascii,        // no byte above 127: reads the same either way
+    Windows1251,  // taken as it is
+    Utf8,         // converted to Windows-1251
+};
+
+// How a file was read, for reports.
+struct TextFacts {
+    Encoding encoding = Encoding::Ascii;
+    bool byteOrderMark = false;
+    std::uint64_t lines = 0;
+    std::uint64_t crlf = 0;  // line ends of each kind
+    std::uint64_t lf = 0;
+    std::uint64_t cr = 0;
+    std::uint64_t unmapped = 0;  // characters without a Windows-1251 form
+};
+
+// A file's text as the program reads it: Windows-1251 bytes up to the first
+// byte 26, the UTF-8 byte order mark dropped.
+struct DecodedText {
+    std::string text;
+    TextFacts facts;
+    // Where in text a "?" stands for a character that Windows-1251 lacks, in
+    // increasing order.
+    std::vector<std::uint32_t> standIns;
+
+    // Whether a line (a view into text) holds such a stand-in. A rule line
+    // that does can never occur in a nick.
+    bool lossy(std::string_view line) const;
+};
+
+// The text of a file's bytes. It is UTF-8 when it starts with the byte order
+// mark, or when it is valid UTF-8 up to its end and holds a byte above 127;
+// otherwise its bytes are Windows-1251. Converts in place: the bytes' memory
+// becomes the text's. Gives the facts of the text's lines too.
+DecodedText decodeText(std::string bytes);
+
+// The one way to read a list of lines from a file: opens the file at path as
+// the rule and pieces files are opened, reads and decodes it, and closes it.
+// Go through the lines with LineReader(result.text). Throws AppError.
+DecodedText readTextFile(const std::string& path);
+
+// The facts of the line ends of a text already cut at byte 26.
+void countLineEnds(std::string_view text, TextFacts& facts);
+
+// Names for reports: "UTF-8", "CR LF", "LF and CR LF", ...
+std::string_view encodingName(Encoding encoding);
+std::string lineEndsName(const TextFacts& facts);
 
 // The message shown for an error number met while opening or reading a
 // file. folderMissing tells whether a folder of the path does not exist,
@@ -58,30 +106,13 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 
-// A file's bytes kept in memory with the stamp they were read under. The file
-// is open only while it is read; each refresh looks at the path once (one
-// stat) and reads it again only when its stamp has changed, or when it was
-// changed so recently that a later change could keep the same stamp.
-class CachedFile {
-public:
-    // Returns true when the bytes were read anew. Throws AppError when the
-    // file cannot be read; nothing is kept then.
-    bool refresh(const std::string& path);
-    // Reads the file whatever its stamp says. Anything but a regular file (a
-    // folder, a pipe, a device) is refused as access denied.
-    void reload(const std::string& path);
-    void drop();
+// Reads a regular file's bytes and gives the stamp it had when it was opened,
+// so that a change made while reading shows as a different stamp afterwards.
+// Anything but a regular file (a folder, a pipe, a device) is refused as
+// access denied. Throws AppError.
+FileStamp readFileBytes(const std::string& path, std::string& bytes);
 
-    bool valid() const { return valid_; }
-    const std::string& bytes() const { return bytes_; }
-
-private:
-    void read(const std::string& path);
-
-    std::string bytes_;
-    FileStamp stamp_;
-    bool valid_ = false;
-    bool recent_ = false;  // changed within the clock tick it was read in
-};
+// The stamp of the file at path now, or the error number of looking.
+int stampNow(const std::string& path, FileStamp& stamp, bool& regular);
 
 }  // namespace gen

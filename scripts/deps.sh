@@ -9,7 +9,7 @@ BUILD_PACKAGES+=(qt6-tools-dev qt6-l10n-tools)
 TEST_PACKAGES=(libgtest-dev libgmock-dev clang libclang-rt-14-dev appstream desktop-file-utils dpkg-dev file)
 TEST_PACKAGES+=(lintian help2man bash-completion man-db locales)
 PACKAGE_PACKAGES=(dpkg-dev file help2man locales)
-BENCH_PACKAGES=(libbenchmark-dev)
+BENCH_PACKAGES=(libbenchmark-dev hyperfine xkcdpass)
 SCREENSHOT_PACKAGES=(xvfb xauth x11-apps imagemagick)
 
 ensure_packages() {

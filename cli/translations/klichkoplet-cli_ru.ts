@@ -39,44 +39,6 @@
 <context>
     <name>klichkoplet-cli</name>
     <message>
-        <source>Makes nicknames in bulk, letter by letter from a pattern or glued from the
-lines of a pieces file, optionally filtered by rule files of forbidden
-fragments. Nicks are written one per line to standard output in UTF-8 with
-LF, or with --output to a nick file (Windows-1251, CR LF); --encoding and
---eol choose otherwise for either. Messages go to standard error.
-
-Pattern classes: c Latin consonant, v Latin vowel, C Russian consonant,
-V Russian vowel, d digit, p punctuation, r random (any of the six). Each
-letter is one position; [cd] is one position allowing either class.
-Text in braces stands as it is, a position for each character: {_} or
-{ник}. The text ends at the first } after its first character, so {}} is
-a brace; every character must have a Windows-1251 form. A pattern has 1 to
-32 positions. Quote a pattern with [ ] or a comma in it, for the shell.
-
-Exit status: 0 when every nick was made; 1 when the run stopped (a file or
-setting refused, no acceptable nick within the attempt limit, an I/O error),
-after writing the nicks made before the stop; 2 for a usage error.</source>
-        <translation>Делает ники оптом: буква за буквой по шаблону или склеивая строки файла
-с «кусочками», по желанию отбрасывая ники с запрещёнными фрагментами из
-файлов правил. Ники пишутся по одному в строке на стандартный вывод в UTF-8
-с LF или с --output в файл ников (Windows-1251, CR LF); --encoding и --eol
-меняют это для обоих. Сообщения идут в стандартный вывод ошибок.
-
-Классы шаблона: c латинская согласная, v латинская гласная, C русская
-согласная, V русская гласная, d цифра, p знак препинания, r случайный
-(любой из шести). Каждая буква шаблона — одна позиция; [cd] — одна позиция,
-где может стоять любой из двух классов. Текст в фигурных скобках стоит как
-есть, по позиции на символ: {_} или {ник}. Текст кончается первой } после
-своего первого символа, так что {}} — это сама скобка; у каждого символа
-должна быть форма в Windows-1251. В шаблоне от 1 до 32 позиций. Шаблон
-с [ ] или запятой заключайте в кавычки, чтобы его не тронула оболочка.
-
-Код выхода: 0, если сделаны все ники; 1, если генерация остановилась (файл
-или настройка отвергнуты, за отведённое число попыток нет подходящего ника,
-ошибка ввода-вывода), после записи ников, сделанных до остановки; 2 при
-ошибке в командной строке.</translation>
-    </message>
-    <message>
         <source>How many nicks to make, 1 or more (default 50).</source>
         <translation>Сколько ников сделать, от 1 (по умолчанию 50).</translation>
     </message>
@@ -107,10 +69,6 @@ after writing the nicks made before the stop; 2 for a usage error.</source>
     <message>
         <source>Write the nicks in place of FILE at the end of the run, by default as a nick file (Windows-1251, CR LF); a failed write leaves FILE as it was.</source>
         <translation>Записать ники вместо FILE в конце генерации, по умолчанию как файл ников (Windows-1251, CR LF); при ошибке записи FILE остаётся прежним.</translation>
-    </message>
-    <message>
-        <source>Print the seed and the run&apos;s figures on standard error.</source>
-        <translation>Вывести начальное значение и счётчики генерации в стандартный вывод ошибок.</translation>
     </message>
     <message>
         <source>Write the first Latin or Russian letter of every nick in upper case; the rule files see the nick so written.</source>
@@ -295,6 +253,62 @@ Try &apos;klichkoplet-cli --help&apos; for more.
     <message>
         <source> in the text at character %1 of the pattern</source>
         <translation> в тексте с символа %1 шаблона</translation>
+    </message>
+    <message>
+        <source>--output %1 is the same file as %2 %3; the nicks would replace it</source>
+        <translation>--output %1 — тот же файл, что и %2 %3; ники заменили бы его</translation>
+    </message>
+    <message>
+        <source>Makes nicknames in bulk, letter by letter from a pattern or glued from the
+lines of a pieces file, optionally filtered by rule files of forbidden
+fragments. Nicks are written one per line to standard output in UTF-8 with
+LF, or with --output to a nick file (Windows-1251, CR LF); --encoding and
+--eol choose otherwise for either. Messages go to standard error.
+
+Pattern classes: c Latin consonant, v Latin vowel, C Russian consonant,
+V Russian vowel, d digit, p punctuation, r random (any of the six). Each
+letter is one position; [cd] is one position allowing either class.
+Text in braces stands as it is, a position for each character: {_} or
+{ник}. The text ends at the first } after its first character, so {}} is
+a brace; every character must have a Windows-1251 form. A pattern has 1 to
+32 positions. Quote a pattern with [ ] or a comma in it, for the shell.
+
+Exit status: 0 when every nick was made; 1 when the run stopped (a file or
+setting refused, no acceptable nick within the attempt limit, an I/O error),
+after writing the nicks made before the stop; 2 for a usage error; 128 plus
+the signal&apos;s number when interrupted (130 for Ctrl+C), --output left as it was.</source>
+        <translation>Делает ники оптом: буква за буквой по шаблону или склеивая строки файла
+с «кусочками», по желанию отбрасывая ники с запрещёнными фрагментами из
+файлов правил. Ники пишутся по одному в строке на стандартный вывод в UTF-8
+с LF или с --output в файл ников (Windows-1251, CR LF); --encoding и --eol
+меняют это для обоих. Сообщения идут в стандартный вывод ошибок.
+
+Классы шаблона: c латинская согласная, v латинская гласная, C русская
+согласная, V русская гласная, d цифра, p знак препинания, r случайный
+(любой из шести). Каждая буква шаблона — одна позиция; [cd] — одна позиция,
+где может стоять любой из двух классов. Текст в фигурных скобках стоит как
+есть, по позиции на символ: {_} или {ник}. Текст кончается первой } после
+своего первого символа, так что {}} — это сама скобка; у каждого символа
+должна быть форма в Windows-1251. В шаблоне от 1 до 32 позиций. Шаблон
+с [ ] или запятой заключайте в кавычки, чтобы его не тронула оболочка.
+
+Код выхода: 0, если сделаны все ники; 1, если генерация остановилась (файл
+или настройка отвергнуты, за отведённое число попыток нет подходящего ника,
+ошибка ввода-вывода), после записи ников, сделанных до остановки; 2 при
+ошибке в командной строке; 128 плюс номер сигнала при прерывании (130 для
+Ctrl+C), и тогда файл --output остаётся прежним.</translation>
+    </message>
+    <message>
+        <source>Interrupted by signal %1 (%2).</source>
+        <translation>Прервано сигналом %1 (%2).</translation>
+    </message>
+    <message>
+        <source>%1 was not written.</source>
+        <translation>%1 не записан.</translation>
+    </message>
+    <message>
+        <source>Print the seed, the run&apos;s figures and how each rule and pieces file was read (lines, encoding, line ends) on standard error.</source>
+        <translation>Вывести в стандартный вывод ошибок начальное значение, итоги генерации и то, как прочитан каждый файл правил и «кусочков» (строки, кодировка, концы строк).</translation>
     </message>
 </context>
 </TS>

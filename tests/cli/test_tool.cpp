@@ -240,7 +240,7 @@ TEST_F(Tool, PieceModeStopsAtItsOwnLimit)
 
 TEST_F(Tool, APiecesFileOfOneLineIsRefusedAtLoad)
 {
-    for (const char* text : {"", "one line\r\n", "lines\nending\nin LF\n"}) {
+    for (const char* text : {"", "one line\r\n", "one line\n"}) {
         const QString pieces = file("pieces.txt", text);
         const Result r = runCli({"--pieces", pieces});
         EXPECT_EQ(r.status, 1) << text;

@@ -15,6 +15,8 @@
 #include "PiecesFile.h"
 #include "RuleFiles.h"
 #include "TempFiles.h"
+#include "CachedFile.h"
+#include "ManualClock.h"
 #include "TextFile.h"
 
 namespace {
@@ -164,10 +166,13 @@ TEST(HugeFile, IsRefusedRatherThanMisread)
     gen::PiecesFile pieces;
     ASSERT_EQ(pieces.load(path), gen::PiecesFile::LoadResult::Loaded);
     gen::RuleFiles rules;
+    ManualClock clock;
+    rules.setClock(clock);
     rules.add(path);
     ASSERT_TRUE(rules.matches("xab"));
 
     ASSERT_EQ(::truncate(path.c_str(), off_t{1} << 32), 0);
+    clock.passInterval();
     const std::string tooLarge = "I/O error " + std::to_string(EFBIG);
     EXPECT_EQ(errorOf([&] { pieces.refresh(); }), tooLarge) << "grown after loading";
     EXPECT_EQ(errorOf([&] { rules.matches("xab"); }), tooLarge);

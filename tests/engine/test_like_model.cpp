@@ -241,6 +241,13 @@ TEST(LikeExamples, AreReadLikeThePiecesFile)
     ASSERT_EQ(examples.count(), 4u);
     EXPECT_EQ(examples[2], "three");
     EXPECT_EQ(examples[3], "five");
+    // UTF-8 with LF: Анна, Олег, and a line with a character Windows-1251 lacks.
+    examples.addFile(files.write("utf8.txt", "\xD0\x90\xD0\xBD\xD0\xBD\xD0\xB0\n\xD0\x9E\xD0\xBB\xD0\xB5\xD0\xB3\n"
+                                             "x\xE2\x98\xBA\n"));
+    ASSERT_EQ(examples.count(), 6u);
+    EXPECT_EQ(examples[4], "\xC0\xED\xED\xE0");
+    EXPECT_EQ(examples[5], "\xCE\xEB\xE5\xE3");
+    EXPECT_EQ(examples.unmapped(), 1u);
 
     try {
         examples.addFile(files.path("missing.txt"));
@@ -248,7 +255,7 @@ TEST(LikeExamples, AreReadLikeThePiecesFile)
     } catch (const gen::AppError& e) {
         EXPECT_STREQ(e.what(), "File not found");
     }
-    EXPECT_EQ(examples.count(), 4u);
+    EXPECT_EQ(examples.count(), 6u);
 }
 
 struct FoldCase {

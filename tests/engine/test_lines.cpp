@@ -26,11 +26,15 @@ struct LineCase {
     Lines lines;
 };
 
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+
 class LineReading : public testing::TestWithParam<LineCase> {};
 
 TEST_P(LineReading, SplitsTheTextIntoLines)
 {
-    EXPECT_EQ(readAll(GetParam().bytes), GetParam().lines);
+    const gen::DecodedText decoded = gen::decodeText(GetParam().bytes);
+    EXPECT_EQ(readAll(decoded.text), GetParam().lines);
+    EXPECT_EQ(decoded.facts.lines, GetParam().lines.size()) << "the count agrees with the reading";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -41,9 +45,16 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"CrLf", "ab\r\ncd\r\n", {"ab", "cd"}},
         LineCase{"LoneCr", "ab\rcd", {"ab", "cd"}},
         LineCase{"CrCrLfAddsAnEmptyLine", "ab\r\r\ncd", {"ab", "", "cd"}},
-        LineCase{"LoneLfIsAnOrdinaryByte", "ab\ncd\n", {"ab\ncd\n"}},
-        LineCase{"LfBeforeCrBelongsToTheLine", "ab\n\rcd", {"ab\n", "cd"}},
-        LineCase{"LfAfterTheBreakStartsTheNextLine", "\r\n\n", {"", "\n"}},
+        LineCase{"LfAlone", "ab\ncd\n", {"ab", "cd"}},
+        LineCase{"LfAloneWithoutLastBreak", "ab\ncd", {"ab", "cd"}},
+        LineCase{"LfCrIsTwoBreaks", "ab\n\rcd", {"ab", "", "cd"}},
+        LineCase{"CrLfLfAddsAnEmptyLine", "ab\r\n\ncd", {"ab", "", "cd"}},
+        LineCase{"OnlyAnLf", "\n", {""}},
+        LineCase{"MixedBreaks", "a\r\nb\nc\rd\r\n", {"a", "b", "c", "d"}},
+        LineCase{"ByteOrderMarkIsSkipped", "\xEF\xBB\xBF" "ab\ncd", {"ab", "cd"}},
+        LineCase{"ByteOrderMarkAlone", "\xEF\xBB\xBF", {}},
+        LineCase{"EndMarkAfterByteOrderMark", "\xEF\xBB\xBF\x1A" "ab\n", {}},
+        LineCase{"EndMarkSplittingAnLfBreak", "ab\n\x1A\ncd", {"ab"}},
         LineCase{"OnlyABreak", "\r\n", {""}},
         LineCase{"OnlyACr", "\r", {""}},
         LineCase{"TwoBreaksEncloseAnEmptyLine", "ab\r\n\r\ncd", {"ab", "", "cd"}},

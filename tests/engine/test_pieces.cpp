@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "AppError.h"
+#include "CachedFile.h"
 #include "FakeHost.h"
+#include "ManualClock.h"
 #include "Messages.h"
 #include "PiecesFile.h"
 #include "Random.h"
@@ -91,7 +94,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(LoadCase{"Empty", "", LoadResult::TooFewLines, 0},
                     LoadCase{"OneLine", "ab", LoadResult::TooFewLines, 0},
                     LoadCase{"OneLineWithBreak", "ab\r\n", LoadResult::TooFewLines, 0},
-                    LoadCase{"LfOnlyIsOneLine", "ab\ncd\nef\n", LoadResult::TooFewLines, 0},
+                    LoadCase{"LfBreaks", "ab\ncd\nef\n", LoadResult::Loaded, 3},
+                    LoadCase{"MixedBreaks", "ab\r\ncd\nef\rgh", LoadResult::Loaded, 4},
+                    LoadCase{"ByteOrderMarkAndOneLine", "\xEF\xBB\xBF" "ab\n", LoadResult::TooFewLines, 0},
                     LoadCase{"SecondLineHiddenByEndMark", "ab\r\n\x1A" "cd\r\n", LoadResult::TooFewLines, 0},
                     LoadCase{"TwoLines", "ab\r\ncd\r\n", LoadResult::Loaded, 2},
                     LoadCase{"LastLineWithoutBreak", "ab\r\ncd", LoadResult::Loaded, 2},
@@ -112,6 +117,32 @@ TEST(PiecesFile, GivesLinesByIndexAndEmptyOnesPastTheEnd)
     EXPECT_EQ(pieces.line(2), " c\t");
     EXPECT_EQ(pieces.line(3), "");
     EXPECT_EQ(pieces.line(4000000000u), "");
+}
+
+TEST(PiecesFile, GivesTheLinesOfEachKindOfBreak)
+{
+    TempFiles files;
+    gen::PiecesFile pieces;
+    pieces.load(files.write("pieces.txt", "a\r\nbb\n\rccc\n\r\ndd"));
+    const std::vector<std::string> expected{"a", "bb", "", "ccc", "", "dd"};
+    ASSERT_EQ(pieces.count(), expected.size());
+    for (std::uint32_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(pieces.line(i), expected[i]) << "line " << i;
+}
+
+TEST(PiecesFile, Utf8PiecesBecomeWindows1251)
+{
+    TempFiles files;
+    gen::PiecesFile pieces;
+    pieces.load(files.write("pieces.txt", "кот\nпёс\nwolf\n🐱\n"));
+    ASSERT_EQ(pieces.count(), 4u);
+    EXPECT_EQ(pieces.line(0), "\xEA\xEE\xF2");
+    EXPECT_EQ(pieces.line(1), "\xEF\xB8\xF1");
+    EXPECT_EQ(pieces.line(2), "wolf");
+    EXPECT_EQ(pieces.line(3), "?") << "a character Windows-1251 lacks";
+    ASSERT_NE(pieces.facts(), nullptr);
+    EXPECT_EQ(pieces.facts()->encoding, gen::Encoding::Utf8);
+    EXPECT_EQ(pieces.facts()->unmapped, 1u);
 }
 
 TEST(PiecesFile, CountsEveryLineOfALongFile)
@@ -199,6 +230,92 @@ TEST_F(PieceRun, ChangedFileIsReadAnewByTheNextRun)
     run(20, 1);
     EXPECT_EQ(distinctNicks(), (std::set<std::string>{"xy", "zw"}));
 }
+
+// The file changes while the run goes on; the clock moves only when the test
+// says so.
+class PieceRunWithClock : public PieceRun {
+protected:
+    ManualClock clock;
+    void SetUp() override
+    {
+        PieceRun::SetUp();
+        host.pieces.setClock(clock);
+        load("ab\r\ncd\r\n");
+    }
+    // Does `change` after the draw of the given nick (one piece per nick).
+    void changeAfterNick(std::size_t nick, std::function<void()> change)
+    {
+        random.script = [=, this](std::size_t draw, std::uint32_t n) {
+            if (draw == nick)
+                change();
+            return gen::Lcg(static_cast<std::uint32_t>(draw)).draw(n);
+        };
+    }
+    std::set<std::string> nicks(std::size_t from, std::size_t to) const
+    {
+        return {host.items.begin() + static_cast<std::ptrdiff_t>(from),
+                host.items.begin() + static_cast<std::ptrdiff_t>(to)};
+    }
+};
+
+TEST_F(PieceRunWithClock, ChangeIsSeenAtTheFirstLookAfterTheInterval)
+{
+    changeAfterNick(2, [this] {
+        files.write("pieces.txt", "xy\r\nzw\r\n");
+        clock.advance(gen::CachedFile::CheckIntervalNs / 2);
+    });
+    random.script = [script = random.script, this](std::size_t draw, std::uint32_t n) {
+        if (draw == 20)
+            clock.advance(gen::CachedFile::CheckIntervalNs / 2);
+        return script(draw, n);
+    };
+    run(40, 1);
+    EXPECT_EQ(nicks(0, 21), (std::set<std::string>{"ab", "cd"})) << "within the interval";
+    EXPECT_EQ(nicks(21, 40), (std::set<std::string>{"xy", "zw"}));
+}
+
+TEST_F(PieceRunWithClock, RunStartsFromTheFileAsItIs)
+{
+    files.write("pieces.txt", "xy\r\nzw\r\n");
+    run(20, 1);
+    EXPECT_EQ(distinctNicks(), (std::set<std::string>{"xy", "zw"})) << "the clock has not moved";
+}
+
+struct Disappearance {
+    const char* name;
+    std::function<void(TempFiles&)> make;
+    std::string_view message;
+};
+
+class PieceFileGoneDuringARun : public PieceRunWithClock,
+                                public testing::WithParamInterface<Disappearance> {};
+
+TEST_P(PieceFileGoneDuringARun, StopsTheRunAtTheNextLook)
+{
+    changeAfterNick(4, [this] {
+        GetParam().make(files);
+        clock.passInterval();
+    });
+    try {
+        run(10, 1);
+        ADD_FAILURE() << "no error";
+    } catch (const gen::AppError& e) {
+        EXPECT_EQ(std::string(e.what()), GetParam().message);
+    }
+    EXPECT_EQ(host.items.size(), 5u) << "the nick drawn before the change is made";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, PieceFileGoneDuringARun,
+    testing::Values(Disappearance{"Deleted", [](TempFiles& f) { f.remove("pieces.txt"); },
+                                  gen::msg::FileNotFound},
+                    Disappearance{"FolderInItsPlace",
+                                  [](TempFiles& f) {
+                                      f.remove("pieces.txt");
+                                      std::filesystem::create_directory(f.path("pieces.txt"));
+                                  },
+                                  gen::msg::FileAccessDenied}),
+    [](const testing::TestParamInfo<Disappearance>& info) { return std::string(info.param.name); });
 
 TEST_F(PieceRun, DeletedFileStopsTheRunAtItsFirstPiece)
 {

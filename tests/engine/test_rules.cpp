@@ -9,7 +9,9 @@
 #include <sys/stat.h>
 
 #include "AppError.h"
+#include "CachedFile.h"
 #include "FakeHost.h"
+#include "ManualClock.h"
 #include "Messages.h"
 #include "Random.h"
 #include "RuleFiles.h"
@@ -89,8 +91,16 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"OnlyEmptyLines", "\r\n\r\n\r\n", "abc", false},
         MatchCase{"EmptyFile", "", "abc", false},
         MatchCase{"EmptyCandidate", "a\r\n", "", false},
-        MatchCase{"LfOnlyFileIsOneLine", "ab\ncd\n", "ab", false},
-        MatchCase{"LfOnlyFileWholeText", "ab\ncd\n", "xab\ncd\ny", true},
+        MatchCase{"LfBreaks", "ab\ncd\n", "xcdx", true},
+        MatchCase{"LfBreaksFirstLine", "ab\ncd\n", "xabx", true},
+        MatchCase{"MixedBreaks", "ab\r\ncd\nef\rgh", "xghx", true},
+        // "ба" in UTF-8 forbids "ба" in Windows-1251.
+        MatchCase{"Utf8LineMatchesItsWindows1251Form", "\xD0\xB1\xD0\xB0\n", "x\xE1\xE0", true},
+        MatchCase{"Utf8WithByteOrderMark", "\xEF\xBB\xBF" "ab\n", "xab", true},
+        // A line with a character Windows-1251 lacks can never occur in a
+        // nick; not even the "?" that stands for it in the text matches.
+        MatchCase{"LineWithoutAWindows1251Form", "a\xF0\x9F\x90\xB1\n\xD0\xB1\n", "xa?x", false},
+        MatchCase{"LineAfterOneWithoutAForm", "a\xF0\x9F\x90\xB1\n\xD0\xB1\n", "x\xE1", true},
         MatchCase{"EndMarkHidesLaterLines", "ab\r\n\x1A\r\ncd\r\n", "xcdx", false},
         MatchCase{"LineBeforeEndMark", "ab\r\n\x1A\r\ncd\r\n", "xabx", true},
         MatchCase{"LastLineWithoutBreak", "ab\r\ncd", "xcd", true},
@@ -137,22 +147,47 @@ protected:
     TempFiles files;
     std::string path = files.write("rules.txt", "abc\r\n");
     gen::RuleFiles rules;
-    void SetUp() override { rules.add(path); }
+    ManualClock clock;
+    void SetUp() override
+    {
+        rules.add(path);
+        rules.setClock(clock);
+    }
+    // What matches says after the interval between two looks has passed.
+    bool matchesLater(std::string_view candidate)
+    {
+        clock.passInterval();
+        return rules.matches(candidate);
+    }
+    std::string errorLater(std::string_view candidate)
+    {
+        clock.passInterval();
+        return errorOf(rules, candidate);
+    }
 };
 
-TEST_F(RuleFileChanges, ChangeOfTheSameSizeAppliesAtTheNextTest)
+TEST_F(RuleFileChanges, ChangeOfTheSameSizeAppliesAtTheNextLook)
 {
     EXPECT_TRUE(rules.matches("abc"));
     files.write("rules.txt", "xyz\r\n");
-    EXPECT_FALSE(rules.matches("abc"));
+    EXPECT_TRUE(rules.matches("abc")) << "not looked at again within the interval";
+    EXPECT_FALSE(matchesLater("abc"));
     EXPECT_TRUE(rules.matches("xyz"));
 }
 
-TEST_F(RuleFileChanges, AddedLineAppliesAtTheNextTest)
+TEST_F(RuleFileChanges, AddedLineAppliesAtTheNextLook)
 {
     EXPECT_FALSE(rules.matches("def"));
     files.write("rules.txt", "abc\r\ndef\r\n");
-    EXPECT_TRUE(rules.matches("def"));
+    EXPECT_TRUE(matchesLater("def"));
+}
+
+TEST_F(RuleFileChanges, LookAskedForIsMadeAtOnce)
+{
+    EXPECT_TRUE(rules.matches("abc"));
+    files.write("rules.txt", "xyz\r\n");
+    rules.checkAtNextUse();
+    EXPECT_TRUE(rules.matches("xyz"));
 }
 
 TEST_F(RuleFileChanges, ReplacedFileIsReadAnew)
@@ -160,15 +195,16 @@ TEST_F(RuleFileChanges, ReplacedFileIsReadAnew)
     EXPECT_TRUE(rules.matches("abc"));
     const std::string other = files.write("other.txt", "xyz\r\n");
     std::filesystem::rename(other, path);
-    EXPECT_FALSE(rules.matches("abc"));
+    EXPECT_FALSE(matchesLater("abc"));
     EXPECT_TRUE(rules.matches("xyz"));
 }
 
-TEST_F(RuleFileChanges, DeletedFileStopsTheNextTest)
+TEST_F(RuleFileChanges, DeletedFileStopsTheNextLook)
 {
     EXPECT_TRUE(rules.matches("abc"));
     files.remove("rules.txt");
-    EXPECT_EQ(errorOf(rules, "abc"), gen::msg::FileNotFound);
+    EXPECT_TRUE(rules.matches("abc")) << "not looked at again within the interval";
+    EXPECT_EQ(errorLater("abc"), gen::msg::FileNotFound);
     EXPECT_EQ(errorOf(rules, "abc"), gen::msg::FileNotFound) << "and every test after it";
 }
 
@@ -177,7 +213,7 @@ TEST_F(RuleFileChanges, FolderInItsPlaceIsRefused)
     EXPECT_TRUE(rules.matches("abc"));
     files.remove("rules.txt");
     std::filesystem::create_directory(path);
-    EXPECT_EQ(errorOf(rules, "abc"), gen::msg::FileAccessDenied);
+    EXPECT_EQ(errorLater("abc"), gen::msg::FileAccessDenied);
 }
 
 // Refreshes until the file is no longer read again. A file changed in the
@@ -201,10 +237,10 @@ TEST(CachedFile, SettledFileIsNotReadAgain)
     EXPECT_TRUE(cache.refresh(path));
     ASSERT_TRUE(settle(cache, path));
     EXPECT_FALSE(cache.refresh(path));
-    EXPECT_EQ(cache.bytes(), "abc\r\n");
+    EXPECT_EQ(cache.text(), "abc\r\n");
     files.write("rules.txt", "xyz\r\n");
     EXPECT_TRUE(cache.refresh(path));
-    EXPECT_EQ(cache.bytes(), "xyz\r\n");
+    EXPECT_EQ(cache.text(), "xyz\r\n");
 }
 
 TEST(CachedFile, FileDatedInTheFutureSettles)
@@ -217,7 +253,7 @@ TEST(CachedFile, FileDatedInTheFutureSettles)
     EXPECT_TRUE(settle(cache, path));
     files.write("rules.txt", "xyz\r\n");
     EXPECT_TRUE(cache.refresh(path)) << "a change is still seen";
-    EXPECT_EQ(cache.bytes(), "xyz\r\n");
+    EXPECT_EQ(cache.text(), "xyz\r\n");
 }
 
 // The hash table must answer exactly as scanning every line does.

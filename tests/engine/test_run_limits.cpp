@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "FakeHost.h"
+#include "ManualClock.h"
 #include "Messages.h"
 #include "Run.h"
 #include "TempFiles.h"
@@ -56,11 +57,15 @@ TEST_F(LetterLimit, StopsAfterExactly65534CandidatesForOneNick)
 class TighteningHost : public FakeHost {
 public:
     TempFiles* files = nullptr;
+    ManualClock clock;
+    TighteningHost() { rules.setClock(clock); }
     void appendNick(std::string_view nick) override
     {
         FakeHost::appendNick(nick);
-        if (items.size() == 4)
+        if (items.size() == 4) {
             files->write("rules.txt", "0\r1\r2\r3\r4\r5\r6\r7\r8\r9\r");
+            clock.passInterval();
+        }
     }
 };
 

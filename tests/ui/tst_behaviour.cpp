@@ -259,8 +259,10 @@ void TestBehaviour::loadPiecesFile_data()
                               << "message: В файле слишком мало \"кусочков\"\rВыберите другой файл" << 0;
     QTest::addRow("empty") << QByteArray()
                            << "message: В файле слишком мало \"кусочков\"\rВыберите другой файл" << 0;
-    QTest::addRow("LF only") << QByteArray("ab\ncd\nef\n")
-                             << "message: В файле слишком мало \"кусочков\"\rВыберите другой файл" << 0;
+    QTest::addRow("LF only") << QByteArray("ab\ncd\nef\n") << QString() << 3;
+    QTest::addRow("UTF-8, LF") << QByteArray("кот\nпёс\nwolf\n") << QString() << 3;
+    QTest::addRow("one line, LF") << QByteArray("ab\n")
+                                  << "message: В файле слишком мало \"кусочков\"\rВыберите другой файл" << 0;
     QTest::addRow("missing") << QByteArray("missing") << "apperror: File not found." << 0;
 }
 

@@ -1,0 +1,89 @@
+// Load time and peak memory of a pieces file, in a process of its own so that
+// the peak is the load's:
+//   pieces_load make-cr FILE MB      writes MB megabytes of bare CR bytes
+//   pieces_load make-words FILE MB   writes short words, one per CR LF line
+//   pieces_load load FILE            loads FILE as the pieces file
+//   pieces_load bytes FILE           only reads FILE's bytes (the floor)
+// A load prints: file MB, milliseconds, peak MB above the start, lines.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <string>
+
+#include <sys/resource.h>
+
+#include "PiecesFile.h"
+#include "Random.h"
+#include "TextFile.h"
+
+namespace {
+
+double peakMb()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+double nowMs()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+int make(const char* kind, const char* path, long mb)
+{
+    const std::size_t size = static_cast<std::size_t>(mb) << 20;
+    std::string text;
+    text.reserve(size + 16);
+    if (std::strcmp(kind, "make-cr") == 0) {
+        text.assign(size, '\r');
+    } else {
+        gen::Lcg random(3);
+        static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyz";
+        while (text.size() < size) {
+            const std::uint32_t length = 3 + random.draw(4);
+            for (std::uint32_t i = 0; i < length; ++i)
+                text.push_back(letters[random.draw(26)]);
+            text += "\r\n";
+        }
+    }
+    std::ofstream(path, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc == 4 && std::strncmp(argv[1], "make-", 5) == 0)
+        return make(argv[1], argv[2], std::atol(argv[3]));
+    if (argc != 3) {
+        std::fputs("usage: pieces_load make-cr|make-words FILE MB | load|bytes FILE\n", stderr);
+        return 2;
+    }
+    const std::string path = argv[2];
+    const double startMb = peakMb();
+    const double started = nowMs();
+    std::uint64_t lines = 0;
+    std::size_t bytes = 0;
+    if (std::strcmp(argv[1], "load") == 0) {
+        gen::PiecesFile pieces;
+        pieces.load(path);
+        lines = pieces.count();
+        bytes = pieces.line(0).size();
+    } else {
+        std::string text;
+        gen::readFileBytes(path, text);
+        bytes = text.size();
+    }
+    const double ms = nowMs() - started;
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    const double fileMb = static_cast<double>(file.tellg()) / (1024.0 * 1024.0);
+    std::printf("%.0f MB  %8.0f ms  %8.0f MB peak  %10llu lines\n", fileMb, ms, peakMb() - startMb,
+                static_cast<unsigned long long>(lines));
+    return bytes == static_cast<std::size_t>(-1);
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+#include "TextFile.h"
+
+namespace cli {
+
+// One line of --verbose about a rule or pieces file: how it was read (its
+// lines, encoding and line ends, and the characters that had no Windows-1251
+// form), or that it was not read. kind is "rule file" or "pieces file".
+std::string describeFile(const char* kind, const std::string& path, const gen::TextFacts* facts);
+
+}  // namespace cli

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TempFiles.h"
+#include "TextFile.h"
+
+namespace {
+
+using gen::Encoding;
+
+struct EncodingCase {
+    const char* name;
+    std::string bytes;
+    Encoding encoding;
+    std::string text;  // Windows-1251
+    std::uint64_t unmapped;
+};
+
+void PrintTo(const EncodingCase& c, std::ostream* os) { *os << c.name; }
+
+class EncodingDecision : public testing::TestWithParam<EncodingCase> {};
+
+TEST_P(EncodingDecision, DecidesPerFileAndConverts)
+{
+    const EncodingCase& c = GetParam();
+    const gen::DecodedText decoded = gen::decodeText(c.bytes);
+    EXPECT_EQ(decoded.facts.encoding, c.encoding);
+    EXPECT_EQ(decoded.text, c.text);
+    EXPECT_EQ(decoded.facts.unmapped, c.unmapped);
+    EXPECT_EQ(decoded.standIns.size(), c.unmapped);
+    for (const std::uint32_t at : decoded.standIns)
+        EXPECT_EQ(decoded.text.at(at), '?');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EncodingDecision,
+    testing::Values(
+        EncodingCase{"Empty", "", Encoding::Ascii, "", 0},
+        EncodingCase{"Ascii", "abc\ndef\r\n", Encoding::Ascii, "abc\ndef\r\n", 0},
+        EncodingCase{"Windows1251Russian", "\xEF\xF0\xE8\xE2\xE5\xF2\r\n", Encoding::Windows1251,
+                     "\xEF\xF0\xE8\xE2\xE5\xF2\r\n", 0},
+        EncodingCase{"Utf8Russian", "привет\nЁж\n", Encoding::Utf8,
+                     "\xEF\xF0\xE8\xE2\xE5\xF2\n\xA8\xE6\n", 0},
+        EncodingCase{"Utf8OtherSignsOfWindows1251", "€ї«»—", Encoding::Utf8, "\x88\xBF\xAB\xBB\x97", 0},
+        EncodingCase{"ByteOrderMark", "\xEF\xBB\xBF" "кот", Encoding::Utf8, "\xEA\xEE\xF2", 0},
+        EncodingCase{"ByteOrderMarkOnAscii", "\xEF\xBB\xBF" "ab", Encoding::Utf8, "ab", 0},
+        EncodingCase{"EndMarkAfterByteOrderMark", "\xEF\xBB\xBF\x1A" "кот", Encoding::Utf8, "", 0},
+        EncodingCase{"Emoji", "кот🐱\nпёс", Encoding::Utf8, "\xEA\xEE\xF2?\n\xEF\xB8\xF1", 1},
+        EncodingCase{"ChineseLetters", "中文", Encoding::Utf8, "??", 2},
+        // A question mark of the file itself is no stand-in.
+        EncodingCase{"OwnQuestionMarkKept", "а?🐱", Encoding::Utf8, "\xE0??", 1},
+        // "Рђ" happens to be valid UTF-8 ("А"), the Windows-1251 "да" after it
+        // is not: the whole file is Windows-1251.
+        EncodingCase{"Windows1251WithAValidPair", "\xD0\x90 \xE4\xE0", Encoding::Windows1251,
+                     "\xD0\x90 \xE4\xE0", 0},
+        EncodingCase{"InvalidAfterValid", "привет\n\xFF", Encoding::Windows1251, "привет\n\xFF", 0},
+        EncodingCase{"CutSequenceAtTheEnd", "при\xD0", Encoding::Windows1251, "при\xD0", 0},
+        EncodingCase{"OverlongForm", "a\xC0\x80", Encoding::Windows1251, "a\xC0\x80", 0},
+        EncodingCase{"Surrogate", "a\xED\xA0\x80", Encoding::Windows1251, "a\xED\xA0\x80", 0},
+        // Only the text before byte 26 decides.
+        EncodingCase{"InvalidAfterEndMark", "кот\x1A\xFF", Encoding::Utf8, "\xEA\xEE\xF2", 0},
+        // With the byte order mark the file is UTF-8 whatever follows; a
+        // malformed byte becomes a stand-in like a missing character.
+        EncodingCase{"ByteOrderMarkThenMalformedByte", "\xEF\xBB\xBF" "a\xFF" "b", Encoding::Utf8, "a?b", 1},
+        // A Windows-1251 text that is all valid UTF-8: two-byte pairs only.
+        EncodingCase{"ShortAmbiguousText", "\xC2\xAB", Encoding::Utf8, "\xAB", 0}),
+    [](const testing::TestParamInfo<EncodingCase>& info) { return std::string(info.param.name); });
+
+TEST(DecodedText, TellsWhichLinesHoldAStandIn)
+{
+    const gen::DecodedText decoded = gen::decodeText("a🐱\nb\n🐱\nc");
+    std::vector<bool> lossy;
+    for (gen::LineReader reader(decoded.text); !reader.atEnd();)
+        lossy.push_back(decoded.lossy(reader.next()));
+    EXPECT_EQ(lossy, (std::vector<bool>{true, false, true, false}));
+}
+
+TEST(DecodedText, LongTextIsConvertedWhole)
+{
+    // Longer than the converter's buffer, so that the conversion goes in
+    // several steps.
+    std::string utf8;
+    std::string cp1251;
+    for (int i = 0; i < 20000; ++i) {
+        utf8 += "жук🐱\n";
+        cp1251 += "\xE6\xF3\xEA?\n";
+    }
+    const gen::DecodedText decoded = gen::decodeText(utf8);
+    EXPECT_EQ(decoded.text, cp1251);
+    EXPECT_EQ(decoded.facts.unmapped, 20000u);
+}
+
+struct EndsCase {
+    const char* name;
+    std::string bytes;
+    std::string ends;
+};
+
+class LineEndNames : public testing::TestWithParam<EndsCase> {};
+
+TEST_P(LineEndNames, NameTheKindsFound)
+{
+    gen::TextFacts facts;
+    gen::countLineEnds(GetParam().bytes, facts);
+    EXPECT_EQ(gen::lineEndsName(facts), GetParam().ends);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LineEndNames,
+    testing::Values(EndsCase{"None", "abc", "none"}, EndsCase{"CrLf", "a\r\nb\r\n", "CR LF"},
+                    EndsCase{"Lf", "a\nb\n", "LF"}, EndsCase{"Cr", "a\rb", "CR"},
+                    EndsCase{"LfCrIsTwoEnds", "a\n\rb", "LF and CR"},
+                    EndsCase{"AllThree", "a\r\nb\nc\r", "CR LF and LF and CR"}),
+    [](const testing::TestParamInfo<EndsCase>& info) { return std::string(info.param.name); });
+
+TEST(ReadTextFile, GivesTheDecodedLinesAndTheFacts)
+{
+    TempFiles files;
+    const gen::DecodedText read = gen::readTextFile(files.write("names.txt", "\xEF\xBB\xBFкот\nпёс\r\nwolf"));
+    EXPECT_EQ(read.text, "\xEA\xEE\xF2\n\xEF\xB8\xF1\r\nwolf");
+    EXPECT_EQ(read.facts.encoding, Encoding::Utf8);
+    EXPECT_TRUE(read.facts.byteOrderMark);
+    EXPECT_EQ(read.facts.lines, 3u);
+    EXPECT_EQ(gen::lineEndsName(read.facts), "CR LF and LF");
+}
+
+}  // namespace
