@@ -131,6 +131,27 @@ TEST_F(Like, OnlyExamplesToMakeStopsAtTheAttemptLimit)
     EXPECT_NE(r.err.find("rejected as examples: 65534\n"), std::string::npos) << r.err;
 }
 
+TEST_F(Like, ReadsUtf8WithLfAndCombinesWithCapitalsAndFormats)
+{
+    // анна, антон, алина, олег in UTF-8 with LF, all in small letters.
+    const QString names = file("names.txt", "\xD0\xB0\xD0\xBD\xD0\xBD\xD0\xB0\n"
+                                            "\xD0\xB0\xD0\xBD\xD1\x82\xD0\xBE\xD0\xBD\n"
+                                            "\xD0\xB0\xD0\xBB\xD0\xB8\xD0\xBD\xD0\xB0\n"
+                                            "\xD0\xBE\xD0\xBB\xD0\xB5\xD0\xB3\n");
+    const Result r = runCli({"--like", names, "--order", "1", "--count", "50", "--seed", "9",
+                             "--capitalize", "--encoding", "cp1251", "--eol", "crlf"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> nicks = linesOf(r.out, "\r\n");
+    ASSERT_EQ(nicks.size(), 50u);
+    for (const std::string& nick : nicks) {
+        ASSERT_FALSE(nick.empty());
+        const auto first = static_cast<unsigned char>(nick[0]);
+        EXPECT_TRUE(first == 0xC0 || first == 0xCE) << nick;  // А or О
+        for (std::size_t i = 1; i < nick.size(); ++i)
+            EXPECT_GE(static_cast<unsigned char>(nick[i]), 0xE0) << nick;
+    }
+}
+
 TEST_F(Like, WritesANickFile)
 {
     const QString names = file("names.txt", "ab\r\nabab\r\nba\r\nbaba\r\n");
