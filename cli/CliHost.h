@@ -28,6 +28,7 @@ public:
     void setMode(gen::Mode mode) { mode_ = mode; }
     void setCount(std::int64_t count) { count_ = count; }
     void setPiecesPerNick(int k) { perNick_ = k; }
+    void setLikeRun(const gen::LikeRun* like) { like_ = like; }
     gen::NickShape& shape() { return shape_; }
     void setChecks(gen::NickChecks* checks) { checks_ = checks; }
 
@@ -43,6 +44,7 @@ public:
     const gen::LetterField& letterField() override { return field_; }
     gen::PiecesFile& piecesFile() override { return pieces_; }
     int piecesPerNick() override { return perNick_; }
+    const gen::LikeRun* likeRun() override { return like_; }
     const gen::NickShape& nickShape() override { return shape_; }
     gen::NickChecks* nickChecks() override { return checks_; }
 
@@ -73,6 +75,7 @@ private:
     gen::Mode mode_ = gen::Mode::Letters;
     std::int64_t count_ = 0;
     int perNick_ = 2;
+    const gen::LikeRun* like_ = nullptr;
     gen::NickShape shape_;
     gen::NickChecks* checks_ = nullptr;
     std::int64_t appended_ = 0;

@@ -34,6 +34,8 @@ std::vector<InputFile> inputFiles(const Options& options)
         inputs.push_back({QStringLiteral("--rules"), path});
     for (const QString& path : options.excludePaths)
         inputs.push_back({QStringLiteral("--exclude"), path});
+    for (const QString& path : options.like.paths)
+        inputs.push_back({QStringLiteral("--like"), path});
     return inputs;
 }
 

@@ -6,13 +6,15 @@
 
 #include <limits>
 
+#include "Like.h"
 #include "Pattern.h"
 
 namespace cli {
 namespace {
 
 const char* const Synopsis =
-    "klichkoplet-cli [--count N] (--field PATTERN | --pieces FILE [--per-nick K])\n"
+    "klichkoplet-cli [--count N] (--field PATTERN | --pieces FILE [--per-nick K] |\n"
+    "                 --like FILE... [--order N] [--min-length N] [--max-length N] [--allow-examples])\n"
     "                [--rules FILE]... [--seed S] [--raw] [--output FILE] [--verbose]\n"
     "                [--capitalize] [--separator S] [--encoding E] [--eol E]\n"
     "                [--unique] [--exclude FILE]... [--single-script] [--stats]";
@@ -188,9 +190,10 @@ struct OptionSet {
 void addOptions(QCommandLineParser& parser, const OptionSet& o)
 {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.setApplicationDescription(cliText(Description));
+    parser.setApplicationDescription(cliText(Description) + likeDescription());
     parser.addOptions({o.count, o.field, o.pieces, o.perNick, o.rules, o.seed, o.raw, o.output,
                        o.verbose});
+    parser.addOptions(likeOptionList());
     parser.addOptions({o.capitalize, o.separator, o.encoding, o.eol});
     parser.addOptions({o.unique, o.exclude, o.singleScript, o.stats});
     parser.addHelpOption();
@@ -299,12 +302,15 @@ ParsedArguments parseArguments(const QStringList& arguments)
     QString error;
     const bool field = parser.isSet(o.field);
     const bool pieces = parser.isSet(o.pieces);
-    if (field == pieces)
-        return usageError(
-            field ? QCoreApplication::translate("klichkoplet-cli",
-                                                "--field and --pieces cannot go together")
-                  : QCoreApplication::translate("klichkoplet-cli",
-                                                "give either --field PATTERN or --pieces FILE"));
+    const bool like = parser.isSet(QStringLiteral("like"));
+    if (field + pieces + like > 1)
+        return usageError(like ? QCoreApplication::translate("klichkoplet-cli",
+                                                             "--like cannot go with --field or --pieces")
+                               : QCoreApplication::translate("klichkoplet-cli",
+                                                             "--field and --pieces cannot go together"));
+    if (!field && !pieces && !like)
+        return usageError(QCoreApplication::translate(
+            "klichkoplet-cli", "give either --field PATTERN or --pieces FILE, or --like FILE"));
     for (const QCommandLineOption* single : {&o.count, &o.field, &o.pieces, &o.perNick, &o.seed,
                                              &o.output, &o.separator, &o.encoding, &o.eol})
         if (parser.values(*single).size() > 1)
@@ -319,6 +325,13 @@ ParsedArguments parseArguments(const QStringList& arguments)
             return usageError(QString::fromStdString(pattern.error));
         opt.pattern = pattern.positions;
         opt.fixed = pattern.fixed;
+        for (const QCommandLineOption* pieceOnly : {&o.perNick, &o.separator})
+            if (parser.isSet(*pieceOnly))
+                return usageError(
+                    QCoreApplication::translate("klichkoplet-cli", "--%1 goes with --pieces")
+                        .arg(pieceOnly->names().first()));
+    } else if (like) {
+        opt.mode = gen::Mode::Like;
         for (const QCommandLineOption* pieceOnly : {&o.perNick, &o.separator})
             if (parser.isSet(*pieceOnly))
                 return usageError(
@@ -341,6 +354,9 @@ ParsedArguments parseArguments(const QStringList& arguments)
         else
             return usageError(error + QStringLiteral(" (--separator)"));
     }
+
+    if (const QString likeError = readLikeOptions(parser, opt.like); !likeError.isEmpty())
+        return usageError(likeError);
 
     opt.rulePaths = parser.values(o.rules);
     if (opt.rulePaths.contains(QString()))
@@ -399,7 +415,7 @@ QString helpText()
     // Qt's first line says only "[options]"; show the real synopsis instead.
     const QString usage = QCoreApplication::translate("klichkoplet-cli", "Usage: ");
     text.replace(0, text.indexOf(u'\n'), usage + QLatin1String(Synopsis));
-    return text + u'\n' + cliText(Examples) + checkExamples();
+    return text + u'\n' + cliText(Examples) + checkExamples() + likeExamples();
 }
 
 }  // namespace cli

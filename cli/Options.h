@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Like.h"
 #include "NickOutput.h"
 #include "RunHost.h"
 
@@ -20,6 +21,7 @@ struct Options {
     std::vector<std::optional<char>> fixed;  // letter mode: the pattern's text, by position
     QString piecesPath;                 // piece mode
     int perNick = 2;
+    LikeOptions like;                   // nicks in the style of examples
     QStringList rulePaths;              // in the order given
     std::int64_t count = 50;
     std::optional<std::uint32_t> seed;

@@ -8,6 +8,7 @@
 #include "AppError.h"
 #include "CliHost.h"
 #include "LetterPlan.h"
+#include "Like.h"
 #include "Messages.h"
 #include "Pattern.h"
 #include "Tool.h"
@@ -97,7 +98,9 @@ QString statsText(const Options& options, const gen::NickSpace& space)
 
 QString checksRefusal(const Options& options, CliHost& host)
 {
-    if (!options.unique && !options.singleScript)
+    // In the style of examples only a sample can estimate the nicks; the
+    // attempt limit stops a run that runs out of them.
+    if (options.mode == gen::Mode::Like || (!options.unique && !options.singleScript))
         return {};
     const gen::NickSpace space = spaceOf(options, host, false);
     const bool oneScript = options.singleScript && space.oneScript;
@@ -114,6 +117,12 @@ QString checksRefusal(const Options& options, CliHost& host)
 
 int runStats(const Options& options, std::FILE* out, std::FILE* err)
 {
+    if (options.mode == gen::Mode::Like) {
+        std::vector<std::string> paths;
+        for (const QString& path : options.like.paths)
+            paths.push_back(enginePath(path));
+        return runLikeStats(options.like, paths, out, err);
+    }
     NoOutput none;
     CliHost host(none);
     if (options.mode == gen::Mode::Letters) {

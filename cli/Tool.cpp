@@ -174,6 +174,20 @@ int runTool(const Options& options, std::FILE* err)
         }
     }
 
+    LikeSetup like;
+    if (options.mode == gen::Mode::Like) {
+        std::vector<std::string> paths;
+        for (const QString& path : options.like.paths)
+            paths.push_back(enginePath(path));
+        try {
+            if (!loadLike(options.like, paths, like, err))
+                return ExitStopped;
+        } catch (const gen::AppError& e) {
+            report.error(e);
+            return ExitStopped;
+        }
+    }
+
     std::unique_ptr<NickOutput> output;
     try {
         if (options.outputPath.isEmpty())
@@ -191,6 +205,7 @@ int runTool(const Options& options, std::FILE* err)
     host.setPiecesPerNick(options.perNick);
     if (checks.unique || checks.singleScript || !checks.taken.empty())
         host.setChecks(&checks);
+    host.setLikeRun(options.mode == gen::Mode::Like ? &like.run : nullptr);
     if (options.mode == gen::Mode::Letters)
         applyPattern(options.pattern, host.field());
     host.shape() = shapeOf(options);
@@ -265,6 +280,8 @@ int runTool(const Options& options, std::FILE* err)
                       stats.made);
         if (host.nickChecks())
             reportRejections(report, checks.rejections());
+        if (options.mode == gen::Mode::Like)
+            printLikeFigures(like, stats, err);
     }
     if (interrupted)
         return reportInterrupt(report, interrupted->signal, options.outputPath);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "LetterPlan.h"
+#include "LikeRun.h"
 #include "Messages.h"
 #include "NickChecks.h"
 #include "PiecesFile.h"
@@ -13,11 +14,13 @@
 namespace gen {
 namespace {
 
-// Shared frame of both modes: counts attempts and accepts nicks.
+// Shared frame of the modes: counts attempts and accepts nicks.
 class Making {
 public:
-    Making(RunHost& host, RunStats& stats, std::uint16_t limit, std::int64_t count)
-        : host_(host), stats_(stats), checks_(host.nickChecks()), limit_(limit), count_(count)
+    Making(RunHost& host, RunStats& stats, std::uint16_t limit, std::int64_t count,
+           const LikeRun* like = nullptr)
+        : host_(host), stats_(stats), checks_(host.nickChecks()), limit_(limit), count_(count),
+          like_(like)
     {
         if (checks_)
             checks_->startRun(count);
@@ -39,7 +42,8 @@ public:
     // Offers a candidate; true when the run has made all its nicks.
     bool offer(std::string_view candidate)
     {
-        if (!checkNik(host_, candidate) || (checks_ && !checks_->accept(candidate))) {
+        if (!likeAccepts(candidate) || !checkNik(host_, candidate)
+            || (checks_ && !checks_->accept(candidate))) {
             ++stats_.rejected;
             return false;
         }
@@ -58,11 +62,29 @@ public:
     std::int64_t made() const { return made_; }
 
 private:
+    // The checks of a run in the style of examples, cheapest first.
+    bool likeAccepts(std::string_view candidate)
+    {
+        if (!like_)
+            return true;
+        const auto length = static_cast<int>(candidate.size());
+        if (length < like_->minLength || length > like_->maxLength) {
+            ++stats_.rejectedLength;
+            return false;
+        }
+        if (!like_->allowExamples && like_->examples.contains(candidate)) {
+            ++stats_.rejectedExamples;
+            return false;
+        }
+        return true;
+    }
+
     RunHost& host_;
     RunStats& stats_;
     NickChecks* checks_;
     std::uint16_t limit_;
     std::int64_t count_;
+    const LikeRun* like_;
     std::uint16_t attempts_ = 0;
     std::int64_t made_ = 0;
 };
@@ -126,6 +148,30 @@ std::int64_t runPieces(RunHost& host, RandomSource& random, RunStats& stats)
     return making.made();
 }
 
+// Nicks drawn from a model of examples; -1 when the host has none.
+std::int64_t runLike(RunHost& host, RandomSource& random, RunStats& stats)
+{
+    const LikeRun* like = host.likeRun();
+    if (!like || !like->model.built())
+        return -1;
+    const NickShape& shape = host.nickShape();
+    Making making(host, stats, LikeAttemptLimit, host.count(), like);
+    const std::size_t limit = like->drawLimit();
+    std::array<char, MaxNickLength> drawn{};
+    std::string capitalized;
+    while (making.nextAttempt()) {
+        std::string_view candidate(drawn.data(), like->model.make(random, drawn.data(), limit));
+        if (shape.capitalize) {
+            capitalized.assign(candidate);
+            capitalizeFirstLetter(capitalized);
+            candidate = capitalized;
+        }
+        if (making.offer(candidate))
+            break;
+    }
+    return making.made();
+}
+
 // The first position with neither a tick nor a fixed character, or 0.
 int firstOpenPosition(const LetterField& field, const NickShape& shape)
 {
@@ -171,7 +217,8 @@ void generate(RunHost& host, RandomSource& random, Clock& clock, RunStats& stats
     host.piecesFile().checkAtNextUse();
 
     const std::int64_t made = mode == Mode::Letters ? runLetters(host, random, stats)
-                                                    : runPieces(host, random, stats);
+                              : mode == Mode::Pieces ? runPieces(host, random, stats)
+                                                     : runLike(host, random, stats);
     if (made < 0)
         return;
 

@@ -10,6 +10,7 @@ namespace gen {
 
 inline constexpr std::uint16_t LetterAttemptLimit = 65534;
 inline constexpr std::uint16_t PieceAttemptLimit = 10000;
+inline constexpr std::uint16_t LikeAttemptLimit = 65534;
 inline constexpr int MaxNickLength = 32;
 
 enum class RunOutcome {
@@ -26,6 +27,10 @@ struct RunStats {
     std::uint64_t candidates = 0;
     std::uint64_t rejected = 0;
     std::uint64_t made = 0;
+    // Of the rejected, those of a run in the style of examples that were too
+    // short or too long, and those equal to an example.
+    std::uint64_t rejectedLength = 0;
+    std::uint64_t rejectedExamples = 0;
 };
 
 // The acceptance test: everything passes while rules are off.

@@ -11,8 +11,9 @@ class LetterField;
 class RuleFiles;
 class PiecesFile;
 class NickChecks;
+struct LikeRun;
 
-enum class Mode { Letters, Pieces };
+enum class Mode { Letters, Pieces, Like };
 
 // What a run needs from its surroundings: the settings, read at the step that
 // needs them, and the effects it produces. The window, the command-line tool
@@ -29,6 +30,8 @@ public:
     virtual const LetterField& letterField() = 0;
     virtual PiecesFile& piecesFile() = 0;
     virtual int piecesPerNick() = 0;
+    // Only the command-line tool makes nicks in the style of examples.
+    virtual const LikeRun* likeRun() { return nullptr; }
     // Fixed letters, capitals and a separator: none unless a host asks.
     virtual const NickShape& nickShape()
     {

@@ -111,10 +111,6 @@
         <translation>--field и --pieces нельзя указывать вместе</translation>
     </message>
     <message>
-        <source>give either --field PATTERN or --pieces FILE</source>
-        <translation>укажите --field PATTERN или --pieces FILE</translation>
-    </message>
-    <message>
         <source>--%1 is given more than once</source>
         <translation>--%1 указан больше одного раза</translation>
     </message>
@@ -411,6 +407,128 @@ Ctrl+C), и тогда файл --output остаётся прежним.</trans
     <message>
         <source>rejected as repeats: %1</source>
         <translation>отброшено как повторы: %1</translation>
+    </message>
+    <message>
+        <source>--like cannot go with --field or --pieces</source>
+        <translation>--like нельзя сочетать с --field или --pieces</translation>
+    </message>
+    <message>
+        <source>give either --field PATTERN or --pieces FILE, or --like FILE</source>
+        <translation>укажите --field ШАБЛОН, --pieces ФАЙЛ или --like ФАЙЛ</translation>
+    </message>
+    <message>
+        <source>
+With --like, each character is drawn after the up to N characters before it
+(the start of a name counts as one), as often as it followed them in the
+examples; contexts seen only once give way to shorter ones. A nick ends where
+an example could end, or at 32 characters. Nicks equal to an example,
+ignoring letter case, are rejected.
+</source>
+        <translation>
+С --like каждый символ выбирается по N (или меньше) символам перед ним
+(начало имени считается одним из них) так часто, как он шёл за ними в
+примерах; контексты, встреченные лишь раз, уступают более коротким. Ник
+кончается там, где мог кончиться пример, или на 32 символах. Ники, равные
+примеру без учёта регистра, отбрасываются.
+</translation>
+    </message>
+    <message>
+        <source>  Twenty new names in the style of a file of names:
+    klichkoplet-cli --count 20 --like names.txt
+</source>
+        <translation>  Двадцать новых имён в духе файла имён:
+    klichkoplet-cli --count 20 --like names.txt
+</translation>
+    </message>
+    <message>
+        <source>New nicks in the style of the examples in FILE, one per line; repeat for more files.</source>
+        <translation>Новые ники в духе примеров из ФАЙЛА, по одному в строке; повторите для нескольких файлов.</translation>
+    </message>
+    <message>
+        <source>With --like: how many preceding characters choose the next, 1 to 6 (default 3).</source>
+        <translation>С --like: сколько предыдущих символов определяют следующий, от 1 до 6 (по умолчанию 3).</translation>
+    </message>
+    <message>
+        <source>With --like: the shortest nick, 1 to 32 (default: the shortest example, at most --max-length).</source>
+        <translation>С --like: самый короткий ник, от 1 до 32 (по умолчанию — самый короткий пример, не больше --max-length).</translation>
+    </message>
+    <message>
+        <source>With --like: the longest nick, 1 to 32 (default: the longest example, at least --min-length).</source>
+        <translation>С --like: самый длинный ник, от 1 до 32 (по умолчанию — самый длинный пример, не меньше --min-length).</translation>
+    </message>
+    <message>
+        <source>With --like: let a nick equal an example.</source>
+        <translation>С --like: разрешить нику совпадать с примером.</translation>
+    </message>
+    <message>
+        <source>--%1 goes with --like</source>
+        <translation>--%1 указывается вместе с --like</translation>
+    </message>
+    <message>
+        <source>--like needs a file name</source>
+        <translation>--like требует имя файла</translation>
+    </message>
+    <message>
+        <source>--min-length %1 is above --max-length %2</source>
+        <translation>--min-length %1 больше --max-length %2</translation>
+    </message>
+    <message>
+        <source>Fewer than 2 usable examples in the --like files (an example is a non-empty line of at most 32 characters).</source>
+        <translation>В файлах --like меньше двух годных примеров (пример — непустая строка не длиннее 32 символов).</translation>
+    </message>
+    <message>
+        <source>More than %1 examples in the --like files.</source>
+        <translation>В файлах --like больше %1 примеров.</translation>
+    </message>
+    <message>
+        <source>examples: %1 (lines longer than 32 characters left out: %2)
+lines with a character Windows-1251 lacks left out: %9
+model: order %3, %4 contexts, %5 continuations, %6 bytes
+rejected for their length: %7
+rejected as examples: %8
+</source>
+        <translation>примеров: %1 (пропущено строк длиннее 32 символов: %2)
+пропущено строк с символом, которого нет в Windows-1251: %9
+модель: порядок %3, контекстов %4, продолжений %5, байт %6
+отброшено по длине: %7
+отброшено как примеры: %8
+</translation>
+    </message>
+    <message>
+        <source>distinct nicks</source>
+        <translation>разных ников</translation>
+    </message>
+    <message>
+        <source>distinct new nicks</source>
+        <translation>разных новых ников</translation>
+    </message>
+    <message>
+        <source>mode: in the style of examples
+examples: %1
+order: %2
+model: %3 contexts, %4 continuations, %5 bytes
+lengths: %6 to %7
+%8 it can make: about %9 (an estimate, standard error %10%)
+  method: %11 candidates drawn from seed %12; each one of an allowed length
+  %13scores 1/p, p being its chance of being drawn, and the mean score
+  estimates the number of such nicks (%14 candidates passed, %15 of them
+  distinct). Rules and other filters are not counted.
+</source>
+        <translation>режим: в духе примеров
+примеров: %1
+порядок: %2
+модель: контекстов %3, продолжений %4, байт %5
+длина: от %6 до %7
+%8, которые она может сделать: около %9 (оценка, стандартная ошибка %10%)
+  метод: %11 кандидатов с начальным значением %12; каждый допустимой длины,
+  %13получает оценку 1/p, где p — вероятность его выпадения, и среднее
+  оценок даёт число таких ников (прошло %14 кандидатов, из них %15
+  разных). Правила и другие фильтры не учтены.
+</translation>
+    </message>
+    <message>
+        <source>that is not an example </source>
+        <translation>не совпадающий с примером, </translation>
     </message>
 </context>
 </TS>

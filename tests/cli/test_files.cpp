@@ -68,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
         ClashCase{"PiecesHardLink", "--pieces", "parts.txt", "hard.txt"},
         ClashCase{"RulesDotSlash", "--rules", "parts.txt", "./parts.txt"},
         ClashCase{"RulesAbsolute", "--rules", "./parts.txt", "@/parts.txt"},
-        ClashCase{"RulesThroughLink", "--rules", "@/parts.txt", "link.txt"}),
+        ClashCase{"RulesThroughLink", "--rules", "@/parts.txt", "link.txt"},
+        ClashCase{"LikeHardLink", "--like", "parts.txt", "hard.txt"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OutputBesideInputs, IsWrittenAsUsual)

@@ -25,6 +25,7 @@ public:
     std::int64_t nick_count = 50;
     bool count_unreadable = false;
     int pieces_per_nick = 2;
+    const gen::LikeRun* like = nullptr;
     gen::NickShape shape;
 
     std::vector<std::string> items;       // the list's nicks, as bytes
@@ -45,6 +46,7 @@ public:
     const gen::LetterField& letterField() override { return field; }
     gen::PiecesFile& piecesFile() override { return pieces; }
     int piecesPerNick() override { return pieces_per_nick; }
+    const gen::LikeRun* likeRun() override { return like; }
     const gen::NickShape& nickShape() override { return shape; }
 
     void showMessage(std::string_view text) override { log("message " + std::string(text)); }

@@ -1,0 +1,205 @@
+// Nicks in the style of examples: building the model from 1,000,000 examples
+// against reading them from their file, and making 1,000,000 nicks of order
+// 3 from 10,000 examples against 1,000,000 letter nicks of cvcvcvcv, each
+// pair measured in the same run. The examples are drawn from a model of the
+// starter file of names, so they have the shapes of real names; a second set
+// of random Russian letters is the worst case for the model's size.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <string>
+
+#include "LetterField.h"
+#include "LikeRun.h"
+#include "Random.h"
+#include "Run.h"
+#include "RunHost.h"
+#include "TextFile.h"
+
+namespace {
+
+constexpr std::int64_t NickCount = 1000000;
+
+// Counts the nicks and their bytes; draws no gauge and keeps no list.
+class NullHost final : public gen::RunHost {
+public:
+    gen::GridSwitches switches;
+    gen::LetterField field{switches};
+    gen::RuleFiles* rules = nullptr;
+    gen::PiecesFile* pieces = nullptr;
+    gen::Mode run_mode = gen::Mode::Letters;
+    const gen::LikeRun* like = nullptr;
+    std::int64_t items = 0;
+    std::size_t bytes = 0;
+
+    bool rulesOn() override { return false; }
+    gen::RuleFiles& ruleFiles() override { return *rules; }
+    std::int64_t count() override { return NickCount; }
+    gen::Mode mode() override { return run_mode; }
+    const gen::LetterField& letterField() override { return field; }
+    gen::PiecesFile& piecesFile() override { return *pieces; }
+    int piecesPerNick() override { return 1; }
+    const gen::LikeRun* likeRun() override { return like; }
+    void showMessage(std::string_view) override { throw std::logic_error("unexpected message"); }
+    void showError(std::string_view) override { throw std::logic_error("unexpected error"); }
+    void setGaugeMax(std::int64_t) override {}
+    void setGaugeProgress(std::int64_t) override {}
+    void appendNick(std::string_view nick) override
+    {
+        ++items;
+        bytes += nick.size();
+    }
+    std::int64_t itemCount() override { return items; }
+    void setSelectedIndex(std::int64_t) override {}
+};
+
+// n examples in the style of the starter names, or of random Russian
+// letters, 4 to 11 of them. A list of names holds each name once; so do the
+// names here when there are few enough for that.
+gen::LikeExamples makeExamples(std::size_t n, bool names)
+{
+    gen::LikeExamples examples;
+    gen::Lcg random(2024);
+    std::string word;
+    if (!names) {
+        for (std::size_t i = 0; i < n; ++i) {
+            word.clear();
+            for (std::uint32_t k = 4 + random.draw(8); k > 0; --k)
+                word.push_back(static_cast<char>(0xE0 + random.draw(32)));
+            examples.addLine(word);
+        }
+        return examples;
+    }
+    gen::LikeExamples starter;
+    starter.addFile(KLICHKOPLET_EXAMPLES_DIR "/names.txt");
+    gen::LikeRun like;
+    like.build(starter, 2);
+    std::set<std::string> seen;
+    while (examples.count() < n) {
+        word.clear();
+        like.model.make(random, word, gen::LikeExamples::MaxLength);
+        if (n > 100000 || seen.insert(word).second)
+            examples.addLine(word);
+    }
+    return examples;
+}
+
+const gen::LikeExamples& examples(std::size_t n, bool names)
+{
+    static std::map<std::pair<std::size_t, bool>, gen::LikeExamples> made;
+    auto it = made.find({n, names});
+    if (it == made.end())
+        it = made.emplace(std::pair{n, names}, makeExamples(n, names)).first;
+    return it->second;
+}
+
+// The examples as a CR LF file in a fresh folder, removed when the bench ends.
+class ExampleFile {
+public:
+    explicit ExampleFile(const gen::LikeExamples& examples)
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "klichkoplet-like-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("mkdtemp failed");
+        dir_ = pattern;
+        path_ = (dir_ / "examples.txt").string();
+        std::ofstream out(path_, std::ios::binary);
+        for (std::size_t i = 0; i < examples.count(); ++i)
+            out << examples[i] << "\r\n";
+    }
+    ~ExampleFile()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::filesystem::path dir_;
+    std::string path_;
+};
+
+// The floor for building: reading the examples' file into memory.
+void BM_LikeReadExamples(benchmark::State& state)
+{
+    const ExampleFile file(examples(static_cast<std::size_t>(state.range(0)), state.range(1) != 0));
+    for (auto _ : state) {
+        gen::LikeExamples read;
+        read.addFile(file.path());
+        benchmark::DoNotOptimize(read.count());
+    }
+}
+BENCHMARK(BM_LikeReadExamples)->Args({1000000, 1})->Args({1000000, 0})->Unit(benchmark::kMillisecond);
+
+// The model of order 3 and the set of folded examples.
+void BM_LikeBuild(benchmark::State& state)
+{
+    const gen::LikeExamples& from = examples(static_cast<std::size_t>(state.range(0)), state.range(1) != 0);
+    gen::LikeRun like;
+    for (auto _ : state) {
+        like.build(from, 3);
+        benchmark::DoNotOptimize(like.model.contexts());
+    }
+    state.counters["contexts"] = static_cast<double>(like.model.contexts());
+    state.counters["bytes_per_context"] =
+        static_cast<double>(like.model.bytes()) / static_cast<double>(like.model.contexts());
+    state.counters["examples_set_bytes_per_example"] =
+        static_cast<double>(like.examples.bytes()) / static_cast<double>(from.count());
+}
+BENCHMARK(BM_LikeBuild)->Args({1000000, 1})->Args({1000000, 0})->Unit(benchmark::kMillisecond);
+
+void runNicks(benchmark::State& state, NullHost& host)
+{
+    gen::RunStats stats;
+    for (auto _ : state) {
+        host.items = 0;
+        gen::Lcg random;
+        gen::FixedClock clock(20240601);
+        gen::generate(host, random, clock, stats);
+        benchmark::DoNotOptimize(host.bytes);
+    }
+    if (stats.outcome != gen::RunOutcome::Completed)
+        state.SkipWithError("the run did not complete");
+    state.counters["per_nick"] = benchmark::Counter(
+        static_cast<double>(stats.made), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    const auto share = [&stats](std::uint64_t n) { return static_cast<double>(n) / static_cast<double>(stats.candidates); };
+    state.counters["rejected_share"] = share(stats.rejected);
+    if (stats.rejected > 0) {
+        state.counters["for_length"] = share(stats.rejectedLength);
+        state.counters["as_examples"] = share(stats.rejectedExamples);
+    }
+}
+
+// The reference for making nicks: eight letters, Latin consonant and vowel.
+void BM_LikeReferenceCvcvcvcv(benchmark::State& state)
+{
+    NullHost host;
+    host.field.create(8);
+    for (int p = 1; p <= 8; ++p)
+        host.switches.setTicked(p % 2 == 1 ? 1 : 2, p, true);
+    runNicks(state, host);
+}
+BENCHMARK(BM_LikeReferenceCvcvcvcv)->Unit(benchmark::kMillisecond);
+
+void BM_LikeNicks(benchmark::State& state)
+{
+    const gen::LikeExamples& from = examples(10000, true);
+    gen::LikeRun like;
+    like.build(from, static_cast<int>(state.range(0)));
+    like.minLength = static_cast<int>(from.shortest());
+    like.maxLength = static_cast<int>(from.longest());
+    NullHost host;
+    host.run_mode = gen::Mode::Like;
+    host.like = &like;
+    runNicks(state, host);
+    state.counters["contexts"] = static_cast<double>(like.model.contexts());
+    state.counters["model_bytes"] = static_cast<double>(like.model.bytes());
+}
+BENCHMARK(BM_LikeNicks)->Arg(3)->Arg(6)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,285 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Case.h"
+#include "CliProcess.h"
+#include "Like.h"
+#include "Tool.h"
+
+namespace {
+
+using clitest::Result;
+
+Result runCli(const QStringList& arguments) { return clitest::run(arguments); }
+
+// The lines of a text, each ended by `end`.
+std::vector<std::string> linesOf(const std::string& text, const std::string& end = "\n")
+{
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, next; (next = text.find(end, at)) != std::string::npos; at = next + end.size())
+        lines.push_back(text.substr(at, next - at));
+    return lines;
+}
+
+std::string readFile(const QString& path)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    return f.readAll().toStdString();
+}
+
+class Like : public testing::Test {
+protected:
+    QString file(const char* name, const std::string& bytes)
+    {
+        const QString path = dir.filePath(QString::fromUtf8(name));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        return path;
+    }
+
+    QTemporaryDir dir;
+};
+
+const QString Names = QStringLiteral(KLICHKOPLET_EXAMPLES_DIR "/names.txt");
+
+TEST_F(Like, TheStarterFileMakesNewNamesFromItsLetters)
+{
+    const Result text = runCli({"--like", Names, "--count", "20"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(text.err, "");
+    EXPECT_EQ(linesOf(text.out).size(), 20u);
+
+    std::set<std::string> known;
+    std::set<char> letters;
+    for (const std::string& example : linesOf(readFile(Names), "\r\n")) {
+        known.insert(gen::foldCase(example));
+        letters.insert(example.begin(), example.end());
+    }
+    ASSERT_GT(known.size(), 200u);
+
+    const Result raw = runCli({"--like", Names, "--count", "1000", "--seed", "3", "--raw"});
+    ASSERT_EQ(raw.status, 0) << raw.err;
+    const std::vector<std::string> nicks = linesOf(raw.out, "\r\n");
+    ASSERT_EQ(nicks.size(), 1000u);
+    std::set<std::string> distinct;
+    for (const std::string& nick : nicks) {
+        EXPECT_EQ(known.count(gen::foldCase(nick)), 0u) << "an example: " << nick;
+        for (const char c : nick)
+            EXPECT_EQ(letters.count(c), 1u) << nick;
+        distinct.insert(nick);
+    }
+    EXPECT_GT(distinct.size(), 700u);
+}
+
+TEST_F(Like, SameSeedSameNicksAndFilesAddUp)
+{
+    const QString first = file("first.txt", "Anna\r\nAnton\r\nAlina\r\n");
+    const QString second = file("second.txt", "Oleg\r\nOlga\r\nIgor\r\nInna\r\n");
+    const QString both = file("both.txt", "Anna\r\nAnton\r\nAlina\r\nOleg\r\nOlga\r\nIgor\r\nInna\r\n");
+    const QStringList common = {"--seed", "42", "--count", "200", "--order", "2", "--raw"};
+    const Result two = runCli(QStringList{"--like", first, "--like", second} + common);
+    const Result one = runCli(QStringList{"--like", both} + common);
+    const Result again = runCli(QStringList{"--like", both} + common);
+    ASSERT_EQ(two.status, 0) << two.err;
+    EXPECT_EQ(two.out, one.out);
+    EXPECT_EQ(one.out, again.out);
+    EXPECT_EQ(linesOf(one.out, "\r\n").size(), 200u);
+}
+
+TEST_F(Like, LengthsAndExamplesAsAsked)
+{
+    const QString names = file("names.txt", "ab\r\nabab\r\nba\r\nbaba\r\n");
+    const Result r = runCli({"--like", names, "--order", "1", "--count", "300", "--seed", "5",
+                             "--min-length", "3", "--max-length", "6", "--verbose"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const std::string& nick : linesOf(r.out)) {
+        EXPECT_GE(nick.size(), 3u);
+        EXPECT_LE(nick.size(), 6u);
+        EXPECT_NE(nick, "abab");
+        EXPECT_NE(nick, "baba");
+    }
+    for (const char* figure : {"examples: 4 (lines longer than 32 characters left out: 0)\n",
+                               "model: order 1, ", "rejected for their length: ", "rejected as examples: "})
+        EXPECT_NE(r.err.find(figure), std::string::npos) << r.err;
+
+    const Result allowed = runCli({"--like", names, "--order", "1", "--count", "300", "--seed", "5",
+                                   "--allow-examples", "--max-length", "4"});
+    ASSERT_EQ(allowed.status, 0) << allowed.err;
+    const std::vector<std::string> nicks = linesOf(allowed.out);
+    EXPECT_NE(std::find(nicks.begin(), nicks.end(), "abab"), nicks.end());
+}
+
+TEST_F(Like, OnlyExamplesToMakeStopsAtTheAttemptLimit)
+{
+    const QString names = file("names.txt", "abc\r\nxyz\r\n" + std::string(40, 'q') + "\r\n");
+    const Result r = runCli({"--like", names, "--count", "3", "--verbose"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("Не могу сгенерить ник."), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("lines longer than 32 characters left out: 1"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("rejected as examples: 65534\n"), std::string::npos) << r.err;
+}
+
+TEST_F(Like, ReadsUtf8WithLfAndCombinesWithCapitalsAndFormats)
+{
+    // анна, антон, алина, олег in UTF-8 with LF, all in small letters.
+    const QString names = file("names.txt", "\xD0\xB0\xD0\xBD\xD0\xBD\xD0\xB0\n"
+                                            "\xD0\xB0\xD0\xBD\xD1\x82\xD0\xBE\xD0\xBD\n"
+                                            "\xD0\xB0\xD0\xBB\xD0\xB8\xD0\xBD\xD0\xB0\n"
+                                            "\xD0\xBE\xD0\xBB\xD0\xB5\xD0\xB3\n");
+    const Result r = runCli({"--like", names, "--order", "1", "--count", "50", "--seed", "9",
+                             "--capitalize", "--encoding", "cp1251", "--eol", "crlf"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> nicks = linesOf(r.out, "\r\n");
+    ASSERT_EQ(nicks.size(), 50u);
+    for (const std::string& nick : nicks) {
+        ASSERT_FALSE(nick.empty());
+        const auto first = static_cast<unsigned char>(nick[0]);
+        EXPECT_TRUE(first == 0xC0 || first == 0xCE) << nick;  // А or О
+        for (std::size_t i = 1; i < nick.size(); ++i)
+            EXPECT_GE(static_cast<unsigned char>(nick[i]), 0xE0) << nick;
+    }
+}
+
+TEST_F(Like, WritesANickFile)
+{
+    const QString names = file("names.txt", "ab\r\nabab\r\nba\r\nbaba\r\n");
+    const QString out = dir.filePath(QStringLiteral("nicks.txt"));
+    const Result r = runCli({"--like", names, "--count", "7", "--output", out, "--seed", "1"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string bytes = readFile(out);
+    EXPECT_EQ(linesOf(bytes, "\r\n").size(), 7u);
+    EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+}
+
+struct StopCase {
+    const char* name;
+    const char* contents;  // nullptr: no such file
+    const char* message;
+};
+
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
+
+class LikeStops : public Like, public testing::WithParamInterface<StopCase> {};
+
+TEST_P(LikeStops, ExitWithOneAndSayWhy)
+{
+    const StopCase& c = GetParam();
+    const QString path = c.contents ? file("examples.txt", c.contents) : dir.filePath("none.txt");
+    const Result r = runCli({"--like", path});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    const std::string expected = c.contents ? c.message : path.toStdString() + ": " + c.message;
+    EXPECT_EQ(r.err, expected + "\n");
+}
+
+constexpr const char* TooFew =
+    "Fewer than 2 usable examples in the --like files (an example is a non-empty line of at most "
+    "32 characters).";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LikeStops,
+    testing::Values(StopCase{"MissingFile", nullptr, "File not found."},
+                    StopCase{"EmptyFile", "", TooFew},
+                    StopCase{"OneUsableExample",
+                             "\r\nname\r\n\r\n123456789012345678901234567890123\r\n", TooFew}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct UsageCase {
+    const char* name;
+    QStringList arguments;
+    const char* message;
+};
+
+void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.name; }
+
+class LikeUsage : public testing::TestWithParam<UsageCase> {};
+
+TEST_P(LikeUsage, ExitsWithTwo)
+{
+    const Result r = runCli(GetParam().arguments);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, LikeUsage,
+    testing::Values(
+        UsageCase{"OrderZero", {"--like", "n.txt", "--order", "0"}, "--order wants a whole number from 1 to 6, not '0'"},
+        UsageCase{"OrderSeven", {"--like", "n.txt", "--order", "7"}, "from 1 to 6, not '7'"},
+        UsageCase{"MinAboveMax", {"--like", "n.txt", "--min-length", "5", "--max-length", "4"},
+                  "--min-length 5 is above --max-length 4"},
+        UsageCase{"LengthBeyondANick", {"--like", "n.txt", "--max-length", "33"}, "from 1 to 32"},
+        UsageCase{"OrderWithoutLike", {"--field", "cv", "--order", "2"}, "--order goes with --like"},
+        UsageCase{"AllowWithoutLike", {"--field", "cv", "--allow-examples"},
+                  "--allow-examples goes with --like"},
+        UsageCase{"LikeAndField", {"--field", "cv", "--like", "n.txt"}, "--like cannot go with --field or --pieces"},
+        UsageCase{"PerNickWithLike", {"--like", "n.txt", "--per-nick", "2"}, "--per-nick goes with --pieces"},
+        UsageCase{"TwoOrders", {"--like", "n.txt", "--order", "2", "--order", "3"}, "given more than once"},
+        UsageCase{"EmptyName", {"--like", ""}, "--like needs a file name"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LikeHelp, ExplainsTheOptions)
+{
+    const Result r = runCli({"--help"});
+    EXPECT_EQ(r.status, 0);
+    for (const char* part : {"--like <FILE>", "--order <N>", "--min-length <N>", "--max-length <N>",
+                             "--allow-examples", "--like names.txt"})
+        EXPECT_NE(r.out.find(part), std::string::npos) << part;
+}
+
+}  // namespace
+
+namespace {
+
+std::string contentsOf(std::FILE* f)
+{
+    std::rewind(f);
+    std::string text;
+    for (int c; (c = std::fgetc(f)) != EOF;)
+        text.push_back(static_cast<char>(c));
+    return text;
+}
+
+TEST_F(Like, StatsEstimateTheNewNicksAndNameTheMethod)
+{
+    // Every word of a and b of length 3, order 1: 2 + 4 + 8 + 16 + 32 words
+    // of length 1 to 5, less the 8 examples.
+    const QString words = file("words.txt", "aaa\r\naab\r\naba\r\nabb\r\nbaa\r\nbab\r\nbba\r\nbbb\r\n");
+    cli::LikeOptions options;
+    options.paths = {words};
+    options.order = 1;
+    options.minLength = 1;
+    options.maxLength = 5;
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    ASSERT_EQ(cli::runLikeStats(options, {words.toStdString()}, out, err), cli::ExitMade);
+    const std::string text = contentsOf(out);
+    for (const char* part : {"examples: 8\n", "order: 1\n", "lengths: 1 to 5\n",
+                             "distinct new nicks it can make: about 5", "(an estimate, standard error ",
+                             "method: 100000 candidates", "scores 1/p", "54 of them\n  distinct"})
+        EXPECT_NE(text.find(part), std::string::npos) << part << " in\n" << text;
+    const std::size_t about = text.find("about ") + 6;
+    EXPECT_NEAR(std::stod(text.substr(about)), 54, 3) << text;
+    EXPECT_EQ(contentsOf(err), "");
+
+    options.paths = {dir.filePath("none.txt")};
+    EXPECT_EQ(cli::runLikeStats(options, {options.paths[0].toStdString()}, out, err), cli::ExitStopped);
+    EXPECT_NE(contentsOf(err).find("File not found."), std::string::npos);
+    std::fclose(out);
+    std::fclose(err);
+}
+
+}  // namespace

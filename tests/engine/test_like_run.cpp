@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Case.h"
+#include "FakeHost.h"
+#include "LikeEstimate.h"
+#include "LikeRun.h"
+#include "Messages.h"
+#include "Run.h"
+#include "TempFiles.h"
+
+namespace {
+
+gen::LikeExamples examplesOf(const std::vector<std::string>& lines)
+{
+    gen::LikeExamples examples;
+    for (const std::string& line : lines)
+        examples.addLine(line);
+    return examples;
+}
+
+// A run over the examples with their shortest and longest as the bounds.
+gen::LikeRun likeRunOf(const std::vector<std::string>& lines, int order)
+{
+    const gen::LikeExamples examples = examplesOf(lines);
+    gen::LikeRun like;
+    like.build(examples, order);
+    like.minLength = static_cast<int>(examples.shortest());
+    like.maxLength = static_cast<int>(examples.longest());
+    return like;
+}
+
+gen::RunStats run(FakeHost& host, const gen::LikeRun& like, std::int64_t count, std::uint32_t seed)
+{
+    host.run_mode = gen::Mode::Like;
+    host.like = &like;
+    host.nick_count = count;
+    host.record_appends = false;
+    gen::Lcg random;
+    gen::FixedClock clock(seed);
+    gen::RunStats stats;
+    gen::generate(host, random, clock, stats);
+    return stats;
+}
+
+// Words of `count` that alternate between two alphabets, from a fixed seed.
+std::vector<std::string> alternating(std::string_view first, std::string_view second, int count,
+                                     std::string_view ending = {})
+{
+    gen::Lcg random(99);
+    std::vector<std::string> words;
+    for (int i = 0; i < count; ++i) {
+        std::string word;
+        const int length = 2 + static_cast<int>(random.draw(7));
+        const bool swap = random.draw(2) == 1;
+        for (int p = 0; p < length; ++p) {
+            const std::string_view from = (p % 2 == 0) != swap ? first : second;
+            word.push_back(from[random.draw(static_cast<std::uint32_t>(from.size()))]);
+        }
+        words.push_back(word + std::string(ending));
+    }
+    return words;
+}
+
+bool isIn(std::string_view alphabet, char c) { return alphabet.find(c) != std::string_view::npos; }
+
+constexpr std::string_view Consonants = "bcdfghklmnprstvz";
+constexpr std::string_view Vowels = "aeiou";
+
+TEST(LikeStructure, AlternatingAlphabetsStayAlternatingAndCapitalised)
+{
+    std::vector<std::string> words = alternating(Consonants, Vowels, 300);
+    std::set<std::string> folded;
+    for (std::string& word : words) {
+        word[0] = static_cast<char>(gen::upperCase(static_cast<unsigned char>(word[0])));
+        folded.insert(gen::foldCase(word));
+    }
+    const gen::LikeRun like = likeRunOf(words, 2);
+    FakeHost host;
+    const gen::RunStats stats = run(host, like, 10000, 5);
+    ASSERT_EQ(stats.outcome, gen::RunOutcome::Completed);
+    ASSERT_EQ(host.items.size(), 10000u);
+    for (const std::string& nick : host.items) {
+        ASSERT_GE(nick.size(), 2u);
+        ASSERT_LE(nick.size(), 8u);
+        EXPECT_TRUE(std::isupper(static_cast<unsigned char>(nick[0]))) << nick;
+        const std::string lower = gen::foldCase(nick);
+        for (std::size_t i = 0; i < lower.size(); ++i)
+            EXPECT_TRUE(isIn(Consonants, lower[i]) || isIn(Vowels, lower[i])) << nick;
+        for (std::size_t i = 1; i < lower.size(); ++i) {
+            EXPECT_NE(isIn(Vowels, lower[i]), isIn(Vowels, lower[i - 1])) << nick;
+            EXPECT_FALSE(std::isupper(static_cast<unsigned char>(nick[i]))) << nick;
+        }
+        EXPECT_EQ(folded.count(lower), 0u) << nick << " is an example";
+    }
+    EXPECT_GT(stats.rejectedExamples, 0u);
+}
+
+TEST(LikeStructure, EveryNickEndsLikeTheExamples)
+{
+    // Russian words ending in "ов", the only place a "в" stands.
+    const std::string_view consonants = "\xE1\xE3\xE4\xEA\xEB\xEC\xED\xEF\xF0\xF1\xF2";  // бгдклмнпрст
+    const std::string_view vowels = "\xE0\xE5\xE8\xEE\xF3";                              // аеиоу
+    const gen::LikeRun like = likeRunOf(alternating(consonants, vowels, 300, "\xEE\xE2"), 2);
+    FakeHost host;
+    const gen::RunStats stats = run(host, like, 10000, 77);
+    ASSERT_EQ(stats.outcome, gen::RunOutcome::Completed);
+    std::set<std::string> distinct;
+    for (const std::string& nick : host.items) {
+        ASSERT_GE(nick.size(), 4u);
+        EXPECT_EQ(nick.substr(nick.size() - 2), "\xEE\xE2") << nick;
+        EXPECT_EQ(nick.find('\xE2'), nick.size() - 1) << nick;
+        distinct.insert(nick);
+    }
+    EXPECT_GT(distinct.size(), 5000u) << "new names, not a few repeated";
+}
+
+TEST(LikeRun, SameSeedSameNicks)
+{
+    const gen::LikeRun like = likeRunOf(alternating(Consonants, Vowels, 100), 3);
+    FakeHost first;
+    FakeHost second;
+    FakeHost other;
+    run(first, like, 500, 1234);
+    run(second, like, 500, 1234);
+    run(other, like, 500, 1235);
+    EXPECT_EQ(first.items, second.items);
+    EXPECT_NE(first.items, other.items);
+}
+
+TEST(LikeRun, FixedSeedGivesTheseNicks)
+{
+    const gen::LikeRun like = likeRunOf({"anna", "anton", "alina", "oleg", "olga", "igor", "inna", "nina"}, 2);
+    FakeHost host;
+    run(host, like, 8, 42);
+    EXPECT_EQ(host.items, (std::vector<std::string>{"ninna", "aliga", "ninna", "antor", "antor", "igona",
+                                                     "olega", "olega"}));
+}
+
+TEST(LikeRun, LengthsOutsideTheBoundsAreRejectedAndCounted)
+{
+    gen::LikeRun like = likeRunOf(alternating(Consonants, Vowels, 200), 2);
+    like.minLength = 4;
+    like.maxLength = 5;
+    FakeHost host;
+    const gen::RunStats stats = run(host, like, 2000, 3);
+    ASSERT_EQ(stats.outcome, gen::RunOutcome::Completed);
+    for (const std::string& nick : host.items) {
+        EXPECT_GE(nick.size(), 4u);
+        EXPECT_LE(nick.size(), 5u);
+    }
+    EXPECT_GT(stats.rejectedLength, 0u);
+    EXPECT_EQ(stats.rejected, stats.rejectedLength + stats.rejectedExamples);
+    EXPECT_EQ(stats.candidates, stats.made + stats.rejected);
+}
+
+TEST(LikeRun, RulesComeAfterTheModesOwnChecks)
+{
+    TempFiles files;
+    gen::LikeRun like = likeRunOf(alternating(Consonants, Vowels, 200), 2);
+    FakeHost host;
+    host.rules_on = true;
+    host.rules.add(files.write("rules.txt", "a\r\n"));
+    const gen::RunStats stats = run(host, like, 1000, 8);
+    ASSERT_EQ(stats.outcome, gen::RunOutcome::Completed);
+    for (const std::string& nick : host.items)
+        EXPECT_EQ(nick.find('a'), std::string::npos) << nick;
+    EXPECT_GT(stats.rejected, stats.rejectedLength + stats.rejectedExamples);
+}
+
+TEST(LikeRun, AModelThatCanOnlyRepeatTheExamplesEndsAtTheAttemptLimit)
+{
+    const gen::LikeRun like = likeRunOf({"abc", "xyz"}, 3);
+    FakeHost host;
+    const gen::RunStats stats = run(host, like, 5, 1);
+    EXPECT_EQ(stats.outcome, gen::RunOutcome::AttemptLimit);
+    EXPECT_EQ(stats.made, 0u);
+    EXPECT_EQ(stats.rejectedExamples, gen::LikeAttemptLimit);
+    EXPECT_EQ(host.transcript.back(), "error " + std::string(gen::msg::AttemptLimit));
+
+    gen::LikeRun allowing = likeRunOf({"abc", "xyz"}, 3);
+    allowing.allowExamples = true;
+    FakeHost again;
+    const gen::RunStats made = run(again, allowing, 5, 1);
+    EXPECT_EQ(made.outcome, gen::RunOutcome::Completed);
+    for (const std::string& nick : again.items)
+        EXPECT_TRUE(nick == "abc" || nick == "xyz") << nick;
+}
+
+TEST(LikeRun, NicksAreCutAt32Characters)
+{
+    // "ab" then any number of "ab": the model can run past any length.
+    gen::LikeRun like = likeRunOf({"ab", "abab", std::string(32, 'a')}, 1);
+    like.maxLength = 32;
+    FakeHost host;
+    run(host, like, 300, 4);
+    std::size_t longest = 0;
+    for (const std::string& nick : host.items)
+        longest = std::max(longest, nick.size());
+    EXPECT_EQ(longest, 32u);
+}
+
+TEST(LikeEstimate, CountsTheNicksTheModelCanMake)
+{
+    // Every word of a and b of length 3, order 1: any word of a and b can
+    // follow, 2 + 4 + 8 + 16 + 32 = 62 of length 1 to 5, 8 of them examples.
+    gen::LikeRun like = likeRunOf({"aaa", "aab", "aba", "abb", "baa", "bab", "bba", "bbb"}, 1);
+    like.minLength = 1;
+    like.maxLength = 5;
+    for (const bool allow : {false, true}) {
+        like.allowExamples = allow;
+        const double expected = allow ? 62 : 54;
+        const gen::LikeEstimate e = gen::estimateNicks(like, 100000, 1);
+        EXPECT_EQ(e.sample, 100000u);
+        EXPECT_EQ(e.distinct, static_cast<std::uint64_t>(expected));
+        EXPECT_NEAR(e.nicks, expected, 4 * e.standardError);
+        EXPECT_LT(e.standardError, expected * 0.02);
+    }
+
+    // Two examples and nothing else that fits: no new nick at all.
+    gen::LikeRun repeating = likeRunOf({"abc", "xyz"}, 3);
+    const gen::LikeEstimate none = gen::estimateNicks(repeating, 1000, 1);
+    EXPECT_EQ(none.passed, 0u);
+    EXPECT_EQ(none.nicks, 0.0);
+    EXPECT_EQ(none.standardError, 0.0);
+}
+
+}  // namespace
