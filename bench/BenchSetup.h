@@ -31,9 +31,14 @@ public:
     gen::Mode run_mode = gen::Mode::Letters;
     int pieces_per_nick = 16;
     std::int64_t nick_count = 10000;
+    // Neither is used unless a benchmark points them at its own.
+    gen::NickChecks* checks = nullptr;
+    const gen::LikeRun* like = nullptr;
     std::int64_t items = 0;
     std::size_t bytes = 0;
 
+    // A host with no letter field made, for the runs that need none.
+    BenchHost() = default;
     BenchHost(int width, std::initializer_list<int> rows)
     {
         field.create(width);
@@ -48,6 +53,8 @@ public:
     const gen::LetterField& letterField() override { return field; }
     gen::PiecesFile& piecesFile() override { return pieces; }
     int piecesPerNick() override { return pieces_per_nick; }
+    const gen::LikeRun* likeRun() override { return like; }
+    gen::NickChecks* nickChecks() override { return checks; }
     void showMessage(std::string_view) override { throw std::logic_error("unexpected message"); }
     void showError(std::string_view) override { throw std::logic_error("unexpected error"); }
     void setGaugeMax(std::int64_t) override {}

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "BenchSetup.h"
 #include "LetterField.h"
 #include "NickChecks.h"
 #include "Random.h"
@@ -19,46 +20,10 @@
 
 namespace {
 
-constexpr std::uint32_t Seed = 20240601;
+using bench::Seed;
 constexpr std::int64_t TakenCount = 1'000'000;
 
-class ChecksHost final : public gen::RunHost {
-public:
-    gen::GridSwitches switches;
-    gen::LetterField field{switches};
-    gen::NickChecks checks;
-    bool checked = false;
-    std::int64_t nicks = 0;
-    std::int64_t items = 0;
-
-    ChecksHost(int width, int row, std::int64_t count) : nicks(count)
-    {
-        field.create(width);
-        field.tickRow(row);
-    }
-
-    bool rulesOn() override { return false; }
-    gen::RuleFiles& ruleFiles() override { throw std::logic_error("no rules"); }
-    std::int64_t count() override { return nicks; }
-    gen::Mode mode() override { return gen::Mode::Letters; }
-    const gen::LetterField& letterField() override { return field; }
-    gen::PiecesFile& piecesFile() override { throw std::logic_error("no pieces"); }
-    int piecesPerNick() override { return 1; }
-    gen::NickChecks* nickChecks() override { return checked ? &checks : nullptr; }
-    void showMessage(std::string_view) override { throw std::logic_error("unexpected message"); }
-    void showError(std::string_view) override { throw std::logic_error("unexpected error"); }
-    void setGaugeMax(std::int64_t) override {}
-    void setGaugeProgress(std::int64_t) override {}
-    void appendNick(std::string_view nick) override
-    {
-        ++items;
-        benchmark::DoNotOptimize(nick.data());
-    }
-    std::int64_t itemCount() override { return items; }
-    void setSelectedIndex(std::int64_t) override {}
-};
-
-void runOnce(ChecksHost& host, benchmark::State& state)
+void runOnce(bench::BenchHost& host, benchmark::State& state)
 {
     gen::Lcg random;
     gen::FixedClock clock(Seed);
@@ -79,12 +44,16 @@ void BM_Unique(benchmark::State& state)
 {
     const std::int64_t n = state.range(0);
     for (auto _ : state) {
-        ChecksHost host(8, gen::RandomRow, n);
-        host.checked = state.range(1) != 0;
-        host.checks.unique = host.checked;
+        bench::BenchHost host(8, {gen::RandomRow});
+        host.nick_count = n;
+        host.pieces_per_nick = 1;
+        gen::NickChecks checks;
+        checks.unique = state.range(1) != 0;
+        if (checks.unique)
+            host.checks = &checks;
         runOnce(host, state);
         state.counters["bytes_per_nick"] =
-            static_cast<double>(host.checks.made().memoryBytes()) / static_cast<double>(n);
+            static_cast<double>(checks.made().memoryBytes()) / static_cast<double>(n);
     }
     perNick(state, n);
 }
@@ -154,11 +123,14 @@ BENCHMARK(BM_ReadLinesOnly)->Unit(benchmark::kMillisecond)->Repetitions(3)->Repo
 void BM_Excluded(benchmark::State& state)
 {
     constexpr std::int64_t n = 1'000'000;
-    ChecksHost host(8, 1, n);
+    bench::BenchHost host(8, {1});
     host.field.tickRow(5);
+    host.nick_count = n;
+    host.pieces_per_nick = 1;
+    gen::NickChecks checks;
     if (state.range(0) != 0) {
-        host.checks.taken.load(takenFile());
-        host.checked = true;
+        checks.taken.load(takenFile());
+        host.checks = &checks;
     }
     for (auto _ : state) {
         host.items = 0;

@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "BenchSetup.h"
 #include "LetterField.h"
 #include "LikeRun.h"
 #include "Random.h"
@@ -24,39 +25,6 @@
 namespace {
 
 constexpr std::int64_t NickCount = 1000000;
-
-// Counts the nicks and their bytes; draws no gauge and keeps no list.
-class NullHost final : public gen::RunHost {
-public:
-    gen::GridSwitches switches;
-    gen::LetterField field{switches};
-    gen::RuleFiles* rules = nullptr;
-    gen::PiecesFile* pieces = nullptr;
-    gen::Mode run_mode = gen::Mode::Letters;
-    const gen::LikeRun* like = nullptr;
-    std::int64_t items = 0;
-    std::size_t bytes = 0;
-
-    bool rulesOn() override { return false; }
-    gen::RuleFiles& ruleFiles() override { return *rules; }
-    std::int64_t count() override { return NickCount; }
-    gen::Mode mode() override { return run_mode; }
-    const gen::LetterField& letterField() override { return field; }
-    gen::PiecesFile& piecesFile() override { return *pieces; }
-    int piecesPerNick() override { return 1; }
-    const gen::LikeRun* likeRun() override { return like; }
-    void showMessage(std::string_view) override { throw std::logic_error("unexpected message"); }
-    void showError(std::string_view) override { throw std::logic_error("unexpected error"); }
-    void setGaugeMax(std::int64_t) override {}
-    void setGaugeProgress(std::int64_t) override {}
-    void appendNick(std::string_view nick) override
-    {
-        ++items;
-        bytes += nick.size();
-    }
-    std::int64_t itemCount() override { return items; }
-    void setSelectedIndex(std::int64_t) override {}
-};
 
 // n examples in the style of the starter names, or of random Russian
 // letters, 4 to 11 of them. A list of names holds each name once; so do the
@@ -153,7 +121,7 @@ void BM_LikeBuild(benchmark::State& state)
 }
 BENCHMARK(BM_LikeBuild)->Args({1000000, 1})->Args({1000000, 0})->Unit(benchmark::kMillisecond);
 
-void runNicks(benchmark::State& state, NullHost& host)
+void runNicks(benchmark::State& state, bench::BenchHost& host)
 {
     gen::RunStats stats;
     for (auto _ : state) {
@@ -178,8 +146,9 @@ void runNicks(benchmark::State& state, NullHost& host)
 // The reference for making nicks: eight letters, Latin consonant and vowel.
 void BM_LikeReferenceCvcvcvcv(benchmark::State& state)
 {
-    NullHost host;
-    host.field.create(8);
+    bench::BenchHost host(8, {});
+    host.nick_count = NickCount;
+    host.pieces_per_nick = 1;
     for (int p = 1; p <= 8; ++p)
         host.switches.setTicked(p % 2 == 1 ? 1 : 2, p, true);
     runNicks(state, host);
@@ -193,7 +162,9 @@ void BM_LikeNicks(benchmark::State& state)
     like.build(from, static_cast<int>(state.range(0)));
     like.minLength = static_cast<int>(from.shortest());
     like.maxLength = static_cast<int>(from.longest());
-    NullHost host;
+    bench::BenchHost host;
+    host.nick_count = NickCount;
+    host.pieces_per_nick = 1;
     host.run_mode = gen::Mode::Like;
     host.like = &like;
     runNicks(state, host);

@@ -11,6 +11,7 @@
 
 #include <csignal>
 #include <functional>
+#include <map>
 #include <string>
 
 namespace clitest {
@@ -63,10 +64,38 @@ inline Result run(const QStringList& arguments, const QString& folder = {},
     return finish(process);
 }
 
+// Standard output goes to the file at stdoutFile instead of into Result::out;
+// an empty stdoutFile keeps it.
+inline Result runToFile(const QStringList& arguments, const QString& stdoutFile)
+{
+    QProcess process;
+    if (!stdoutFile.isEmpty())
+        process.setStandardOutputFile(stdoutFile);
+    start(process, arguments);
+    return finish(process);
+}
+
+// Runs the tool with the language variables given, and no others.
+inline Result runWithLanguage(const QStringList& arguments,
+                              const std::map<QString, QString>& language = {})
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
+        env.remove(QString::fromLatin1(name));
+    for (const auto& [name, value] : language)
+        env.insert(name, value);
+    QProcess process;
+    process.setProcessEnvironment(env);
+    start(process, arguments);
+    return finish(process);
+}
+
 // A folder of the test's own with helpers to fill it and to look at it.
 class Folder {
 public:
     QString path() const { return dir_.path(); }
+    // The path of the entry called name in the folder; it need not exist.
+    QString path(const QString& name) const { return dir_.filePath(name); }
     QString file(const QString& name, const std::string& bytes) const
     {
         const QString path = dir_.filePath(name);

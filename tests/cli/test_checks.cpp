@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "CliRun.h"
+#include "CliProcess.h"
 #include "Model.h"
 
 namespace {
 
-using clirun::Result;
+using clitest::Result;
 
 // The model's nicks for the seed, leaving out every candidate `reject` refuses
 // (it sees the nicks kept so far).
@@ -59,15 +59,15 @@ std::vector<std::string> linesOf(const std::string& text)
 
 TEST(Unique, MakesEveryNickOfASmallPatternOnceAndRefusesOneMore)
 {
-    const Result all = clirun::run({"--field", "ddd", "--count", "1000", "--unique", "--seed", "4"});
+    const Result all = clitest::run({"--field", "ddd", "--count", "1000", "--unique", "--seed", "4"});
     EXPECT_EQ(all.status, 0) << all.err;
     const std::vector<std::string> lines = linesOf(all.out);
     EXPECT_EQ(lines.size(), 1000u);
     EXPECT_EQ(std::set<std::string>(lines.begin(), lines.end()).size(), 1000u);
 
-    clirun::Folder folder;
+    clitest::Folder folder;
     const QString out = folder.file("nicks.txt", "keep me\r\n");
-    const Result more = clirun::run(
+    const Result more = clitest::run(
         {"--field", "ddd", "--count", "1001", "--unique", "--output", out, "--seed", "4"});
     EXPECT_EQ(more.status, 2);
     EXPECT_EQ(more.out, "");
@@ -82,14 +82,14 @@ TEST(Unique, CountsPiecesGluedTwoWaysOnce)
 {
     // "a" + "" and "" + "a" are one nick, as are "ab" + "" and "" + "ab":
     // nine sequences of two lines make seven nicks.
-    clirun::Folder folder;
+    clitest::Folder folder;
     const QString pieces = folder.file("pieces.txt", "a\r\n\r\nab\r\n");
-    const Result seven = clirun::run({"--pieces", pieces, "--count", "7", "--unique", "--raw"});
+    const Result seven = clitest::run({"--pieces", pieces, "--count", "7", "--unique", "--raw"});
     EXPECT_EQ(seven.status, 0) << seven.err;
     const std::vector<std::string> lines = linesOf(seven.out);
     EXPECT_EQ(std::set<std::string>(lines.begin(), lines.end()),
               (std::set<std::string>{"\r", "a\r", "aa\r", "ab\r", "aab\r", "aba\r", "abab\r"}));
-    const Result eight = clirun::run({"--pieces", pieces, "--count", "8", "--unique"});
+    const Result eight = clitest::run({"--pieces", pieces, "--count", "8", "--unique"});
     EXPECT_EQ(eight.status, 2);
     EXPECT_NE(eight.err.find("only 7 distinct nicks, fewer than the 8 asked"), std::string::npos)
         << eight.err;
@@ -108,13 +108,13 @@ class Checks : public testing::TestWithParam<CheckCase> {};
 
 TEST_P(Checks, LeaveOutWhatTheyRejectAndKeepTheOtherNicksInOrder)
 {
-    clirun::Folder folder;
+    clitest::Folder folder;
     folder.file("taken.txt", "BA\r\nbe\r\n\xC1\xC0\r\nzz\r\n");
     folder.file("more.txt", "mo\r\n");
     QStringList arguments = {"--seed", "9", "--count", "300", "--raw", "--verbose"};
     for (const QString& o : GetParam().options)
         arguments << (o.endsWith(".txt") ? folder.path(o.toUtf8().constData()) : o);
-    const Result r = clirun::run(arguments);
+    const Result r = clitest::run(arguments);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, model::nickFile(nicks(9, GetParam().masks, 300, GetParam().reject)));
     EXPECT_NE(r.err.find("rejected as repeats: "), std::string::npos) << r.err;
@@ -161,7 +161,7 @@ class Refusal : public testing::TestWithParam<RefusalCase> {};
 
 TEST_P(Refusal, StopsBeforeAnyNickWithItsMessage)
 {
-    const Result r = clirun::run(GetParam().arguments);
+    const Result r = clitest::run(GetParam().arguments);
     EXPECT_EQ(r.status, GetParam().status);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
@@ -185,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Stats, PrintTheFiguresOfAPatternAndMakeNoNicks)
 {
-    const Result r = clirun::run({"--stats", "--field", "dd", "--count", "50", "--single-script"});
+    const Result r = clitest::run({"--stats", "--field", "dd", "--count", "50", "--single-script"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out,
@@ -200,14 +200,14 @@ TEST(Stats, PrintTheFiguresOfAPatternAndMakeNoNicks)
 
 TEST(Stats, OfManyPiecesAreBoundsAndSaySo)
 {
-    clirun::Folder folder;
+    clitest::Folder folder;
     std::string text = "a\r\nb\r\n";
     for (int i = 10; i < 100; ++i)
         text += "x" + std::to_string(i) + "\r\n";
     const QString pieces = folder.file("pieces.txt", text);
-    const Result few = clirun::run({"--stats", "--pieces", pieces, "--per-nick", "2"});
+    const Result few = clitest::run({"--stats", "--pieces", pieces, "--per-nick", "2"});
     EXPECT_NE(few.out.find("Distinct nicks: 8464 (exact)"), std::string::npos) << few.out;
-    const Result many = clirun::run({"--stats", "--pieces", pieces, "--per-nick", "16"});
+    const Result many = clitest::run({"--stats", "--pieces", pieces, "--per-nick", "16"});
     EXPECT_EQ(many.status, 0) << many.err;
     for (const char* part : {"Distinct nicks: at most 26339361174458854765907679379456 (",
                              "log2 of the distinct nicks: 104.",
@@ -217,7 +217,7 @@ TEST(Stats, OfManyPiecesAreBoundsAndSaySo)
 
 TEST(Help, ShowsTheChecksWithExamples)
 {
-    const Result r = clirun::run({"--help"});
+    const Result r = clitest::run({"--help"});
     for (const char* part : {"--unique", "--exclude <FILE>", "--single-script", "--stats",
                              "bytes each", "--unique \\\n        --exclude taken.txt --single-script",
                              "--stats --count 10000 --field cvcvcv"})

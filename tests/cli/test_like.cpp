@@ -19,8 +19,6 @@ namespace {
 
 using clitest::Result;
 
-Result runCli(const QStringList& arguments) { return clitest::run(arguments); }
-
 // The lines of a text, each ended by `end`.
 std::vector<std::string> linesOf(const std::string& text, const std::string& end = "\n")
 {
@@ -30,32 +28,23 @@ std::vector<std::string> linesOf(const std::string& text, const std::string& end
     return lines;
 }
 
-std::string readFile(const QString& path)
-{
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
-    return f.readAll().toStdString();
-}
+std::string readFile(const QString& path) { return clitest::Folder::read(path); }
 
 class Like : public testing::Test {
 protected:
     QString file(const char* name, const std::string& bytes)
     {
-        const QString path = dir.filePath(QString::fromUtf8(name));
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes.data(), static_cast<qint64>(bytes.size()));
-        return path;
+        return dir.file(QString::fromUtf8(name), bytes);
     }
 
-    QTemporaryDir dir;
+    clitest::Folder dir;
 };
 
 const QString Names = QStringLiteral(KLICHKOPLET_EXAMPLES_DIR "/names.txt");
 
 TEST_F(Like, TheStarterFileMakesNewNamesFromItsLetters)
 {
-    const Result text = runCli({"--like", Names, "--count", "20"});
+    const Result text = clitest::run({"--like", Names, "--count", "20"});
     ASSERT_EQ(text.status, 0) << text.err;
     EXPECT_EQ(text.err, "");
     EXPECT_EQ(linesOf(text.out).size(), 20u);
@@ -68,7 +57,7 @@ TEST_F(Like, TheStarterFileMakesNewNamesFromItsLetters)
     }
     ASSERT_GT(known.size(), 200u);
 
-    const Result raw = runCli({"--like", Names, "--count", "1000", "--seed", "3", "--raw"});
+    const Result raw = clitest::run({"--like", Names, "--count", "1000", "--seed", "3", "--raw"});
     ASSERT_EQ(raw.status, 0) << raw.err;
     const std::vector<std::string> nicks = linesOf(raw.out, "\r\n");
     ASSERT_EQ(nicks.size(), 1000u);
@@ -88,9 +77,9 @@ TEST_F(Like, SameSeedSameNicksAndFilesAddUp)
     const QString second = file("second.txt", "Oleg\r\nOlga\r\nIgor\r\nInna\r\n");
     const QString both = file("both.txt", "Anna\r\nAnton\r\nAlina\r\nOleg\r\nOlga\r\nIgor\r\nInna\r\n");
     const QStringList common = {"--seed", "42", "--count", "200", "--order", "2", "--raw"};
-    const Result two = runCli(QStringList{"--like", first, "--like", second} + common);
-    const Result one = runCli(QStringList{"--like", both} + common);
-    const Result again = runCli(QStringList{"--like", both} + common);
+    const Result two = clitest::run(QStringList{"--like", first, "--like", second} + common);
+    const Result one = clitest::run(QStringList{"--like", both} + common);
+    const Result again = clitest::run(QStringList{"--like", both} + common);
     ASSERT_EQ(two.status, 0) << two.err;
     EXPECT_EQ(two.out, one.out);
     EXPECT_EQ(one.out, again.out);
@@ -100,8 +89,8 @@ TEST_F(Like, SameSeedSameNicksAndFilesAddUp)
 TEST_F(Like, LengthsAndExamplesAsAsked)
 {
     const QString names = file("names.txt", "ab\r\nabab\r\nba\r\nbaba\r\n");
-    const Result r = runCli({"--like", names, "--order", "1", "--count", "300", "--seed", "5",
-                             "--min-length", "3", "--max-length", "6", "--verbose"});
+    const Result r = clitest::run({"--like", names, "--order", "1", "--count", "300", "--seed", "5",
+                                   "--min-length", "3", "--max-length", "6", "--verbose"});
     ASSERT_EQ(r.status, 0) << r.err;
     for (const std::string& nick : linesOf(r.out)) {
         EXPECT_GE(nick.size(), 3u);
@@ -113,8 +102,8 @@ TEST_F(Like, LengthsAndExamplesAsAsked)
                                "model: order 1, ", "rejected for their length: ", "rejected as examples: "})
         EXPECT_NE(r.err.find(figure), std::string::npos) << r.err;
 
-    const Result allowed = runCli({"--like", names, "--order", "1", "--count", "300", "--seed", "5",
-                                   "--allow-examples", "--max-length", "4"});
+    const Result allowed = clitest::run({"--like", names, "--order", "1", "--count", "300", "--seed", "5",
+                                         "--allow-examples", "--max-length", "4"});
     ASSERT_EQ(allowed.status, 0) << allowed.err;
     const std::vector<std::string> nicks = linesOf(allowed.out);
     EXPECT_NE(std::find(nicks.begin(), nicks.end(), "abab"), nicks.end());
@@ -123,7 +112,7 @@ TEST_F(Like, LengthsAndExamplesAsAsked)
 TEST_F(Like, OnlyExamplesToMakeStopsAtTheAttemptLimit)
 {
     const QString names = file("names.txt", "abc\r\nxyz\r\n" + std::string(40, 'q') + "\r\n");
-    const Result r = runCli({"--like", names, "--count", "3", "--verbose"});
+    const Result r = clitest::run({"--like", names, "--count", "3", "--verbose"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("Не могу сгенерить ник."), std::string::npos) << r.err;
@@ -138,8 +127,8 @@ TEST_F(Like, ReadsUtf8WithLfAndCombinesWithCapitalsAndFormats)
                                             "\xD0\xB0\xD0\xBD\xD1\x82\xD0\xBE\xD0\xBD\n"
                                             "\xD0\xB0\xD0\xBB\xD0\xB8\xD0\xBD\xD0\xB0\n"
                                             "\xD0\xBE\xD0\xBB\xD0\xB5\xD0\xB3\n");
-    const Result r = runCli({"--like", names, "--order", "1", "--count", "50", "--seed", "9",
-                             "--capitalize", "--encoding", "cp1251", "--eol", "crlf"});
+    const Result r = clitest::run({"--like", names, "--order", "1", "--count", "50", "--seed", "9",
+                                   "--capitalize", "--encoding", "cp1251", "--eol", "crlf"});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::vector<std::string> nicks = linesOf(r.out, "\r\n");
     ASSERT_EQ(nicks.size(), 50u);
@@ -155,8 +144,8 @@ TEST_F(Like, ReadsUtf8WithLfAndCombinesWithCapitalsAndFormats)
 TEST_F(Like, WritesANickFile)
 {
     const QString names = file("names.txt", "ab\r\nabab\r\nba\r\nbaba\r\n");
-    const QString out = dir.filePath(QStringLiteral("nicks.txt"));
-    const Result r = runCli({"--like", names, "--count", "7", "--output", out, "--seed", "1"});
+    const QString out = dir.path(QStringLiteral("nicks.txt"));
+    const Result r = clitest::run({"--like", names, "--count", "7", "--output", out, "--seed", "1"});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string bytes = readFile(out);
     EXPECT_EQ(linesOf(bytes, "\r\n").size(), 7u);
@@ -176,8 +165,8 @@ class LikeStops : public Like, public testing::WithParamInterface<StopCase> {};
 TEST_P(LikeStops, ExitWithOneAndSayWhy)
 {
     const StopCase& c = GetParam();
-    const QString path = c.contents ? file("examples.txt", c.contents) : dir.filePath("none.txt");
-    const Result r = runCli({"--like", path});
+    const QString path = c.contents ? file("examples.txt", c.contents) : dir.path("none.txt");
+    const Result r = clitest::run({"--like", path});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     const std::string expected = c.contents ? c.message : path.toStdString() + ": " + c.message;
@@ -208,7 +197,7 @@ class LikeUsage : public testing::TestWithParam<UsageCase> {};
 
 TEST_P(LikeUsage, ExitsWithTwo)
 {
-    const Result r = runCli(GetParam().arguments);
+    const Result r = clitest::run(GetParam().arguments);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
@@ -233,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LikeHelp, ExplainsTheOptions)
 {
-    const Result r = runCli({"--help"});
+    const Result r = clitest::run({"--help"});
     EXPECT_EQ(r.status, 0);
     for (const char* part : {"--like <FILE>", "--order <N>", "--min-length <N>", "--max-length <N>",
                              "--allow-examples", "--like names.txt"})
@@ -275,7 +264,7 @@ TEST_F(Like, StatsEstimateTheNewNicksAndNameTheMethod)
     EXPECT_NEAR(std::stod(text.substr(about)), 54, 3) << text;
     EXPECT_EQ(contentsOf(err), "");
 
-    options.paths = {dir.filePath("none.txt")};
+    options.paths = {dir.path("none.txt")};
     EXPECT_EQ(cli::runLikeStats(options, {options.paths[0].toStdString()}, out, err), cli::ExitStopped);
     EXPECT_NE(contentsOf(err).find("File not found."), std::string::npos);
     std::fclose(out);

@@ -9,31 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "CliProcess.h"
 #include "Model.h"
 
 namespace {
 
-struct Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-Result runCli(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(KLICHKOPLET_CLI_PATH), arguments);
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-        ADD_FAILURE() << "klichkoplet-cli did not finish";
-    }
-    Result r;
-    r.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    r.out = process.readAllStandardOutput().toStdString();
-    r.err = process.readAllStandardError().toStdString();
-    return r;
-}
+using clitest::Result;
 
 std::vector<std::string> splitNickFile(const std::string& bytes)
 {
@@ -46,14 +27,10 @@ std::vector<std::string> splitNickFile(const std::string& bytes)
 
 class FileForms : public testing::Test {
 protected:
-    QTemporaryDir dir;
+    clitest::Folder dir;
     QString file(const char* name, const std::string& bytes)
     {
-        const QString path = dir.filePath(QString::fromUtf8(name));
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes.data(), static_cast<qint64>(bytes.size()));
-        return path;
+        return dir.file(QString::fromUtf8(name), bytes);
     }
 };
 
@@ -75,8 +52,8 @@ TEST_F(FileForms, EveryFormOfARuleFileForbidsItsLines)
 {
     for (const RuleForm& form : RuleForms) {
         const QString rules = file(form.name, form.bytes);
-        const Result r = runCli({"--seed", "7", "--count", "2000", "--field", "CV", "--rules", rules,
-                                 "--raw", "--verbose"});
+        const Result r = clitest::run({"--seed", "7", "--count", "2000", "--field", "CV", "--rules", rules,
+                                       "--raw", "--verbose"});
         EXPECT_EQ(r.status, 0) << form.name << ": " << r.err;
         const std::vector<std::string> nicks = splitNickFile(r.out);
         EXPECT_EQ(nicks.size(), 2000u) << form.name;
@@ -90,7 +67,7 @@ TEST_F(FileForms, EveryFormOfARuleFileForbidsItsLines)
 TEST_F(FileForms, Utf8PiecesGiveCyrillicNicks)
 {
     const QString pieces = file("pieces.txt", "кот\nпёс\nwolf\n");
-    const Result r = runCli({"--seed", "5", "--count", "40", "--pieces", pieces, "--verbose"});
+    const Result r = clitest::run({"--seed", "5", "--count", "40", "--pieces", pieces, "--verbose"});
     EXPECT_EQ(r.status, 0) << r.err;
     model::Lcg g{5};
     std::string expected;
@@ -106,7 +83,7 @@ TEST_F(FileForms, Utf8PiecesGiveCyrillicNicks)
 TEST_F(FileForms, VerboseCountsTheCharactersWithoutAWindows1251Form)
 {
     const QString pieces = file("pieces.txt", "\xEF\xBB\xBF" "кот🐱\r\nпёс\r\n");
-    const Result r = runCli({"--count", "1", "--pieces", pieces, "--verbose"});
+    const Result r = clitest::run({"--count", "1", "--pieces", pieces, "--verbose"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("2 lines, UTF-8 with byte order mark, line ends CR LF, 1 character without "
                          "a Windows-1251 form (read as \"?\")"),

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "CliProcess.h"
 #include "Cp1251.h"
 #include "Model.h"
 #include "NickShape.h"
@@ -18,34 +19,8 @@
 // ends, and the language of the tool's own texts.
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-// Runs the tool with the language variables given, and no others.
-Outcome cli(const QStringList& arguments, const std::map<QString, QString>& language = {})
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
-        env.remove(QString::fromLatin1(name));
-    for (const auto& [name, value] : language)
-        env.insert(name, value);
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(KLICHKOPLET_CLI_PATH), arguments);
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-        ADD_FAILURE() << "klichkoplet-cli did not finish";
-    }
-    Outcome r;
-    r.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    r.out = process.readAllStandardOutput().toStdString();
-    r.err = process.readAllStandardError().toStdString();
-    return r;
-}
+using Outcome = clitest::Result;
+using clitest::runWithLanguage;
 
 QStringList utf8Args(std::initializer_list<const char*> list)
 {
@@ -75,14 +50,14 @@ std::vector<std::string> capitalized(std::vector<std::string> nicks)
 TEST(TextInPattern, StandsWhereItIsWrittenAndCostsNoDraws)
 {
     // "Cv{_}dd" makes the nicks of "Cvdd" with "_" after the second letter.
-    const Outcome r = cli(utf8Args({"--seed", "5", "--count", "300", "--field", "Cv{_}dd", "--raw"}));
+    const Outcome r = runWithLanguage(utf8Args({"--seed", "5", "--count", "300", "--field", "Cv{_}dd", "--raw"}));
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<std::string> expected = modelLetters(5, {4, 2, 16, 16}, 300);
     for (std::string& nick : expected)
         nick.insert(2, "_");
     EXPECT_EQ(r.out, model::nickFile(expected));
 
-    const Outcome russian = cli(utf8Args({"--seed", "5", "--count", "2", "--field", "{ник}d"}));
+    const Outcome russian = runWithLanguage(utf8Args({"--seed", "5", "--count", "2", "--field", "{ник}d"}));
     ASSERT_EQ(russian.status, 0) << russian.err;
     const auto digits = modelLetters(5, {16}, 2);
     EXPECT_EQ(russian.out, "ник" + digits[0] + "\nник" + digits[1] + "\n");
@@ -91,7 +66,7 @@ TEST(TextInPattern, StandsWhereItIsWrittenAndCostsNoDraws)
 TEST(Capitalize, RaisesTheFirstLetterOfTheSameNicks)
 {
     const Outcome letters =
-        cli(utf8Args({"--seed", "12", "--count", "200", "--field", "[dV]Cc", "--capitalize", "--raw"}));
+        runWithLanguage(utf8Args({"--seed", "12", "--count", "200", "--field", "[dV]Cc", "--capitalize", "--raw"}));
     ASSERT_EQ(letters.status, 0) << letters.err;
     EXPECT_EQ(letters.out, model::nickFile(capitalized(modelLetters(12, {16 | 8, 4, 1}, 200))));
 
@@ -101,8 +76,8 @@ TEST(Capitalize, RaisesTheFirstLetterOfTheSameNicks)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("12\r\n\xEA\xEE\xF2\r\nab\r\n");
     f.close();
-    const Outcome glued = cli({"--seed", "4", "--count", "100", "--pieces", pieces, "--capitalize",
-                           "--separator", "-", "--per-nick", "3", "--raw"});
+    const Outcome glued = runWithLanguage({"--seed", "4", "--count", "100", "--pieces", pieces, "--capitalize",
+                                       "--separator", "-", "--per-nick", "3", "--raw"});
     ASSERT_EQ(glued.status, 0) << glued.err;
     model::Lcg g{4};
     std::vector<std::string> expected;
@@ -123,8 +98,8 @@ TEST(Separator, CountsInTheThirtyTwoCharacters)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("0123456789\r\nabcdefghij\r\n");
     f.close();
-    const Outcome r = cli({"--seed", "9", "--count", "50", "--pieces", pieces, "--per-nick", "16",
-                       "--separator", QString::fromUtf8("ёЁ"), "--raw"});
+    const Outcome r = runWithLanguage({"--seed", "9", "--count", "50", "--pieces", pieces, "--per-nick", "16",
+                                   "--separator", QString::fromUtf8("ёЁ"), "--raw"});
     ASSERT_EQ(r.status, 0) << r.err;
     model::Lcg g{9};
     const std::vector<std::string> lines = {"0123456789", "abcdefghij"};
@@ -162,7 +137,7 @@ TEST_P(Format, IsTheOneAskedForOrTheDefaultOfTheTarget)
         arguments << QString::fromUtf8(o);
     if (c.toFile)
         arguments << "--output" << out;
-    const Outcome r = cli(arguments);
+    const Outcome r = runWithLanguage(arguments);
     ASSERT_EQ(r.status, 0) << r.err;
 
     std::string expected;
@@ -212,7 +187,7 @@ TEST_P(Refused, IsAUsageError)
     QStringList arguments;
     for (const char* a : GetParam().arguments)
         arguments << QString::fromUtf8(a);
-    const Outcome r = cli(arguments);
+    const Outcome r = runWithLanguage(arguments);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
@@ -253,9 +228,9 @@ class Language : public testing::TestWithParam<LanguageCase> {};
 TEST_P(Language, FollowsTheUsersFirstLanguage)
 {
     const LanguageCase& c = GetParam();
-    const Outcome help = cli({"--help"}, c.variables);
+    const Outcome help = runWithLanguage({"--help"}, c.variables);
     EXPECT_EQ(help.status, 0);
-    const Outcome usage = cli({"--field", "c", "--count", "0"}, c.variables);
+    const Outcome usage = runWithLanguage({"--field", "c", "--count", "0"}, c.variables);
     EXPECT_EQ(usage.status, 2);
     if (c.russian) {
         for (const char* part : {"Использование: klichkoplet-cli", "Параметры:", "Примеры:",
@@ -295,7 +270,7 @@ TEST(Language, LeavesTheEnginesRussianMessagesAsTheyAre)
     f.write("one line\r\n");
     f.close();
     for (const char* lang : {"C.UTF-8", "ru_RU.UTF-8"}) {
-        const Outcome r = cli({"--pieces", pieces}, {{"LANG", QString::fromLatin1(lang)}});
+        const Outcome r = runWithLanguage({"--pieces", pieces}, {{"LANG", QString::fromLatin1(lang)}});
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, "В файле слишком мало \"кусочков\"\nВыберите другой файл\n") << lang;
     }

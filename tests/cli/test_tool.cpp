@@ -11,35 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "CliProcess.h"
 #include "Model.h"
 
 namespace {
 
-struct Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-Result runCli(const QStringList& arguments, const QString& stdoutFile = {})
-{
-    QProcess process;
-    process.setProgram(QStringLiteral(KLICHKOPLET_CLI_PATH));
-    process.setArguments(arguments);
-    if (!stdoutFile.isEmpty())
-        process.setStandardOutputFile(stdoutFile);
-    process.start();
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-        ADD_FAILURE() << "klichkoplet-cli did not finish";
-    }
-    Result r;
-    r.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    r.out = process.readAllStandardOutput().toStdString();
-    r.err = process.readAllStandardError().toStdString();
-    return r;
-}
+using clitest::Result;
 
 QStringList args(std::initializer_list<const char*> list)
 {
@@ -67,20 +44,11 @@ protected:
     // Writes a file into the test's folder and returns its path.
     QString file(const char* name, const std::string& bytes)
     {
-        const QString path = dir.filePath(QString::fromUtf8(name));
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes.data(), static_cast<qint64>(bytes.size()));
-        return path;
+        return dir.file(QString::fromUtf8(name), bytes);
     }
-    std::string read(const QString& path)
-    {
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
-        return f.readAll().toStdString();
-    }
+    static std::string read(const QString& path) { return clitest::Folder::read(path); }
 
-    QTemporaryDir dir;
+    clitest::Folder dir;
 };
 
 // --- the nicks themselves ---------------------------------------------------
@@ -100,10 +68,10 @@ class LetterNicks : public testing::TestWithParam<LetterCase> {};
 TEST_P(LetterNicks, AreTheGeneratorsForTheSeed)
 {
     const LetterCase& c = GetParam();
-    const Result r = runCli({QStringLiteral("--seed"), QString::number(c.seed),
-                             QStringLiteral("--count"), QString::number(c.count),
-                             QStringLiteral("--field"), QString::fromUtf8(c.pattern),
-                             QStringLiteral("--raw")});
+    const Result r = clitest::run({QStringLiteral("--seed"), QString::number(c.seed),
+                                   QStringLiteral("--count"), QString::number(c.count),
+                                   QStringLiteral("--field"), QString::fromUtf8(c.pattern),
+                                   QStringLiteral("--raw")});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, model::nickFile(letterNicks(c.seed, c.masks, c.count)));
@@ -138,8 +106,8 @@ TEST(PinnedNicks, AreThoseTheWindowMakesForTheSeed)
         {"86399999", "pppppppp", {":)$>}()\"", "++\\~!$_)"}},
     };
     for (const Pinned& c : cases) {
-        const Result r = runCli({"--seed", c.seed, "--count", QString::number(c.nicks.size()),
-                                 "--field", c.pattern, "--raw"});
+        const Result r = clitest::run({"--seed", c.seed, "--count", QString::number(c.nicks.size()),
+                                       "--field", c.pattern, "--raw"});
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.out, model::nickFile(c.nicks)) << "seed " << c.seed;
     }
@@ -147,7 +115,7 @@ TEST(PinnedNicks, AreThoseTheWindowMakesForTheSeed)
 
 TEST(Output, IsUtf8WithLineFeedsByDefault)
 {
-    const Result r = runCli(args({"--seed", "7", "--count", "30", "--field", "CV[dV]"}));
+    const Result r = clitest::run(args({"--seed", "7", "--count", "30", "--field", "CV[dV]"}));
     ASSERT_EQ(r.status, 0) << r.err;
     std::string expected;
     for (const std::string& nick : letterNicks(7, {4, 8, 16 | 8}, 30))
@@ -158,14 +126,14 @@ TEST(Output, IsUtf8WithLineFeedsByDefault)
 
 TEST(Output, CountDefaultsToFifty)
 {
-    const Result r = runCli(args({"--seed", "5", "--field", "d", "--raw"}));
+    const Result r = clitest::run(args({"--seed", "5", "--field", "d", "--raw"}));
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, model::nickFile(letterNicks(5, {16}, 50)));
 }
 
 TEST(Output, SeedlessRunsStillMakeTheNicksAsked)
 {
-    const Result r = runCli(args({"--count", "3", "--field", "ccc", "--verbose"}));
+    const Result r = clitest::run(args({"--count", "3", "--field", "ccc", "--verbose"}));
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.size(), 3u * 4u);
     EXPECT_NE(r.err.find("seed: "), std::string::npos);
@@ -175,8 +143,8 @@ TEST_F(Tool, RulesLeaveOutEveryNickWithAForbiddenFragment)
 {
     const QString a = file("a.txt", "5\r\nx");
     const QString b = file("b.txt", "\r\n0\r\n");
-    const Result r = runCli({"--seed", "3", "--count", "300", "--field", "dd", "--rules", a,
-                             "--rules", b, "--raw", "--verbose"});
+    const Result r = clitest::run({"--seed", "3", "--count", "300", "--field", "dd", "--rules", a,
+                                   "--rules", b, "--raw", "--verbose"});
     EXPECT_EQ(r.status, 0) << r.err;
     const auto nicks = letterNicks(3, {16, 16}, 300, {"5", "x", "0"});
     EXPECT_EQ(r.out, model::nickFile(nicks));
@@ -188,8 +156,8 @@ TEST_F(Tool, PieceNicksAreTheGeneratorsForTheSeed)
     const std::vector<std::string> lines = {"ab", "", "\xEA\xEE\xF2", "0123456789", "q w"};
     const QString pieces = file("pieces.txt", "ab\r\n\r\n\xEA\xEE\xF2\r\n0123456789\r\nq w");
     for (int k : {1, 2, 16}) {
-        const Result r = runCli({"--seed", "99", "--count", "60", "--pieces", pieces,
-                                 "--per-nick", QString::number(k), "--raw"});
+        const Result r = clitest::run({"--seed", "99", "--count", "60", "--pieces", pieces,
+                                       "--per-nick", QString::number(k), "--raw"});
         EXPECT_EQ(r.status, 0) << r.err;
         model::Lcg g{99};
         std::vector<std::string> nicks;
@@ -202,7 +170,7 @@ TEST_F(Tool, PieceNicksAreTheGeneratorsForTheSeed)
 TEST_F(Tool, PiecesPerNickDefaultsToTwo)
 {
     const QString pieces = file("pieces.txt", "ab\r\ncd\r\n");
-    const Result r = runCli({"--seed", "8", "--count", "20", "--pieces", pieces});
+    const Result r = clitest::run({"--seed", "8", "--count", "20", "--pieces", pieces});
     EXPECT_EQ(r.status, 0) << r.err;
     model::Lcg g{8};
     std::string expected;
@@ -216,8 +184,8 @@ TEST_F(Tool, PiecesPerNickDefaultsToTwo)
 TEST_F(Tool, RulesRejectingEverythingStopAtTheAttemptLimit)
 {
     const QString rules = file("digits.txt", "0\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n");
-    const Result r = runCli({"--seed", "1", "--count", "5", "--field", "d", "--rules", rules,
-                             "--verbose"});
+    const Result r = clitest::run({"--seed", "1", "--count", "5", "--field", "d", "--rules", rules,
+                                   "--verbose"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("Не могу сгенерить ник.\nВыберите другие настройки.\n"
@@ -233,7 +201,7 @@ TEST_F(Tool, PieceModeStopsAtItsOwnLimit)
 {
     const QString pieces = file("pieces.txt", "ab\r\ncd\r\n");
     const QString rules = file("rules.txt", "a\r\nc\r\n");
-    const Result r = runCli({"--seed", "1", "--pieces", pieces, "--rules", rules, "--verbose"});
+    const Result r = clitest::run({"--seed", "1", "--pieces", pieces, "--rules", rules, "--verbose"});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("candidates built: 10000\n"), std::string::npos) << r.err;
 }
@@ -242,7 +210,7 @@ TEST_F(Tool, APiecesFileOfOneLineIsRefusedAtLoad)
 {
     for (const char* text : {"", "one line\r\n", "one line\n"}) {
         const QString pieces = file("pieces.txt", text);
-        const Result r = runCli({"--pieces", pieces});
+        const Result r = clitest::run({"--pieces", pieces});
         EXPECT_EQ(r.status, 1) << text;
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, "В файле слишком мало \"кусочков\"\nВыберите другой файл\n");
@@ -253,7 +221,7 @@ TEST_F(Tool, APiecesFileThatIsAlsoARuleFileIsRefused)
 {
     const QString pieces = file("pieces.txt", "ab\r\ncd\r\n");
     const QString sameFileOtherSpelling = dir.path() + QStringLiteral("/./pieces.txt");
-    const Result r = runCli({"--pieces", pieces, "--rules", sameFileOtherSpelling});
+    const Result r = clitest::run({"--pieces", pieces, "--rules", sameFileOtherSpelling});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "Файл с \"кусочками\" совпадает с фалом с правилами.\nВыберите разные файлы\n");
@@ -275,11 +243,11 @@ TEST_P(MissingFile, StopsBeforeTheRunNamingTheFile)
     QDir(dir.path()).mkdir(QStringLiteral("folder"));
     const QString pieces = file("pieces.txt", "ab\r\ncd\r\n");
     const QString name = QString::fromUtf8(GetParam().path);
-    const QString path = name.startsWith(u'/') ? name : dir.filePath(name);
+    const QString path = name.startsWith(u'/') ? name : dir.path(name);
     QStringList arguments = {QString::fromUtf8(GetParam().option), path};
     if (arguments.first() == "--rules")
         arguments << "--pieces" << pieces;
-    const Result r = runCli(arguments);
+    const Result r = clitest::run(arguments);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, path.toStdString() + ": " + GetParam().message + "\n");
@@ -315,7 +283,7 @@ TEST_P(UsageError, ExitsWithTwoAndAShortUsage)
     QStringList arguments;
     for (const char* a : GetParam().arguments)
         arguments << QString::fromUtf8(a);
-    const Result r = runCli(arguments);
+    const Result r = clitest::run(arguments);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
@@ -353,7 +321,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Help, ExplainsTheOptionsWithAnExampleOfEachMode)
 {
-    const Result r = runCli(args({"--help"}));
+    const Result r = clitest::run(args({"--help"}));
     EXPECT_EQ(r.status, 0);
     for (const char* part : {"--count", "--field", "--pieces", "--per-nick", "--rules", "--seed",
                              "--raw", "--output", "--verbose", "Examples:", "--field 'cv[cd]Vr'",
@@ -366,7 +334,7 @@ TEST(Help, ExplainsTheOptionsWithAnExampleOfEachMode)
 TEST_F(Tool, OutputWritesANickFileInPlaceOfTheOldOne)
 {
     const QString out = file("nicks.txt", "old contents that are longer than the new ones\r\n");
-    const Result r = runCli({"--seed", "11", "--count", "4", "--field", "Vc", "--output", out});
+    const Result r = clitest::run({"--seed", "11", "--count", "4", "--field", "Vc", "--output", out});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(read(out), model::nickFile(letterNicks(11, {8, 1}, 4)));
@@ -377,7 +345,7 @@ TEST_F(Tool, ARefusedSettingLeavesTheNickFileAlone)
 {
     const QString out = file("nicks.txt", "keep me\r\n");
     const QString pieces = file("pieces.txt", "ab\r\ncd\r\n");
-    const Result r = runCli({"--pieces", pieces, "--rules", pieces, "--output", out});
+    const Result r = clitest::run({"--pieces", pieces, "--rules", pieces, "--output", out});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(read(out), "keep me\r\n");
 }
@@ -386,25 +354,25 @@ TEST_F(Tool, AStoppedRunStillWritesTheNickFile)
 {
     const QString out = file("nicks.txt", "old\r\n");
     const QString rules = file("rules.txt", "a\r\ne\r\ni\r\no\r\nu\r\ny\r\n");
-    const Result r = runCli({"--seed", "1", "--count", "3", "--field", "v", "--rules", rules,
-                             "--output", out});
+    const Result r = clitest::run({"--seed", "1", "--count", "3", "--field", "v", "--rules", rules,
+                                   "--output", out});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(read(out), "") << "the run made no nick, and the file says so";
 }
 
 TEST_F(Tool, ANickFileThatCannotBeCreatedStopsBeforeTheRun)
 {
-    const QString out = dir.filePath(QStringLiteral("nowhere/nicks.txt"));
-    const Result r = runCli({"--field", "c", "--output", out});
+    const QString out = dir.path(QStringLiteral("nowhere/nicks.txt"));
+    const Result r = clitest::run({"--field", "c", "--output", out});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "Cannot create file " + out.toStdString() + ".\n");
 }
 
 TEST_F(Tool, ANickFileIsNeverPutInThePlaceOfAPipe)
 {
-    const QString pipe = dir.filePath(QStringLiteral("pipe"));
+    const QString pipe = dir.path(QStringLiteral("pipe"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
-    const Result r = runCli({"--field", "c", "--output", pipe});
+    const Result r = clitest::run({"--field", "c", "--output", pipe});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "Cannot create file " + pipe.toStdString() + ".\n");
     struct stat st {};
@@ -415,8 +383,8 @@ TEST_F(Tool, ANickFileIsNeverPutInThePlaceOfAPipe)
 TEST(WriteError, OnStandardOutputIsReported)
 {
     for (const char* mode : {"--raw", "--verbose"}) {
-        const Result r = runCli(args({"--count", "100000", "--field", "cvcv", mode}),
-                                QStringLiteral("/dev/full"));
+        const Result r = clitest::runToFile(args({"--count", "100000", "--field", "cvcv", mode}),
+                                            QStringLiteral("/dev/full"));
         EXPECT_EQ(r.status, 1) << mode;
         EXPECT_NE(r.err.find("Stream write error.\n"), std::string::npos) << r.err;
     }
