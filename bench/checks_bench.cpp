@@ -108,10 +108,9 @@ void BM_ReadLinesOnly(benchmark::State& state)
 {
     const std::string& path = takenFile();
     for (auto _ : state) {
-        gen::CachedFile file;
-        file.reload(path);
+        const gen::DecodedText file = gen::readTextFile(path);
         std::size_t lines = 0;
-        for (gen::LineReader reader(file.bytes()); !reader.atEnd(); reader.next())
+        for (gen::LineReader reader(file.text); !reader.atEnd(); reader.next())
             ++lines;
         benchmark::DoNotOptimize(lines);
     }
