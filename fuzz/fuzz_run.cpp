@@ -166,7 +166,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         host.rules().add(path.toStdString());
         for (const auto& [known, bytes] : {std::pair(rulePath, ruleBytes), std::pair(piecePath, pieceBytes)})
             if (path.toStdString() == known)
-                for (std::string& line : naive::lines(gen::decodeText(bytes).text))
+                for (std::string& line : naive::lines(gen::decodeText(std::string(bytes)).text))
                     // A line with a stand-in for a character Windows-1251 lacks
                     // matches nothing; leaving out every "?" line is simpler.
                     if (line.find('?') == std::string::npos)
@@ -179,7 +179,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 return 0;
             if (host.pieces().load(piecePath) == gen::PiecesFile::LoadResult::TooFewLines)
                 return 0;
-            pieceLines = naive::lines(gen::decodeText(pieceBytes).text);
+            pieceLines = naive::lines(gen::decodeText(std::string(pieceBytes)).text);
             check(host.pieces().count() == pieceLines.size());
             std::sort(pieceLines.begin(), pieceLines.end());
             pieceLines.erase(std::unique(pieceLines.begin(), pieceLines.end()), pieceLines.end());
