@@ -17,7 +17,7 @@ struct AliasColumn {
 // summing to total, a column j in [0, k) and a u in [0, total), each drawn
 // uniformly, pick entry i for exactly counts[i] * k of the k * total pairs.
 // Two draws and one comparison choose among any number of entries. At most
-// 256 counts, none of them 0.
+// 256 counts, not all 0; an entry of count 0 is never picked.
 inline void buildAlias(std::span<const std::uint32_t> counts, std::span<AliasColumn> columns)
 {
     const std::size_t k = counts.size();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,14 @@ constexpr unsigned char upperCase(unsigned char c)
         return 0xA8;
     return c;
 }
+
+// lowerCase as a table, for loops over many characters.
+inline constexpr std::array<unsigned char, 256> LowerCases = [] {
+    std::array<unsigned char, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[c] = lowerCase(static_cast<unsigned char>(c));
+    return table;
+}();
 
 // The text with every Latin and Russian letter in lower case.
 inline std::string foldCase(std::string_view text)

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cstring>
 
 #include "Case.h"
 #include "TextFile.h"
@@ -11,32 +10,7 @@
 namespace gen {
 namespace {
 
-// The hash of a folded text, eight bytes at a time.
-std::uint64_t hashOf(std::string_view text)
-{
-    std::uint64_t hash = text.size();
-    for (std::size_t at = 0; at < text.size(); at += 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, text.data() + at, std::min<std::size_t>(8, text.size() - at));
-        hash = std::rotl((hash ^ word) * 0x9E3779B97F4A7C15ull, 29);
-    }
-    return hash * 0xBF58476D1CE4E5B9ull;
-}
-
-constexpr std::array<char, 256> Folded = [] {
-    std::array<char, 256> table{};
-    for (int c = 0; c < 256; ++c)
-        table[c] = static_cast<char>(lowerCase(static_cast<unsigned char>(c)));
-    return table;
-}();
-
 std::uint8_t tagOf(std::uint64_t hash) { return static_cast<std::uint8_t>(hash >> 24); }
-
-// The filter's two bits for a hash, from bits the slots and tags do not use.
-std::uint64_t filterBit(std::uint64_t hash, int which, std::uint64_t mask)
-{
-    return (which == 0 ? hash : hash >> 32) & mask;
-}
 
 }  // namespace
 
@@ -91,16 +65,16 @@ void ExampleSet::build(const LikeExamples& examples)
     filter_.assign(size / 8 + 1, 0);  // 16 bits per example
     filterMask_ = size * 8 - 1;
     for (std::size_t i = 0; i < examples.count(); ++i) {
-        const std::string folded = foldCase(examples[i]);
-        const std::uint64_t hash = hashOf(folded);
-        if (find(hash, folded)->length != 0)
+        const std::string_view example = examples[i];
+        const std::uint64_t hash = FoldedHash::of(example);
+        if (find(hash, example)->length != 0)
             continue;
         std::size_t at = hash >> shift_;
         while (slots_[at].length != 0)
             at = (at + 1) & mask;
         slots_[at] = Slot{static_cast<std::uint32_t>(text_.size()),
-                          static_cast<std::uint8_t>(folded.size()), tagOf(hash)};
-        text_.append(folded);
+                          static_cast<std::uint8_t>(example.size()), tagOf(hash)};
+        text_.append(foldCase(example));
         for (const int which : {0, 1}) {
             const std::uint64_t bit = filterBit(hash, which, filterMask_);
             filter_[bit / 64] |= std::uint64_t{1} << (bit % 64);
@@ -109,34 +83,32 @@ void ExampleSet::build(const LikeExamples& examples)
     text_.shrink_to_fit();
 }
 
-const ExampleSet::Slot* ExampleSet::find(std::uint64_t hash, std::string_view folded) const
+// The slot of the example that the text equals with its case folded, or a
+// free one.
+const ExampleSet::Slot* ExampleSet::find(std::uint64_t hash, std::string_view text) const
 {
     const std::size_t mask = slots_.size() - 1;
+    const auto equal = [this, text](const Slot& slot) {
+        const char* folded = text_.data() + slot.offset;
+        for (std::size_t i = 0; i < text.size(); ++i)
+            if (static_cast<char>(LowerCases[static_cast<unsigned char>(text[i])]) != folded[i])
+                return false;
+        return true;
+    };
     for (std::size_t i = hash >> shift_;; i = (i + 1) & mask) {
         const Slot& slot = slots_[i];
         if (slot.length == 0)
             return &slot;
-        if (slot.tag == tagOf(hash) && slot.length == folded.size()
-            && std::memcmp(text_.data() + slot.offset, folded.data(), folded.size()) == 0)
+        if (slot.tag == tagOf(hash) && slot.length == text.size() && equal(slot))
             return &slot;
     }
 }
 
-bool ExampleSet::contains(std::string_view candidate) const
+bool ExampleSet::found(std::string_view candidate, std::uint64_t hash) const
 {
-    if (candidate.empty() || candidate.size() > LikeExamples::MaxLength || slots_.empty())
+    if (candidate.empty() || candidate.size() > LikeExamples::MaxLength)
         return false;
-    std::array<char, LikeExamples::MaxLength> folded;
-    for (std::size_t i = 0; i < candidate.size(); ++i)
-        folded[i] = Folded[static_cast<unsigned char>(candidate[i])];
-    const std::string_view text(folded.data(), candidate.size());
-    const std::uint64_t hash = hashOf(text);
-    for (const int which : {0, 1}) {
-        const std::uint64_t bit = filterBit(hash, which, filterMask_);
-        if ((filter_[bit / 64] >> (bit % 64) & 1) == 0)
-            return false;
-    }
-    return find(hash, text)->length != 0;
+    return find(hash, candidate)->length != 0;
 }
 
 std::size_t ExampleSet::bytes() const

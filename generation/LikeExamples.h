@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Case.h"
+
 namespace gen {
 
 // The examples a run in their style learns from: the non-empty lines of at
@@ -40,12 +42,49 @@ private:
     std::size_t longest_ = 0;
 };
 
+// The hash of a text with the case of its Latin and Russian letters folded,
+// taken a character at a time, so that a nick can be hashed as it is drawn:
+// a polynomial in the folded characters, mixed at the end.
+class FoldedHash {
+public:
+    static constexpr std::uint64_t Start = 0xCBF29CE484222325ull;
+    static constexpr std::uint64_t Multiplier = 0x9E3779B97F4A7C15ull;
+    // What a character adds, never 0.
+    static constexpr std::uint64_t code(char c) { return LowerCases[static_cast<unsigned char>(c)] + 1u; }
+
+    void add(char c) { state_ = state_ * Multiplier + code(c); }
+    std::uint64_t value() const { return finish(state_); }
+    static std::uint64_t of(std::string_view text)
+    {
+        FoldedHash hash;
+        for (const char c : text)
+            hash.add(c);
+        return hash.value();
+    }
+    // Mixed so that every bit depends on every character.
+    static constexpr std::uint64_t finish(std::uint64_t state)
+    {
+        std::uint64_t z = state;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+
+private:
+    std::uint64_t state_ = Start;
+};
+
 // Tells whether a candidate equals one of the examples, ignoring the case of
 // Latin and Russian letters.
 class ExampleSet {
 public:
     void build(const LikeExamples& examples);
-    bool contains(std::string_view candidate) const;
+    bool contains(std::string_view candidate) const { return contains(candidate, FoldedHash::of(candidate)); }
+    // The same, for a candidate whose FoldedHash is known.
+    bool contains(std::string_view candidate, std::uint64_t hash) const
+    {
+        return filtered(hash) && found(candidate, hash);
+    }
     std::size_t bytes() const;
 
 private:
@@ -55,7 +94,22 @@ private:
         std::uint8_t tag = 0;
     };
 
-    const Slot* find(std::uint64_t hash, std::string_view folded) const;
+    // The filter's two bits for a hash, from bits the slots and tags do not use.
+    static std::uint64_t filterBit(std::uint64_t hash, int which, std::uint64_t mask)
+    {
+        return (which == 0 ? hash : hash >> 32) & mask;
+    }
+    // False for most hashes of no example; true for all of an example.
+    bool filtered(std::uint64_t hash) const
+    {
+        if (filter_.empty())
+            return false;
+        const std::uint64_t first = filterBit(hash, 0, filterMask_);
+        const std::uint64_t second = filterBit(hash, 1, filterMask_);
+        return (filter_[first / 64] >> (first % 64) & filter_[second / 64] >> (second % 64) & 1) != 0;
+    }
+    bool found(std::string_view candidate, std::uint64_t hash) const;
+    const Slot* find(std::uint64_t hash, std::string_view text) const;
 
     std::string text_;  // the distinct examples, folded, back to back
     std::vector<Slot> slots_;

@@ -1,9 +1,10 @@
 #include "LikeModel.h"
 
 #include <algorithm>
+#include <bit>
+#include <span>
 #include <stdexcept>
 
-#include "AliasTable.h"
 #include "KeyTable.h"
 
 namespace gen {
@@ -16,6 +17,20 @@ constexpr int LengthShift = 56;
 
 constexpr std::uint64_t maskOf(int length) { return (std::uint64_t{1} << (8 * length)) - 1; }
 constexpr int lengthOf(std::uint64_t key) { return static_cast<int>(key >> LengthShift); }
+
+// A context's alias table has a power of two of columns, the ones past its
+// characters picking nothing of their own, so that a column is drawn by a
+// shift.
+constexpr std::uint32_t tableSize(std::uint32_t characters) { return std::bit_ceil(characters); }
+constexpr std::uint8_t tableShift(std::uint32_t characters)
+{
+    return static_cast<std::uint8_t>(32 - std::countr_zero(tableSize(characters)));
+}
+// A draw below 2^(32 - shift) from the generator's seed after a step.
+constexpr std::uint32_t columnOf(std::uint32_t seed, std::uint8_t shift)
+{
+    return static_cast<std::uint32_t>(std::uint64_t{seed} >> shift);
+}
 constexpr std::uint64_t contextKey(int length, std::uint64_t symbols)
 {
     return (std::uint64_t(length) << LengthShift) | (symbols & maskOf(length));
@@ -44,6 +59,10 @@ void LikeModel::build(const LikeExamples& examples, int order)
             symbolOf_[b] = ++symbols;
             byteOf_[symbols] = static_cast<char>(b);
         }
+    hashTimes_.fill(FoldedHash::Multiplier);
+    hashTimes_[0] = 1;
+    for (int s = 1; s <= symbols; ++s)
+        hashPlus_[s] = FoldedHash::code(byteOf_[s]);
 
     // Each position is counted once, under its longest context; the shorter
     // contexts get their counts from the distinct longest ones, which are far
@@ -84,6 +103,8 @@ void LikeModel::build(const LikeExamples& examples, int order)
     std::sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.key < b.key; });
 
     columns_.reserve(pairs.size());
+    std::vector<AliasColumn> aliases;
+    aliases.reserve(pairs.size());
     std::vector<std::uint32_t> counts;
     std::vector<std::uint8_t> nexts;
     for (std::size_t i = 0; i < pairs.size(); ++i) {
@@ -91,28 +112,32 @@ void LikeModel::build(const LikeExamples& examples, int order)
         counts.push_back(pairs[i].value);
         nexts.push_back(static_cast<std::uint8_t>(pairs[i].key));
         if (i + 1 == pairs.size() || contextKey(lengthOf(pairs[i + 1].key), pairs[i + 1].key >> 8) != key) {
-            addContext(key, counts, nexts);
+            addContext(key, counts, nexts, aliases);
             counts.clear();
             nexts.clear();
         }
     }
     keys_.shrink_to_fit();
     nodes_.shrink_to_fit();
-    link();
+    link(aliases);
 }
 
 void LikeModel::addContext(std::uint64_t key, const std::vector<std::uint32_t>& counts,
-                           const std::vector<std::uint8_t>& symbols)
+                           const std::vector<std::uint8_t>& symbols, std::vector<AliasColumn>& aliases)
 {
     std::uint32_t total = 0;
     for (const std::uint32_t c : counts)
         total += c;
     keys_.push_back(key);
-    nodes_.push_back({static_cast<std::uint32_t>(columns_.size()), static_cast<std::uint32_t>(counts.size()), total});
-    std::vector<AliasColumn> alias(counts.size());
-    buildAlias(counts, alias);
-    for (std::size_t i = 0; i < counts.size(); ++i)
-        columns_.push_back({alias[i].threshold, {}, {}, {}, {symbols[i], 0}, alias[i].alias});
+    const auto characters = static_cast<std::uint32_t>(counts.size());
+    nodes_.push_back({static_cast<std::uint32_t>(columns_.size()), characters, total});
+    std::vector<std::uint32_t> padded(tableSize(characters));
+    std::copy(counts.begin(), counts.end(), padded.begin());
+    const std::size_t from = aliases.size();
+    aliases.resize(from + padded.size());
+    buildAlias(padded, std::span(aliases).subspan(from));
+    for (std::size_t i = 0; i < padded.size(); ++i)
+        columns_.push_back({0, {}, {}, {i < counts.size() ? symbols[i] : std::uint8_t{0}, 0}});
 }
 
 bool LikeModel::chosen(std::uint32_t node) const
@@ -135,7 +160,7 @@ std::uint32_t LikeModel::following(std::uint32_t node, std::uint8_t symbol, Find
     return start_;  // never: every character of the examples is a context
 }
 
-void LikeModel::link()
+void LikeModel::link(const std::vector<AliasColumn>& aliases)
 {
     if (keys_.empty())
         return;
@@ -156,12 +181,17 @@ void LikeModel::link()
             if (columns_[k].symbol[0] != 0)
                 next[k] = following(node, columns_[k].symbol[0], find);
     }
-    layOut(next);
+    layOut(next, aliases);
 }
 
 // Puts the columns of the contexts drawn from most often first, so that a
 // run keeps few cache lines busy, and fills in where each choice leads.
-void LikeModel::layOut(const std::vector<std::uint32_t>& next)
+//
+// A column's threshold t of the context's total T becomes ceil(t * 2^32 / T):
+// for the generator's seed x after a step, the draw x * T >> 32 is below t
+// exactly when x is below that, so a seed is compared without the total. A
+// column without an alias (t = T) leads to the same place either way.
+void LikeModel::layOut(const std::vector<std::uint32_t>& next, const std::vector<AliasColumn>& aliases)
 {
     std::vector<std::uint32_t> order(keys_.size());
     for (std::uint32_t i = 0; i < order.size(); ++i)
@@ -173,76 +203,142 @@ void LikeModel::layOut(const std::vector<std::uint32_t>& next)
     std::uint32_t at = 0;
     for (const std::uint32_t node : order) {
         nodes[node].first = at;
-        at += nodes_[node].columns;
+        at += tableSize(nodes_[node].columns);
     }
-    std::vector<Column> columns(columns_.size());
+    std::vector<Column> columns(columns_.size() + 1);
+    ended_ = static_cast<std::uint32_t>(columns_.size());
+    columns[ended_] = {UINT32_MAX, {ended_, ended_}, {32, 32}, {0, 0}};
     for (std::uint32_t node = 0; node < nodes_.size(); ++node) {
         const std::uint32_t from = nodes_[node].first;
-        for (std::uint32_t k = 0; k < nodes_[node].columns; ++k) {
+        const std::uint64_t total = nodes_[node].total;
+        for (std::uint32_t k = 0; k < tableSize(nodes_[node].columns); ++k) {
             Column column = columns_[from + k];
-            const std::uint32_t alias = from + column.alias;
+            const AliasColumn own = aliases[from + k];
+            const std::uint32_t alias = from + own.alias;
+            column.threshold = own.threshold >= total
+                ? UINT32_MAX
+                : static_cast<std::uint32_t>(((std::uint64_t{own.threshold} << 32) + total - 1) / total);
             column.symbol[1] = columns_[alias].symbol[0];
-            for (const auto& [choice, target] : {std::pair{0, next[from + k]}, std::pair{1, next[alias]}}) {
-                column.first[choice] = nodes[target].first;
-                column.total[choice] = nodes[target].total;
-                column.last[choice] = static_cast<std::uint8_t>(nodes[target].columns - 1);
+            // A padding column always takes its alias: it stands for it twice.
+            std::uint32_t ownNext = next[from + k];
+            if (k >= nodes_[node].columns) {
+                column.symbol[0] = column.symbol[1];
+                ownNext = next[alias];
+            }
+            for (const auto& [choice, target] : {std::pair{0, ownNext}, std::pair{1, next[alias]}}) {
+                const bool end = column.symbol[choice] == 0;
+                column.first[choice] = end ? ended_ : nodes[target].first;
+                column.shift[choice] = end ? 32 : tableShift(nodes[target].columns);
             }
             columns[nodes[node].first + k] = column;
         }
     }
     columns_ = std::move(columns);
     nodes_ = std::move(nodes);
+    byFirst_ = std::move(order);
 }
 
 std::size_t LikeModel::bytes() const
 {
     return keys_.capacity() * sizeof(std::uint64_t) + nodes_.capacity() * sizeof(Node)
-        + columns_.capacity() * sizeof(Column) + sizeof(*this);
+        + columns_.capacity() * sizeof(Column) + byFirst_.capacity() * sizeof(std::uint32_t) + sizeof(*this);
 }
 
-// A column's count, from the alias table: its own share and the shares of
-// the columns that fall back on it, each out of columns * total.
-std::uint32_t LikeModel::countOf(std::uint32_t first, std::uint32_t columns, std::uint32_t total,
-                                 std::uint32_t column) const
+const LikeModel::Node& LikeModel::nodeAt(std::uint32_t first) const
 {
-    std::uint64_t share = columns_[first + column].threshold;
-    for (std::uint32_t j = 0; j < columns; ++j)
-        if (columns_[first + j].alias == column && j != column)
-            share += total - columns_[first + j].threshold;
-    return static_cast<std::uint32_t>(share / columns);
+    const auto at = std::partition_point(byFirst_.begin(), byFirst_.end(),
+                                         [this, first](std::uint32_t node) { return nodes_[node].first < first; });
+    return nodes_[*at];
 }
 
+// How often a symbol follows a context, from its alias table: the shares of
+// the columns that pick it, each out of columns * total.
+std::uint32_t LikeModel::countOf(std::uint32_t first, std::uint32_t columns, std::uint32_t total,
+                                 std::uint8_t symbol) const
+{
+    std::uint64_t share = 0;
+    for (std::uint32_t j = 0; j < tableSize(columns); ++j) {
+        const Column& column = columns_[first + j];
+        const bool aliased = column.symbol[1] != column.symbol[0];
+        const std::uint64_t own = aliased ? (std::uint64_t{column.threshold} * total) >> 32 : total;
+        if (column.symbol[0] == symbol)
+            share += own;
+        else if (column.symbol[1] == symbol)
+            share += total - own;
+    }
+    return static_cast<std::uint32_t>(share / tableSize(columns));
+}
+
+// The nicks are drawn a position at a time, each as drawAny draws it from
+// the program's generator but without calls and without branches: a nick
+// that has ended is at a column that draws the end again, so that it adds
+// nothing until all have ended or reached the limit.
+void LikeModel::makeSideBySide(const std::array<std::uint32_t, Lanes>& seeds, std::size_t limit,
+                               std::array<Drawn, Lanes>& out) const
+{
+    limit = std::min(limit, LikeExamples::MaxLength);
+    std::uint32_t seed[Lanes];
+    std::uint32_t at[Lanes];
+    std::size_t length[Lanes];
+    std::uint64_t hash[Lanes];
+    const Node& start = nodes_[start_];
+    for (std::size_t l = 0; l < Lanes; ++l) {
+        seed[l] = Lcg::step(seeds[l]);
+        at[l] = keys_.empty() ? 0 : start.first + columnOf(seed[l], tableShift(start.columns));
+        length[l] = 0;
+        hash[l] = FoldedHash::Start;
+    }
+    const Column* const columns = columns_.data();
+    if (keys_.empty())
+        limit = 0;
+    for (std::size_t position = 0; position < limit; ++position) {
+        std::uint32_t drawn = 0;
+        for (std::size_t l = 0; l < Lanes; ++l) {
+            const Column& column = columns[at[l]];
+            seed[l] = Lcg::step(seed[l]);
+            // The choice indexes the column's fields, so that no branch
+            // waits for it.
+            const std::size_t choice = seed[l] >= column.threshold;
+            const std::uint32_t symbol = column.symbol[choice];
+            out[l].text[position] = byteOf_[symbol];
+            length[l] += symbol != 0;
+            hash[l] = hash[l] * hashTimes_[symbol] + hashPlus_[symbol];
+            drawn |= symbol;
+            seed[l] = Lcg::step(seed[l]);
+            at[l] = column.first[choice] + columnOf(seed[l], column.shift[choice]);
+        }
+        if (drawn == 0)
+            break;
+    }
+    for (std::size_t l = 0; l < Lanes; ++l) {
+        out[l].length = length[l];
+        out[l].hash = FoldedHash::finish(hash[l]);
+    }
+}
+
+// Any source, through its interface: a column, then a value below the total.
 template <bool WithProbability>
-std::size_t LikeModel::draw(RandomSource& random, char* out, std::size_t limit, double& probability) const
+std::size_t LikeModel::drawAny(RandomSource& random, char* out, std::size_t limit, double& probability) const
 {
     std::size_t length = 0;
     if (keys_.empty())
         return length;
     std::uint32_t first = nodes_[start_].first;
-    std::uint32_t total = nodes_[start_].total;
-    std::uint32_t last = nodes_[start_].columns - 1;
+    std::uint8_t shift = tableShift(nodes_[start_].columns);
     while (length < limit) {
-        std::uint32_t k = 0;
-        std::uint32_t alias = 0;  // all ones to take the alias
-        if (last > 0) {
-            k = random.draw(last + 1);
-            alias = 0u - static_cast<std::uint32_t>(random.draw(total) >= columns_[first + k].threshold);
-            if constexpr (WithProbability) {
-                const std::uint32_t picked = alias == 0 ? k : columns_[first + k].alias;
-                probability *= static_cast<double>(countOf(first, last + 1, total, picked)) / total;
-            }
-        }
-        // Both choices are read with the column and one is kept by a mask,
-        // so no read waits for the comparison.
-        const Column& column = columns_[first + k];
-        const auto pick = [alias](std::uint32_t own, std::uint32_t other) { return own ^ ((own ^ other) & alias); };
-        const std::uint32_t symbol = pick(column.symbol[0], column.symbol[1]);
+        const Node& node = nodeAt(first);
+        const Column& column = columns_[first + random.draw(std::uint32_t{1} << (32 - shift))];
+        const std::uint32_t total = node.total;
+        const std::uint64_t u = random.draw(total);
+        const int choice = ((u << 32) + total - 1) / total < column.threshold ? 0 : 1;
+        const std::uint8_t symbol = column.symbol[choice];
+        if constexpr (WithProbability)
+            probability *= static_cast<double>(countOf(first, node.columns, total, symbol)) / total;
         if (symbol == 0)
             break;
         out[length++] = byteOf_[symbol];
-        first = pick(column.first[0], column.first[1]);
-        total = pick(column.total[0], column.total[1]);
-        last = pick(column.last[0], column.last[1]);
+        first = column.first[choice];
+        shift = column.shift[choice];
     }
     return length;
 }
@@ -250,21 +346,20 @@ std::size_t LikeModel::draw(RandomSource& random, char* out, std::size_t limit, 
 std::size_t LikeModel::make(RandomSource& random, char* out, std::size_t limit) const
 {
     double ignored = 1;
-    return draw<false>(random, out, limit, ignored);
+    return drawAny<false>(random, out, limit, ignored);
 }
 
 void LikeModel::make(RandomSource& random, std::string& nick, std::size_t limit) const
 {
     char out[LikeExamples::MaxLength];
-    double ignored = 1;
-    nick.append(out, draw<false>(random, out, std::min(limit, sizeof out), ignored));
+    nick.append(out, make(random, out, std::min(limit, sizeof out)));
 }
 
 double LikeModel::makeWithProbability(RandomSource& random, std::string& nick, std::size_t limit) const
 {
     char out[LikeExamples::MaxLength];
     double probability = 1;
-    nick.append(out, draw<true>(random, out, std::min(limit, sizeof out), probability));
+    nick.append(out, drawAny<true>(random, out, std::min(limit, sizeof out), probability));
     return probability;
 }
 
@@ -300,7 +395,7 @@ std::vector<LikeModel::Count> LikeModel::counts(const Context& context) const
     const Node& n = nodes_[*node];
     for (std::uint32_t k = 0; k < n.columns; ++k) {
         const std::uint8_t s = columns_[n.first + k].symbol[0];
-        out.push_back({s == 0 ? End : static_cast<unsigned char>(byteOf_[s]), countOf(n.first, n.columns, n.total, k)});
+        out.push_back({s == 0 ? End : static_cast<unsigned char>(byteOf_[s]), countOf(n.first, n.columns, n.total, s)});
     }
     return out;
 }

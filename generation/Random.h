@@ -20,10 +20,31 @@ public:
     void reseed(std::uint32_t seed) override { seed_ = seed; }
     std::uint32_t draw(std::uint32_t n) override
     {
-        seed_ = seed_ * 134775813u + 1u;
-        return static_cast<std::uint32_t>((std::uint64_t{seed_} * n) >> 32);
+        seed_ = step(seed_);
+        return scale(seed_, n);
     }
     std::uint32_t seed() const { return seed_; }
+
+    // The parts of a draw, for loops that keep the seed in a register.
+    static constexpr std::uint32_t step(std::uint32_t seed) { return seed * 134775813u + 1u; }
+    static constexpr std::uint32_t scale(std::uint32_t seed, std::uint32_t n)
+    {
+        return static_cast<std::uint32_t>((std::uint64_t{seed} * n) >> 32);
+    }
+
+    // Many steps at the cost of one.
+    struct Jump {
+        std::uint32_t multiplier = 1;
+        std::uint32_t increment = 0;
+        constexpr std::uint32_t operator()(std::uint32_t seed) const { return seed * multiplier + increment; }
+    };
+    static constexpr Jump jump(std::uint32_t steps)
+    {
+        Jump jump;
+        for (std::uint32_t i = 0; i < steps; ++i)
+            jump = {step(jump.multiplier) - 1u, step(jump.increment)};
+        return jump;
+    }
 
 private:
     std::uint32_t seed_;

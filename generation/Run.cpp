@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <typeinfo>
 
 #include "LetterPlan.h"
 #include "LikeRun.h"
@@ -39,10 +40,11 @@ public:
         return true;
     }
 
-    // Offers a candidate; true when the run has made all its nicks.
-    bool offer(std::string_view candidate)
+    // Offers a candidate; true when the run has made all its nicks. A run in
+    // the style of examples gives the candidate's FoldedHash too.
+    bool offer(std::string_view candidate, std::uint64_t foldedHash = 0)
     {
-        if (!likeAccepts(candidate) || !checkNik(host_, candidate)
+        if (!likeAccepts(candidate, foldedHash) || !checkNik(host_, candidate)
             || (checks_ && !checks_->accept(candidate))) {
             ++stats_.rejected;
             return false;
@@ -63,7 +65,7 @@ public:
 
 private:
     // The checks of a run in the style of examples, cheapest first.
-    bool likeAccepts(std::string_view candidate)
+    bool likeAccepts(std::string_view candidate, std::uint64_t foldedHash)
     {
         if (!like_)
             return true;
@@ -72,7 +74,7 @@ private:
             ++stats_.rejectedLength;
             return false;
         }
-        if (!like_->allowExamples && like_->examples.contains(candidate)) {
+        if (!like_->allowExamples && like_->examples.contains(candidate, foldedHash)) {
             ++stats_.rejectedExamples;
             return false;
         }
@@ -148,6 +150,12 @@ std::int64_t runPieces(RunHost& host, RandomSource& random, RunStats& stats)
     return making.made();
 }
 
+// Each candidate in the style of examples takes its draws from a block of
+// its own, this many of the run's draws from the block's start whatever it
+// uses of them. With the program's generator the blocks' starts are known
+// ahead, so that several candidates are drawn side by side.
+constexpr std::uint32_t DrawsPerCandidate = 2 * LikeExamples::MaxLength;
+
 // Nicks drawn from a model of examples; -1 when the host has none.
 std::int64_t runLike(RunHost& host, RandomSource& random, RunStats& stats)
 {
@@ -157,16 +165,50 @@ std::int64_t runLike(RunHost& host, RandomSource& random, RunStats& stats)
     const NickShape& shape = host.nickShape();
     Making making(host, stats, LikeAttemptLimit, host.count(), like);
     const std::size_t limit = like->drawLimit();
-    std::array<char, MaxNickLength> drawn{};
     std::string capitalized;
-    while (making.nextAttempt()) {
-        std::string_view candidate(drawn.data(), like->model.make(random, drawn.data(), limit));
+    // True when the run has made all its nicks.
+    const auto offer = [&](std::string_view candidate, std::uint64_t foldedHash) {
         if (shape.capitalize) {
             capitalized.assign(candidate);
             capitalizeFirstLetter(capitalized);
             candidate = capitalized;
         }
-        if (making.offer(candidate))
+        return making.offer(candidate, foldedHash);
+    };
+
+    if (typeid(random) == typeid(Lcg)) {
+        auto& lcg = static_cast<Lcg&>(random);
+        constexpr Lcg::Jump toNextBlock = Lcg::jump(DrawsPerCandidate);
+        std::array<std::uint32_t, LikeModel::Lanes> blocks{};
+        std::array<LikeModel::Drawn, LikeModel::Lanes> drawn;
+        std::uint32_t block = lcg.seed();
+        for (;;) {
+            for (std::uint32_t& start : blocks) {
+                start = block;
+                block = toNextBlock(block);
+            }
+            like->model.makeSideBySide(blocks, limit, drawn);
+            for (std::size_t l = 0; l < drawn.size(); ++l) {
+                // The generator is left where the next candidate would start.
+                if (!making.nextAttempt()) {
+                    lcg.reseed(blocks[l]);
+                    return making.made();
+                }
+                if (offer(drawn[l].view(), drawn[l].hash)) {
+                    lcg.reseed(toNextBlock(blocks[l]));
+                    return making.made();
+                }
+            }
+        }
+    }
+
+    // Any other source, a candidate at a time.
+    std::array<char, MaxNickLength> text{};
+    while (making.nextAttempt()) {
+        const std::string_view candidate(text.data(), like->model.make(random, text.data(), limit));
+        for (std::size_t used = LikeModel::drawsFor(candidate.size(), limit); used < DrawsPerCandidate; ++used)
+            random.draw(1);
+        if (offer(candidate, FoldedHash::of(candidate)))
             break;
     }
     return making.made();

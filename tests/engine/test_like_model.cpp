@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -145,20 +146,27 @@ TEST_P(LikeDraws, FollowTheAliasTables)
     EXPECT_EQ(same, c.nick);
 }
 
-// The alias tables, worked out by hand: ^ (a 2, b 1 of 3): column a always
-// a, column b b below 2, else a. ab (end, a, c, 1 each): every column its
-// own. b (end 2, a 1, c 1 of 4): column end always the end, columns a and c
-// their own below 3, else the end. ^a and a have one continuation, no draw.
+// The alias tables, worked out by hand. Each has a power of two of columns,
+// the last ones padding that always take their alias.
+//   ^ (a 2, b 1 of 3): column a always a; column b b below 2, else a.
+//   ab (end, a, c, 1 each, of 3): column end always the end; column a a
+//   below 2, else the end; column c c below 1, else a; padding c.
+//   b (end 2, a 1, c 1, of 4): columns end and a the end; column c a;
+//   padding c.
+//   ^a and a have one continuation, and c only the end: their two draws
+//   pick it whatever they are.
 INSTANTIATE_TEST_SUITE_P(
     Hand, LikeDraws,
     testing::Values(
-        DrawCase{"AnExample", {0, 0, 1, 0, 0, 0}, 32, "abab", {2, 3, 3, 3, 3, 3}, 2.0 / 3 / 3 / 3},
-        DrawCase{"EndRightAway", {1, 0, 0, 3}, 32, "b", {2, 3, 3, 4}, 1.0 / 3 * 2 / 4},
-        DrawCase{"NewName", {1, 1, 1, 0, 1, 0, 0, 0}, 32, "babab", {2, 3, 3, 4, 3, 3, 3, 3},
-                 1.0 / 3 / 4 / 3 / 3},
-        DrawCase{"AliasOfAColumn", {1, 2, 2, 1}, 32, "abc", {2, 3, 3, 3}, 2.0 / 3 / 3},
-        DrawCase{"AliasToTheEnd", {1, 0, 2, 3}, 32, "b", {2, 3, 3, 4}, 1.0 / 3 * 2 / 4},
-        DrawCase{"CutAtTheLimit", {1, 0, 1, 0, 1, 0}, 3, "bab", {2, 3, 3, 4}, 1.0 / 3 / 4}),
+        DrawCase{"AnExample", {0, 0, 0, 0, 1, 0, 0, 0, 0, 0}, 32, "abab", {2, 3, 1, 2, 4, 3, 1, 3, 4, 3},
+                 2.0 / 3 / 3 / 3},
+        DrawCase{"EndRightAway", {1, 0, 0, 3}, 32, "b", {2, 3, 4, 4}, 1.0 / 3 * 2 / 4},
+        DrawCase{"NewName", {1, 1, 2, 0, 0, 0, 1, 0, 0, 0, 0, 0}, 32, "babab",
+                 {2, 3, 4, 4, 1, 3, 4, 3, 1, 3, 4, 3}, 1.0 / 3 / 4 / 3 / 3},
+        DrawCase{"AliasOfAColumnAndPadding", {1, 2, 0, 0, 3, 1, 0, 0}, 32, "abc", {2, 3, 1, 2, 4, 3, 1, 1},
+                 2.0 / 3 / 3},
+        DrawCase{"AliasToTheEnd", {1, 0, 1, 3}, 32, "b", {2, 3, 4, 4}, 1.0 / 3 * 2 / 4},
+        DrawCase{"CutAtTheLimit", {1, 0, 2, 0, 0, 0}, 3, "bab", {2, 3, 4, 4, 1, 3}, 1.0 / 3 / 4}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class AliasTables : public testing::TestWithParam<std::vector<std::uint32_t>> {};
@@ -188,6 +196,8 @@ INSTANTIATE_TEST_SUITE_P(Counts, AliasTables,
                                          std::vector<std::uint32_t>{2, 1, 1},
                                          std::vector<std::uint32_t>{1, 1, 1, 997},
                                          std::vector<std::uint32_t>{7, 3, 100, 1, 1, 50, 2},
+                                         std::vector<std::uint32_t>{5, 2, 7, 0},
+                                         std::vector<std::uint32_t>{1, 0, 0, 0, 0, 0, 0, 0},
                                          std::vector<std::uint32_t>(256, 3)));
 
 TEST(LikeModel, OrderOneIsPairsOfNeighbours)
@@ -217,6 +227,59 @@ TEST(LikeModel, AnEmptyModelMakesNothing)
     model.make(random, nick, 32);
     EXPECT_FALSE(model.built());
     EXPECT_EQ(nick, "");
+}
+
+// Words of uneven letters, for alias tables of every shape.
+gen::LikeExamples unevenWords()
+{
+    gen::LikeExamples examples;
+    gen::Lcg words(7);
+    std::string word;
+    for (int i = 0; i < 3000; ++i) {
+        word.clear();
+        for (std::uint32_t n = 1 + words.draw(12); n > 0; --n)
+            word.push_back(static_cast<char>('a' + words.draw(1 + words.draw(26))));
+        examples.addLine(word);
+    }
+    return examples;
+}
+
+// Nicks drawn side by side are each the one make draws from its seed, with
+// the FoldedHash of its text, whether it ends first, last or at the limit.
+TEST(LikeModel, SideBySideEachNickIsTheOneMadeFromItsSeed)
+{
+    const gen::LikeExamples examples = unevenWords();
+    for (const int order : {1, 3, 6}) {
+        Model model;
+        model.build(examples, order);
+        for (const std::size_t limit : {std::size_t{32}, std::size_t{5}, std::size_t{1}}) {
+            gen::Lcg seeds(static_cast<std::uint32_t>(order * 100 + limit));
+            for (int batch = 0; batch < 5000; ++batch) {
+                std::array<std::uint32_t, Model::Lanes> starts{};
+                for (std::uint32_t& start : starts)
+                    start = seeds.draw(UINT32_MAX);
+                std::array<Model::Drawn, Model::Lanes> drawn;
+                model.makeSideBySide(starts, limit, drawn);
+                for (std::size_t l = 0; l < Model::Lanes; ++l) {
+                    gen::Lcg alone(starts[l]);
+                    std::string nick;
+                    model.make(alone, nick, limit);
+                    ASSERT_EQ(drawn[l].view(), nick) << "order " << order << ", seed " << starts[l];
+                    ASSERT_EQ(drawn[l].hash, gen::FoldedHash::of(nick));
+                }
+            }
+        }
+    }
+}
+
+TEST(LikeModel, AnEmptyModelMakesNothingSideBySide)
+{
+    std::array<Model::Drawn, Model::Lanes> drawn;
+    Model().makeSideBySide({}, 32, drawn);
+    for (const Model::Drawn& nick : drawn) {
+        EXPECT_EQ(nick.view(), "");
+        EXPECT_EQ(nick.hash, gen::FoldedHash::of(""));
+    }
 }
 
 TEST(LikeExamples, KeepNonEmptyLinesOfUpTo32Bytes)

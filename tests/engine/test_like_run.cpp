@@ -6,6 +6,7 @@
 
 #include "Case.h"
 #include "FakeHost.h"
+#include "ForwardedLcg.h"
 #include "LikeEstimate.h"
 #include "LikeRun.h"
 #include "Messages.h"
@@ -136,8 +137,52 @@ TEST(LikeRun, FixedSeedGivesTheseNicks)
     const gen::LikeRun like = likeRunOf({"anna", "anton", "alina", "oleg", "olga", "igor", "inna", "nina"}, 2);
     FakeHost host;
     run(host, like, 8, 42);
-    EXPECT_EQ(host.items, (std::vector<std::string>{"ninna", "aliga", "ninna", "antor", "antor", "igona",
-                                                     "olega", "olega"}));
+    EXPECT_EQ(host.items, (std::vector<std::string>{"alega", "antor", "olega", "aleg", "aleg", "igona", "ntor",
+                                                     "olgon"}));
+}
+
+// The program's generator lets the run draw several candidates side by side;
+// any other source gives them one at a time. Both take each candidate from
+// its own block of draws, so both make the same nicks and leave the source
+// where the next candidate would start, whether the run completes or stops
+// at the attempt limit.
+TEST(LikeRun, TheProgramsGeneratorAndAnyOtherSourceMakeTheSameRun)
+{
+    struct Case {
+        std::vector<std::string> examples;
+        int order;
+        std::int64_t count;
+        gen::RunOutcome outcome;
+    };
+    const std::vector<Case> cases = {
+        {alternating(Consonants, Vowels, 300), 3, 1000, gen::RunOutcome::Completed},
+        {alternating(Consonants, Vowels, 300), 2, 1, gen::RunOutcome::Completed},
+        {{"ab", "cd"}, 1, 10, gen::RunOutcome::AttemptLimit},  // it can only make the examples
+    };
+    for (const Case& c : cases) {
+        const gen::LikeRun like = likeRunOf(c.examples, c.order);
+        std::vector<std::vector<std::string>> made;
+        std::vector<gen::RunStats> stats;
+        gen::Lcg lcg;
+        ForwardedLcg forwarded;
+        for (gen::RandomSource* random : std::vector<gen::RandomSource*>{&lcg, &forwarded}) {
+            FakeHost host;
+            host.run_mode = gen::Mode::Like;
+            host.like = &like;
+            host.nick_count = c.count;
+            host.record_appends = false;
+            gen::FixedClock clock(77);
+            stats.emplace_back();
+            gen::generate(host, *random, clock, stats.back());
+            made.push_back(host.items);
+        }
+        EXPECT_EQ(made[0], made[1]);
+        EXPECT_EQ(lcg.seed(), forwarded.lcg.seed());
+        EXPECT_EQ(stats[0].candidates, stats[1].candidates);
+        EXPECT_EQ(stats[0].rejectedExamples, stats[1].rejectedExamples);
+        EXPECT_EQ(stats[0].outcome, c.outcome);
+        EXPECT_EQ(stats[1].outcome, c.outcome);
+    }
 }
 
 TEST(LikeRun, LengthsOutsideTheBoundsAreRejectedAndCounted)
