@@ -6,6 +6,7 @@
 // of random Russian letters is the worst case for the model's size.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -121,16 +122,22 @@ void BM_LikeBuild(benchmark::State& state)
 }
 BENCHMARK(BM_LikeBuild)->Args({1000000, 1})->Args({1000000, 0})->Unit(benchmark::kMillisecond);
 
+gen::RunStats runOnce(bench::BenchHost& host)
+{
+    gen::RunStats stats;
+    host.items = 0;
+    gen::Lcg random;
+    gen::FixedClock clock(20240601);
+    gen::generate(host, random, clock, stats);
+    benchmark::DoNotOptimize(host.bytes);
+    return stats;
+}
+
 void runNicks(benchmark::State& state, bench::BenchHost& host)
 {
     gen::RunStats stats;
-    for (auto _ : state) {
-        host.items = 0;
-        gen::Lcg random;
-        gen::FixedClock clock(20240601);
-        gen::generate(host, random, clock, stats);
-        benchmark::DoNotOptimize(host.bytes);
-    }
+    for (auto _ : state)
+        stats = runOnce(host);
     if (stats.outcome != gen::RunOutcome::Completed)
         state.SkipWithError("the run did not complete");
     state.counters["per_nick"] = benchmark::Counter(
@@ -144,33 +151,73 @@ void runNicks(benchmark::State& state, bench::BenchHost& host)
 }
 
 // The reference for making nicks: eight letters, Latin consonant and vowel.
-void BM_LikeReferenceCvcvcvcv(benchmark::State& state)
+void setUpCvcvcvcv(bench::BenchHost& host)
 {
-    bench::BenchHost host(8, {});
     host.nick_count = NickCount;
     host.pieces_per_nick = 1;
     for (int p = 1; p <= 8; ++p)
         host.switches.setTicked(p % 2 == 1 ? 1 : 2, p, true);
+}
+
+void BM_LikeReferenceCvcvcvcv(benchmark::State& state)
+{
+    bench::BenchHost host(8, {});
+    setUpCvcvcvcv(host);
     runNicks(state, host);
 }
 BENCHMARK(BM_LikeReferenceCvcvcvcv)->Unit(benchmark::kMillisecond);
 
+// A run of order `order` from 10,000 names, bounded by their lengths.
+class LikeNicks {
+public:
+    explicit LikeNicks(int order)
+    {
+        const gen::LikeExamples& from = examples(10000, true);
+        like.build(from, order);
+        like.minLength = static_cast<int>(from.shortest());
+        like.maxLength = static_cast<int>(from.longest());
+        host.nick_count = NickCount;
+        host.pieces_per_nick = 1;
+        host.run_mode = gen::Mode::Like;
+        host.like = &like;
+    }
+
+    gen::LikeRun like;
+    bench::BenchHost host;
+};
+
 void BM_LikeNicks(benchmark::State& state)
 {
-    const gen::LikeExamples& from = examples(10000, true);
-    gen::LikeRun like;
-    like.build(from, static_cast<int>(state.range(0)));
-    like.minLength = static_cast<int>(from.shortest());
-    like.maxLength = static_cast<int>(from.longest());
-    bench::BenchHost host;
-    host.nick_count = NickCount;
-    host.pieces_per_nick = 1;
-    host.run_mode = gen::Mode::Like;
-    host.like = &like;
-    runNicks(state, host);
-    state.counters["contexts"] = static_cast<double>(like.model.contexts());
-    state.counters["model_bytes"] = static_cast<double>(like.model.bytes());
+    LikeNicks nicks(static_cast<int>(state.range(0)));
+    runNicks(state, nicks.host);
+    state.counters["contexts"] = static_cast<double>(nicks.like.model.contexts());
+    state.counters["model_bytes"] = static_cast<double>(nicks.like.model.bytes());
 }
 BENCHMARK(BM_LikeNicks)->Arg(3)->Arg(6)->Unit(benchmark::kMillisecond);
+
+// Nicks of order 3 and letter nicks in turn within each iteration, so that
+// both meet the machine in the same state: the counter is the ratio of their
+// times per nick.
+void BM_LikeNicksAgainstCvcvcvcv(benchmark::State& state)
+{
+    LikeNicks nicks(3);
+    bench::BenchHost letters(8, {});
+    setUpCvcvcvcv(letters);
+    std::chrono::duration<double> like{};
+    std::chrono::duration<double> letter{};
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const gen::RunStats made = runOnce(nicks.host);
+        const auto between = std::chrono::steady_clock::now();
+        const gen::RunStats reference = runOnce(letters);
+        const auto end = std::chrono::steady_clock::now();
+        if (made.made != reference.made)
+            state.SkipWithError("the runs made different numbers of nicks");
+        like += between - start;
+        letter += end - between;
+    }
+    state.counters["ratio"] = like / letter;
+}
+BENCHMARK(BM_LikeNicksAgainstCvcvcvcv)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace

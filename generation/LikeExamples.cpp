@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 
 #include "Case.h"
 #include "TextFile.h"
@@ -74,7 +75,7 @@ void ExampleSet::build(const LikeExamples& examples)
             at = (at + 1) & mask;
         slots_[at] = Slot{static_cast<std::uint32_t>(text_.size()),
                           static_cast<std::uint8_t>(example.size()), tagOf(hash)};
-        text_.append(foldCase(example));
+        text_.append(example);
         for (const int which : {0, 1}) {
             const std::uint64_t bit = filterBit(hash, which, filterMask_);
             filter_[bit / 64] |= std::uint64_t{1} << (bit % 64);
@@ -88,10 +89,13 @@ void ExampleSet::build(const LikeExamples& examples)
 const ExampleSet::Slot* ExampleSet::find(std::uint64_t hash, std::string_view text) const
 {
     const std::size_t mask = slots_.size() - 1;
+    // Most candidates that equal an example have its case too.
     const auto equal = [this, text](const Slot& slot) {
-        const char* folded = text_.data() + slot.offset;
+        const char* example = text_.data() + slot.offset;
+        if (std::memcmp(example, text.data(), text.size()) == 0)
+            return true;
         for (std::size_t i = 0; i < text.size(); ++i)
-            if (static_cast<char>(LowerCases[static_cast<unsigned char>(text[i])]) != folded[i])
+            if (LowerCases[static_cast<unsigned char>(text[i])] != LowerCases[static_cast<unsigned char>(example[i])])
                 return false;
         return true;
     };

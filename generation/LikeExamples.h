@@ -111,7 +111,7 @@ private:
     bool found(std::string_view candidate, std::uint64_t hash) const;
     const Slot* find(std::uint64_t hash, std::string_view text) const;
 
-    std::string text_;  // the distinct examples, folded, back to back
+    std::string text_;  // the first example of each folded form, back to back
     std::vector<Slot> slots_;
     unsigned shift_ = 64;
     // Two bits per example, 16 bits of room each: most candidates that are

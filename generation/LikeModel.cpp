@@ -130,6 +130,7 @@ void LikeModel::addContext(std::uint64_t key, const std::vector<std::uint32_t>& 
         total += c;
     keys_.push_back(key);
     const auto characters = static_cast<std::uint32_t>(counts.size());
+    continuations_ += characters;
     nodes_.push_back({static_cast<std::uint32_t>(columns_.size()), characters, total});
     std::vector<std::uint32_t> padded(tableSize(characters));
     std::copy(counts.begin(), counts.end(), padded.begin());

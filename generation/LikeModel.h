@@ -53,7 +53,9 @@ public:
     bool built() const { return !keys_.empty(); }
     int order() const { return order_; }
     std::size_t contexts() const { return keys_.size(); }
-    std::size_t continuations() const { return columns_.size(); }
+    // How many characters or ends follow the contexts, each counted once per
+    // context.
+    std::size_t continuations() const { return continuations_; }
     std::size_t bytes() const;
 
     // Writes characters to out until the end is drawn or limit characters
@@ -133,6 +135,7 @@ private:
     std::vector<Column> columns_;
     std::vector<std::uint32_t> byFirst_;        // the contexts in the order of their columns
     std::uint32_t start_ = 0;
+    std::size_t continuations_ = 0;
     // A column that draws the end and leads to itself, where the end leads:
     // a nick drawn side by side with others stays there until they end.
     std::uint32_t ended_ = 0;

@@ -90,6 +90,12 @@ INSTANTIATE_TEST_SUITE_P(
                     CountCase{"UnknownLetter", {"x", false}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(LikeModel, CountsItsContextsAndWhatFollowsThem)
+{
+    EXPECT_EQ(handModel().contexts(), 9u);
+    EXPECT_EQ(handModel().continuations(), 14u);  // the sizes of the counts above
+}
+
 struct BackOffCase {
     const char* name;
     const char* beginning;
