@@ -66,7 +66,9 @@ void LikeModel::build(const LikeExamples& examples, int order)
 
     // Each position is counted once, under its longest context; the shorter
     // contexts get their counts from the distinct longest ones, which are far
-    // fewer than the positions.
+    // fewer than the positions. A longest context shorter than the order
+    // begins at the start, and a shorter one taken from a longer one cannot:
+    // the two kinds never share a key, and only the second needs adding up.
     KeyTable longest;
     for (std::size_t i = 0; i < examples.count(); ++i) {
         const std::string_view example = examples[i];
@@ -81,44 +83,54 @@ void LikeModel::build(const LikeExamples& examples, int order)
             length = std::min(length + 1, order_);
         }
     }
-    KeyTable all;
-    all.reserve(longest.size() * 2);
+    KeyTable shorter;
     for (const KeyTable::Slot& slot : longest.slots()) {
         if (slot.key == 0)
             continue;
         const int length = lengthOf(slot.key);
         const std::uint64_t context = slot.key >> 8;
         const auto next = static_cast<std::uint8_t>(slot.key);
-        for (int l = 1; l <= length; ++l)
-            all[pairKey(l, context, next)] += slot.value;
+        for (int l = 1; l < length; ++l)
+            shorter[pairKey(l, context, next)] += slot.value;
     }
-    longest = KeyTable();
 
     std::vector<KeyTable::Slot> pairs;
-    pairs.reserve(all.size());
-    for (const KeyTable::Slot& slot : all.slots())
-        if (slot.key != 0)
-            pairs.push_back(slot);
-    all = KeyTable();
+    pairs.reserve(longest.size() + shorter.size());
+    for (const KeyTable* table : {&longest, &shorter})
+        for (const KeyTable::Slot& slot : table->slots())
+            if (slot.key != 0)
+                pairs.push_back(slot);
+    longest = KeyTable();
+    shorter = KeyTable();
     std::sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.key < b.key; });
 
-    columns_.reserve(pairs.size());
+    // The pairs of a context are neighbours now; the tables are sized first.
+    const auto contextAt = [&pairs](std::size_t i) { return contextKey(lengthOf(pairs[i].key), pairs[i].key >> 8); };
+    const auto lastOfContext = [&](std::size_t i) { return i + 1 == pairs.size() || contextAt(i + 1) != contextAt(i); };
+    std::size_t contexts = 0;
+    std::size_t columns = 0;
+    for (std::size_t i = 0, first = 0; i < pairs.size(); ++i)
+        if (lastOfContext(i)) {
+            ++contexts;
+            columns += tableSize(static_cast<std::uint32_t>(i + 1 - first));
+            first = i + 1;
+        }
+    keys_.reserve(contexts);
+    nodes_.reserve(contexts);
+    columns_.reserve(columns);
     std::vector<AliasColumn> aliases;
-    aliases.reserve(pairs.size());
+    aliases.reserve(columns);
     std::vector<std::uint32_t> counts;
     std::vector<std::uint8_t> nexts;
     for (std::size_t i = 0; i < pairs.size(); ++i) {
-        const std::uint64_t key = contextKey(lengthOf(pairs[i].key), pairs[i].key >> 8);
         counts.push_back(pairs[i].value);
         nexts.push_back(static_cast<std::uint8_t>(pairs[i].key));
-        if (i + 1 == pairs.size() || contextKey(lengthOf(pairs[i + 1].key), pairs[i + 1].key >> 8) != key) {
-            addContext(key, counts, nexts, aliases);
+        if (lastOfContext(i)) {
+            addContext(contextAt(i), counts, nexts, aliases);
             counts.clear();
             nexts.clear();
         }
     }
-    keys_.shrink_to_fit();
-    nodes_.shrink_to_fit();
     link(aliases);
 }
 
