@@ -1,7 +1,8 @@
 // Nicks in the style of examples: building the model from 1,000,000 examples
 // against reading them from their file, and making 1,000,000 nicks of order
 // 3 from 10,000 examples against 1,000,000 letter nicks of cvcvcvcv, each
-// pair measured in the same run. The examples are drawn from a model of the
+// pair measured in the same run (BM_LikeNicksAgainstCvcvcvcv runs the two in
+// turn and reports the ratio). The examples are drawn from a model of the
 // starter file of names, so they have the shapes of real names; a second set
 // of random Russian letters is the worst case for the model's size.
 #include <benchmark/benchmark.h>
