@@ -289,6 +289,13 @@ std::uint32_t LikeModel::countOf(std::uint32_t first, std::uint32_t columns, std
 void LikeModel::makeSideBySide(const std::array<std::uint32_t, Lanes>& seeds, std::size_t limit,
                                std::array<Drawn, Lanes>& out) const
 {
+    if (keys_.empty() || limit == 0) {
+        for (Drawn& drawn : out) {
+            drawn.length = 0;
+            drawn.hash = FoldedHash().value();
+        }
+        return;
+    }
     limit = std::min(limit, LikeExamples::MaxLength);
     std::uint32_t seed[Lanes];
     std::uint32_t at[Lanes];
@@ -297,13 +304,11 @@ void LikeModel::makeSideBySide(const std::array<std::uint32_t, Lanes>& seeds, st
     const Node& start = nodes_[start_];
     for (std::size_t l = 0; l < Lanes; ++l) {
         seed[l] = Lcg::step(seeds[l]);
-        at[l] = keys_.empty() ? 0 : start.first + columnOf(seed[l], tableShift(start.columns));
+        at[l] = start.first + columnOf(seed[l], tableShift(start.columns));
         length[l] = 0;
         hash[l] = FoldedHash::Start;
     }
     const Column* const columns = columns_.data();
-    if (keys_.empty())
-        limit = 0;
     for (std::size_t position = 0; position < limit; ++position) {
         std::uint32_t drawn = 0;
         for (std::size_t l = 0; l < Lanes; ++l) {

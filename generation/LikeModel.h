@@ -97,7 +97,7 @@ private:
         // ceil(u * 2^32 / total) below it, take the column's own character.
         std::uint32_t threshold;
         std::uint32_t first[2];  // the next context's first column: own choice, alias
-        std::uint8_t shift[2];   // 32 less the log2 of its number of columns
+        std::uint8_t shift[2];   // 32 less the log2 of the next context's number of columns
         std::uint8_t symbol[2];  // the character drawn, 0 for the end; the same twice
                                  // when the column has no alias
     };
