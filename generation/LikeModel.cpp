@@ -18,6 +18,10 @@ constexpr int LengthShift = 56;
 constexpr std::uint64_t maskOf(int length) { return (std::uint64_t{1} << (8 * length)) - 1; }
 constexpr int lengthOf(std::uint64_t key) { return static_cast<int>(key >> LengthShift); }
 
+// At most this many counters, 16 MB, for the pairs of a full-order context
+// and the next symbol.
+constexpr std::uint64_t DensePlaces = std::uint64_t{1} << 22;
+
 // A context's alias table has a power of two of columns, the ones past its
 // characters picking nothing of their own, so that a column is drawn by a
 // shift.
@@ -69,38 +73,64 @@ void LikeModel::build(const LikeExamples& examples, int order)
     // fewer than the positions. A longest context shorter than the order
     // begins at the start, and a shorter one taken from a longer one cannot:
     // the two kinds never share a key, and only the second needs adding up.
+    //
+    // The positions under a context of the full order are counted in a plain
+    // array, indexed by the context and the next symbol as a number in base
+    // symbols + 1, when it is small: with many distinct pairs a hash table
+    // would miss the processor's caches at nearly every position.
+    const std::uint32_t base = symbols + 1u;
+    std::uint64_t places = base;
+    for (int i = 0; i < order_ && places <= DensePlaces; ++i)
+        places *= base;
+    std::vector<std::uint32_t> full(places <= DensePlaces ? places : 0);
+    const std::uint32_t contextPlaces = static_cast<std::uint32_t>(full.size() / base);
     KeyTable longest;
     for (std::size_t i = 0; i < examples.count(); ++i) {
         const std::string_view example = examples[i];
         std::uint64_t context = 0;
+        std::uint32_t place = 0;  // of the last order symbols, in base symbols + 1
         int length = 1;
         for (std::size_t p = 0;; ++p) {
             const std::uint8_t s = p < example.size() ? symbolOf_[static_cast<unsigned char>(example[p])] : 0;
-            ++longest[pairKey(length, context, s)];
+            if (length == order_ && !full.empty())
+                ++full[place * base + s];
+            else
+                ++longest[pairKey(length, context, s)];
             if (s == 0)
                 break;
             context = (context << 8) | s;
+            if (!full.empty())
+                place = (place * base + s) % contextPlaces;
             length = std::min(length + 1, order_);
         }
     }
-    KeyTable shorter;
-    for (const KeyTable::Slot& slot : longest.slots()) {
-        if (slot.key == 0)
-            continue;
-        const int length = lengthOf(slot.key);
-        const std::uint64_t context = slot.key >> 8;
-        const auto next = static_cast<std::uint8_t>(slot.key);
-        for (int l = 1; l < length; ++l)
-            shorter[pairKey(l, context, next)] += slot.value;
-    }
-
     std::vector<KeyTable::Slot> pairs;
-    pairs.reserve(longest.size() + shorter.size());
-    for (const KeyTable* table : {&longest, &shorter})
-        for (const KeyTable::Slot& slot : table->slots())
-            if (slot.key != 0)
-                pairs.push_back(slot);
+    for (std::uint32_t at = 0; at < full.size(); ++at) {
+        if (full[at] == 0)
+            continue;
+        std::uint64_t context = 0;
+        std::uint32_t rest = at / base;
+        for (int j = 0; j < order_; ++j, rest /= base)
+            context |= std::uint64_t{rest % base} << (8 * j);
+        pairs.push_back({pairKey(order_, context, static_cast<std::uint8_t>(at % base)), full[at]});
+    }
+    full = {};
+    for (const KeyTable::Slot& slot : longest.slots())
+        if (slot.key != 0)
+            pairs.push_back(slot);
     longest = KeyTable();
+
+    KeyTable shorter;
+    for (std::size_t i = 0, longestPairs = pairs.size(); i < longestPairs; ++i) {
+        const int length = lengthOf(pairs[i].key);
+        const std::uint64_t context = pairs[i].key >> 8;
+        const auto next = static_cast<std::uint8_t>(pairs[i].key);
+        for (int l = 1; l < length; ++l)
+            shorter[pairKey(l, context, next)] += pairs[i].value;
+    }
+    for (const KeyTable::Slot& slot : shorter.slots())
+        if (slot.key != 0)
+            pairs.push_back(slot);
     shorter = KeyTable();
     std::sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.key < b.key; });
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -248,6 +249,37 @@ gen::LikeExamples unevenWords()
         examples.addLine(word);
     }
     return examples;
+}
+
+// Every context of every order holds the counts found by walking the
+// examples position by position, whichever way the model adds them up.
+TEST(LikeModel, CountsEveryContextAsTheExamplesHaveIt)
+{
+    const gen::LikeExamples examples = unevenWords();
+    for (int order = Model::MinOrder; order <= Model::MaxOrder; ++order) {
+        std::map<std::pair<std::string, bool>, std::map<int, std::uint32_t>> expected;
+        for (std::size_t i = 0; i < examples.count(); ++i) {
+            const std::string_view example = examples[i];
+            for (std::size_t p = 0; p <= example.size(); ++p) {
+                const int next = p < example.size() ? static_cast<unsigned char>(example[p]) : End;
+                for (std::size_t l = 1; l <= static_cast<std::size_t>(order) && l <= p + 1; ++l) {
+                    const bool atStart = l == p + 1;
+                    const std::size_t characters = atStart ? p : l;
+                    ++expected[{std::string(example.substr(p - characters, characters)), atStart}][next];
+                }
+            }
+        }
+        Model model;
+        model.build(examples, order);
+        ASSERT_EQ(model.contexts(), expected.size()) << "order " << order;
+        for (const auto& [context, nexts] : expected) {
+            Counts counts;
+            for (const auto& [next, count] : nexts)
+                counts.push_back({next, count});
+            ASSERT_EQ(model.counts({context.first, context.second}), counts)
+                << "order " << order << ", context " << context.first << (context.second ? " at the start" : "");
+        }
+    }
 }
 
 // Nicks drawn side by side are each the one make draws from its seed, with
