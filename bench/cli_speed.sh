@@ -8,10 +8,7 @@ source "$(dirname "$0")/../scripts/deps.sh"
 ensure_packages "${BUILD_PACKAGES[@]}" libgtest-dev
 
 count="${1:-10000000}"
-BUILD="$ROOT/build-cli-release"
-cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$BUILD" --target klichkoplet-cli -j "$(njobs)" >/dev/null
-cli="$BUILD/bin/klichkoplet-cli"
+cli="$(release_program build-cli-release klichkoplet-cli)"
 
 # Seconds of one run, with nanosecond resolution.
 seconds() {

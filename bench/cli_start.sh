@@ -9,10 +9,7 @@ source "$(dirname "$0")/../scripts/deps.sh"
 ensure_packages "${BUILD_PACKAGES[@]}" libgtest-dev "${BENCH_PACKAGES[@]}"
 
 runs="${1:-100}"
-BUILD="$ROOT/build-cli-release"
-cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$BUILD" --target klichkoplet-cli -j "$(njobs)" >/dev/null
-cli="$BUILD/bin/klichkoplet-cli"
+cli="$(release_program build-cli-release klichkoplet-cli)"
 dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
 

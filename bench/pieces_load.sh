@@ -7,11 +7,7 @@ source "$(dirname "$0")/../scripts/deps.sh"
 ensure_packages cmake ninja-build g++ libgtest-dev "${BENCH_PACKAGES[@]}"
 
 mb="${1:-50}"
-BUILD="$ROOT/build-bench"
-cmake -S "$ROOT" -B "$BUILD" -G Ninja -DKLICHKOPLET_BENCH=ON -DKLICHKOPLET_ENGINE_ONLY=ON \
-    -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$BUILD" --target pieces_load -j "$(njobs)" >/dev/null
-tool="$BUILD/bin/pieces_load"
+tool="$(release_program build-bench pieces_load -DKLICHKOPLET_BENCH=ON -DKLICHKOPLET_ENGINE_ONLY=ON)"
 dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
 

@@ -30,3 +30,14 @@ ensure_packages() {
 }
 
 njobs() { nproc 2>/dev/null || echo 2; }
+
+# Builds one target in release mode in the folder named, under the
+# repository, and prints the path of the program. Further arguments go to
+# CMake's configure step.
+release_program() {
+    local dir="$ROOT/$1" target="$2"
+    shift 2
+    cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+    cmake --build "$dir" --target "$target" -j "$(njobs)" >/dev/null
+    echo "$dir/bin/$target"
+}
