@@ -10,12 +10,12 @@
 #include <stdexcept>
 #include <string>
 
-#include "CachedFile.h"
-#include "LetterField.h"
-#include "PiecesFile.h"
-#include "Random.h"
-#include "RuleFiles.h"
-#include "RunHost.h"
+#include "generation/CachedFile.h"
+#include "generation/LetterField.h"
+#include "generation/PiecesFile.h"
+#include "generation/Random.h"
+#include "generation/RuleFiles.h"
+#include "generation/RunHost.h"
 
 namespace bench {
 

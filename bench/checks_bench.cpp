@@ -10,13 +10,13 @@
 #include <stdexcept>
 #include <string>
 
-#include "BenchSetup.h"
-#include "LetterField.h"
-#include "NickChecks.h"
-#include "Random.h"
-#include "Run.h"
-#include "RunHost.h"
-#include "TextFile.h"
+#include "bench/BenchSetup.h"
+#include "generation/LetterField.h"
+#include "generation/NickChecks.h"
+#include "generation/Random.h"
+#include "generation/Run.h"
+#include "generation/RunHost.h"
+#include "generation/TextFile.h"
 
 namespace {
 

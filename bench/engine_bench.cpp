@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "BenchSetup.h"
-#include "Run.h"
+#include "bench/BenchSetup.h"
+#include "generation/Run.h"
 
 using namespace bench;
 

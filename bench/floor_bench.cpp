@@ -11,10 +11,10 @@
 #include <unordered_set>
 #include <vector>
 
-#include "Alphabets.h"
-#include "BenchSetup.h"
-#include "Run.h"
-#include "TextFile.h"
+#include "bench/BenchSetup.h"
+#include "generation/Alphabets.h"
+#include "generation/Run.h"
+#include "generation/TextFile.h"
 
 using namespace bench;
 

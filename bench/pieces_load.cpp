@@ -14,9 +14,9 @@
 
 #include <sys/resource.h>
 
-#include "PiecesFile.h"
-#include "Random.h"
-#include "TextFile.h"
+#include "generation/PiecesFile.h"
+#include "generation/Random.h"
+#include "generation/TextFile.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <string_view>
 #include <vector>
 
-#include "Interrupt.h"
-#include "LetterField.h"
-#include "NickChecks.h"
-#include "NickOutput.h"
-#include "PiecesFile.h"
-#include "RuleFiles.h"
-#include "RunHost.h"
+#include "cli/Interrupt.h"
+#include "cli/NickOutput.h"
+#include "generation/LetterField.h"
+#include "generation/NickChecks.h"
+#include "generation/PiecesFile.h"
+#include "generation/RuleFiles.h"
+#include "generation/RunHost.h"
 
 namespace cli {
 

@@ -1,4 +1,4 @@
-#include "FieldPattern.h"
+#include "cli/FieldPattern.h"
 
 namespace cli {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "LetterField.h"
+#include "generation/LetterField.h"
 
 namespace cli {
 

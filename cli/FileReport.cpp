@@ -1,4 +1,4 @@
-#include "FileReport.h"
+#include "cli/FileReport.h"
 
 namespace cli {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "TextFile.h"
+#include "generation/TextFile.h"
 
 namespace cli {
 

@@ -1,4 +1,4 @@
-#include "Inputs.h"
+#include "cli/Inputs.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "Options.h"
+#include "cli/Options.h"
 
 namespace cli {
 

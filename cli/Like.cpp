@@ -1,12 +1,12 @@
-#include "Like.h"
+#include "cli/Like.h"
 
 #include <QCoreApplication>
 
 #include <algorithm>
 
-#include "AppError.h"
-#include "LikeEstimate.h"
-#include "Tool.h"
+#include "cli/Tool.h"
+#include "generation/AppError.h"
+#include "generation/LikeEstimate.h"
 
 namespace cli {
 namespace {

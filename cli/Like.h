@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "LikeModel.h"
-#include "LikeRun.h"
-#include "Run.h"
+#include "generation/LikeModel.h"
+#include "generation/LikeRun.h"
+#include "generation/Run.h"
 
 namespace cli {
 

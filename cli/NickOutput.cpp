@@ -1,4 +1,4 @@
-#include "NickOutput.h"
+#include "cli/NickOutput.h"
 
 #include <QByteArray>
 
@@ -6,10 +6,10 @@
 #include <string>
 #include <unistd.h>
 
-#include "AppError.h"
-#include "Cp1251.h"
-#include "Interrupt.h"
-#include "Messages.h"
+#include "cli/Interrupt.h"
+#include "generation/AppError.h"
+#include "generation/Messages.h"
+#include "ui/Cp1251.h"
 
 namespace cli {
 

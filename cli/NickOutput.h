@@ -7,7 +7,7 @@
 #include <memory>
 #include <string_view>
 
-#include "NickFile.h"
+#include "ui/NickFile.h"
 
 namespace cli {
 

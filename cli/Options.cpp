@@ -1,4 +1,4 @@
-#include "Options.h"
+#include "cli/Options.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -6,8 +6,8 @@
 
 #include <limits>
 
-#include "Like.h"
-#include "Pattern.h"
+#include "cli/Like.h"
+#include "cli/Pattern.h"
 
 namespace cli {
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "Like.h"
-#include "NickOutput.h"
-#include "RunHost.h"
+#include "cli/Like.h"
+#include "cli/NickOutput.h"
+#include "generation/RunHost.h"
 
 namespace cli {
 

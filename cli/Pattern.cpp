@@ -1,9 +1,9 @@
-#include "Pattern.h"
+#include "cli/Pattern.h"
 
 #include <QCoreApplication>
 #include <QString>
 
-#include "Cp1251.h"
+#include "ui/Cp1251.h"
 
 namespace cli {
 namespace {

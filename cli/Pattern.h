@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "LetterField.h"
+#include "generation/LetterField.h"
 
 namespace cli {
 

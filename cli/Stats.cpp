@@ -1,17 +1,17 @@
-#include "Stats.h"
+#include "cli/Stats.h"
 
 #include <QCoreApplication>
 
 #include <cmath>
 #include <string>
 
-#include "AppError.h"
-#include "CliHost.h"
-#include "LetterPlan.h"
-#include "Like.h"
-#include "Messages.h"
-#include "Pattern.h"
-#include "Tool.h"
+#include "cli/CliHost.h"
+#include "cli/Like.h"
+#include "cli/Pattern.h"
+#include "cli/Tool.h"
+#include "generation/AppError.h"
+#include "generation/LetterPlan.h"
+#include "generation/Messages.h"
 
 namespace cli {
 namespace {

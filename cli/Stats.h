@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "Options.h"
-#include "NickSpace.h"
+#include "cli/Options.h"
+#include "generation/NickSpace.h"
 
 namespace cli {
 

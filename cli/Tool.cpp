@@ -1,4 +1,4 @@
-#include "Tool.h"
+#include "cli/Tool.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,17 +13,17 @@
 #include <vector>
 #include <unistd.h>
 
-#include "AppError.h"
-#include "CliHost.h"
-#include "FileReport.h"
-#include "Inputs.h"
-#include "Interrupt.h"
-#include "Messages.h"
-#include "Pattern.h"
-#include "Random.h"
-#include "Run.h"
-#include "Stats.h"
-#include "TextFile.h"
+#include "cli/CliHost.h"
+#include "cli/FileReport.h"
+#include "cli/Inputs.h"
+#include "cli/Interrupt.h"
+#include "cli/Pattern.h"
+#include "cli/Stats.h"
+#include "generation/AppError.h"
+#include "generation/Messages.h"
+#include "generation/Random.h"
+#include "generation/Run.h"
+#include "generation/TextFile.h"
 
 namespace cli {
 namespace {

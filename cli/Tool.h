@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "NickShape.h"
-#include "Options.h"
+#include "cli/Options.h"
+#include "generation/NickShape.h"
 
 namespace cli {
 

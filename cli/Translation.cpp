@@ -1,4 +1,4 @@
-#include "Translation.h"
+#include "cli/Translation.h"
 
 #include <QCoreApplication>
 #include <QLocale>

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <optional>
 
-#include "Inputs.h"
-#include "Interrupt.h"
-#include "Options.h"
-#include "Tool.h"
-#include "Translation.h"
+#include "cli/Inputs.h"
+#include "cli/Interrupt.h"
+#include "cli/Options.h"
+#include "cli/Tool.h"
+#include "cli/Translation.h"
 
 int main(int argc, char* argv[])
 {

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "NaiveLines.h"
-#include "RuleSet.h"
-#include "TextFile.h"
+#include "fuzz/NaiveLines.h"
+#include "generation/RuleSet.h"
+#include "generation/TextFile.h"
 
 namespace {
 

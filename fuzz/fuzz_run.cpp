@@ -18,15 +18,15 @@
 #include <utility>
 #include <vector>
 
-#include "Alphabets.h"
-#include "AppError.h"
-#include "CliHost.h"
-#include "NaiveLines.h"
-#include "Options.h"
-#include "Pattern.h"
-#include "Random.h"
-#include "Run.h"
-#include "TextFile.h"
+#include "cli/CliHost.h"
+#include "cli/Options.h"
+#include "cli/Pattern.h"
+#include "fuzz/NaiveLines.h"
+#include "generation/Alphabets.h"
+#include "generation/AppError.h"
+#include "generation/Random.h"
+#include "generation/Run.h"
+#include "generation/TextFile.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "AppError.h"
+#include "generation/AppError.h"
 
 namespace gen {
 

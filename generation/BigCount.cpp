@@ -1,4 +1,4 @@
-#include "BigCount.h"
+#include "generation/BigCount.h"
 
 #include <algorithm>
 #include <cmath>

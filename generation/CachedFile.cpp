@@ -1,4 +1,4 @@
-#include "CachedFile.h"
+#include "generation/CachedFile.h"
 
 #include <cerrno>
 #include <chrono>

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "TextFile.h"
+#include "generation/TextFile.h"
 
 namespace gen {
 

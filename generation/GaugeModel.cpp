@@ -1,4 +1,4 @@
-#include "GaugeModel.h"
+#include "generation/GaugeModel.h"
 
 #include <algorithm>
 

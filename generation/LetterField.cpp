@@ -1,4 +1,4 @@
-#include "LetterField.h"
+#include "generation/LetterField.h"
 
 #include <algorithm>
 

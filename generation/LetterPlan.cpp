@@ -1,4 +1,4 @@
-#include "LetterPlan.h"
+#include "generation/LetterPlan.h"
 
 namespace gen {
 

@@ -5,10 +5,10 @@
 #include <optional>
 #include <string_view>
 
-#include "Alphabets.h"
-#include "LetterField.h"
-#include "NickShape.h"
-#include "Random.h"
+#include "generation/Alphabets.h"
+#include "generation/LetterField.h"
+#include "generation/NickShape.h"
+#include "generation/Random.h"
 
 namespace gen {
 

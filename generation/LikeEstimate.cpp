@@ -1,11 +1,11 @@
-#include "LikeEstimate.h"
+#include "generation/LikeEstimate.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <unordered_set>
 
-#include "Random.h"
+#include "generation/Random.h"
 
 namespace gen {
 

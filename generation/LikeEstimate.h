@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "LikeRun.h"
+#include "generation/LikeRun.h"
 
 namespace gen {
 

@@ -1,12 +1,12 @@
-#include "LikeExamples.h"
+#include "generation/LikeExamples.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
 
-#include "Case.h"
-#include "TextFile.h"
+#include "generation/Case.h"
+#include "generation/TextFile.h"
 
 namespace gen {
 namespace {

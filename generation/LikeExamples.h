@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Case.h"
+#include "generation/Case.h"
 
 namespace gen {
 

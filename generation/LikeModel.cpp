@@ -1,11 +1,11 @@
-#include "LikeModel.h"
+#include "generation/LikeModel.h"
 
 #include <algorithm>
 #include <bit>
 #include <span>
 #include <stdexcept>
 
-#include "KeyTable.h"
+#include "generation/KeyTable.h"
 
 namespace gen {
 namespace {

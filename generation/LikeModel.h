@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "AliasTable.h"
-#include "LikeExamples.h"
-#include "Random.h"
+#include "generation/AliasTable.h"
+#include "generation/LikeExamples.h"
+#include "generation/Random.h"
 
 namespace gen {
 

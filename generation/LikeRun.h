@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "LikeExamples.h"
-#include "LikeModel.h"
+#include "generation/LikeExamples.h"
+#include "generation/LikeModel.h"
 
 namespace gen {
 

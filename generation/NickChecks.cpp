@@ -1,8 +1,8 @@
-#include "NickChecks.h"
+#include "generation/NickChecks.h"
 
 #include <algorithm>
 
-#include "Script.h"
+#include "generation/Script.h"
 
 namespace gen {
 namespace {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "NickSet.h"
-#include "TakenNames.h"
+#include "generation/NickSet.h"
+#include "generation/TakenNames.h"
 
 namespace gen {
 

@@ -1,4 +1,4 @@
-#include "NickSet.h"
+#include "generation/NickSet.h"
 
 #include <algorithm>
 #include <bit>

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "Case.h"
-#include "LetterField.h"
+#include "generation/Case.h"
+#include "generation/LetterField.h"
 
 namespace gen {
 

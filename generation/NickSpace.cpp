@@ -1,4 +1,4 @@
-#include "NickSpace.h"
+#include "generation/NickSpace.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,10 +6,10 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "LetterPlan.h"
-#include "PiecesFile.h"
-#include "Run.h"
-#include "Script.h"
+#include "generation/LetterPlan.h"
+#include "generation/PiecesFile.h"
+#include "generation/Run.h"
+#include "generation/Script.h"
 
 namespace gen {
 namespace {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "BigCount.h"
+#include "generation/BigCount.h"
 
 namespace gen {
 

@@ -1,10 +1,10 @@
-#include "PiecesFile.h"
+#include "generation/PiecesFile.h"
 
 #include <algorithm>
 #include <limits>
 #include <vector>
 
-#include "CachedFile.h"
+#include "generation/CachedFile.h"
 
 namespace gen {
 namespace {

@@ -1,4 +1,4 @@
-#include "Random.h"
+#include "generation/Random.h"
 
 #include <chrono>
 

@@ -1,9 +1,9 @@
-#include "RuleFiles.h"
+#include "generation/RuleFiles.h"
 
 #include <algorithm>
 
-#include "CachedFile.h"
-#include "RuleSet.h"
+#include "generation/CachedFile.h"
+#include "generation/RuleSet.h"
 
 namespace gen {
 

@@ -1,10 +1,10 @@
-#include "RuleSet.h"
+#include "generation/RuleSet.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
 
-#include "TextFile.h"
+#include "generation/TextFile.h"
 
 namespace gen {
 namespace {

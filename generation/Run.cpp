@@ -1,16 +1,16 @@
-#include "Run.h"
+#include "generation/Run.h"
 
 #include <array>
 #include <optional>
 #include <string>
 #include <typeinfo>
 
-#include "LetterPlan.h"
-#include "LikeRun.h"
-#include "Messages.h"
-#include "NickChecks.h"
-#include "PiecesFile.h"
-#include "RuleFiles.h"
+#include "generation/LetterPlan.h"
+#include "generation/LikeRun.h"
+#include "generation/Messages.h"
+#include "generation/NickChecks.h"
+#include "generation/PiecesFile.h"
+#include "generation/RuleFiles.h"
 
 namespace gen {
 namespace {

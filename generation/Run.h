@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "Random.h"
-#include "RunHost.h"
+#include "generation/Random.h"
+#include "generation/RunHost.h"
 
 namespace gen {
 

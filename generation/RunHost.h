@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "NickShape.h"
+#include "generation/NickShape.h"
 
 namespace gen {
 

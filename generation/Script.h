@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "Case.h"
+#include "generation/Case.h"
 
 // Which alphabet a Windows-1251 byte belongs to. Digits, punctuation and
 // every other byte belong to neither and go with both.

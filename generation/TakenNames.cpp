@@ -1,10 +1,10 @@
-#include "TakenNames.h"
+#include "generation/TakenNames.h"
 
 #include <array>
 
-#include "Case.h"
-#include "Run.h"
-#include "TextFile.h"
+#include "generation/Case.h"
+#include "generation/Run.h"
+#include "generation/TextFile.h"
 
 namespace gen {
 namespace {

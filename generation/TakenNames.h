@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "NickSet.h"
+#include "generation/NickSet.h"
 
 namespace gen {
 

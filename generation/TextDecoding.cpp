@@ -6,7 +6,7 @@
 
 #include <iconv.h>
 
-#include "TextFile.h"
+#include "generation/TextFile.h"
 
 namespace gen {
 namespace {

@@ -1,4 +1,4 @@
-#include "TextFile.h"
+#include "generation/TextFile.h"
 
 #include <cerrno>
 #include <limits>
@@ -9,8 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "AppError.h"
-#include "Messages.h"
+#include "generation/AppError.h"
+#include "generation/Messages.h"
 
 namespace gen {
 namespace {

@@ -1,4 +1,4 @@
-#include "AboutUnit.h"
+#include "ui/AboutUnit.h"
 
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -6,8 +6,8 @@
 #include <QTextOption>
 #include <QTextCursor>
 
-#include "Appearance.h"
-#include "PushButton.h"
+#include "ui/Appearance.h"
+#include "ui/PushButton.h"
 
 namespace {
 

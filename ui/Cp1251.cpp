@@ -1,4 +1,4 @@
-#include "Cp1251.h"
+#include "ui/Cp1251.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>

@@ -1,4 +1,4 @@
-#include "Dialogs.h"
+#include "ui/Dialogs.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -8,8 +8,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "AppError.h"
-#include "Appearance.h"
+#include "generation/AppError.h"
+#include "ui/Appearance.h"
 
 namespace dialogs {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "GaugeModel.h"
+#include "generation/GaugeModel.h"
 
 // A horizontal progress bar: lime fill on white, a single border, and the
 // whole percentage done centred on it. It repaints at once, without waiting

@@ -1,4 +1,4 @@
-#include "InputGroupBox.h"
+#include "ui/InputGroupBox.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,12 +1,12 @@
-#include "NickFile.h"
+#include "ui/NickFile.h"
 
 #include <QFileInfo>
 
 #include <cerrno>
 #include <sys/stat.h>
 
-#include "AppError.h"
-#include "Messages.h"
+#include "generation/AppError.h"
+#include "generation/Messages.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "NickListModel.h"
+#include "ui/NickListModel.h"
 
 #include <algorithm>
 #include <limits>
 #include <new>
 
-#include "AppError.h"
-#include "Cp1251.h"
-#include "Messages.h"
+#include "generation/AppError.h"
+#include "generation/Messages.h"
+#include "ui/Cp1251.h"
 
 int NickListModel::rowCount(const QModelIndex& parent) const
 {

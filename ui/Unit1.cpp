@@ -1,19 +1,19 @@
-#include "Unit1.h"
+#include "ui/Unit1.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QRadioButton>
 
-#include "AppError.h"
-#include "Appearance.h"
-#include "Dialogs.h"
-#include "Gauge.h"
-#include "InputGroupBox.h"
-#include "Messages.h"
-#include "NickListModel.h"
-#include "PushButton.h"
-#include "SpinEdit.h"
+#include "generation/AppError.h"
+#include "generation/Messages.h"
+#include "ui/Appearance.h"
+#include "ui/Dialogs.h"
+#include "ui/Gauge.h"
+#include "ui/InputGroupBox.h"
+#include "ui/NickListModel.h"
+#include "ui/PushButton.h"
+#include "ui/SpinEdit.h"
 
 TGenForm::TGenForm(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint

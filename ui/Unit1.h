@@ -8,13 +8,13 @@
 #include <memory>
 #include <optional>
 
-#include "Dialogs.h"
-#include "LetterField.h"
-#include "PiecesFile.h"
-#include "Random.h"
-#include "RuleFiles.h"
-#include "Run.h"
-#include "RunHost.h"
+#include "generation/LetterField.h"
+#include "generation/PiecesFile.h"
+#include "generation/Random.h"
+#include "generation/RuleFiles.h"
+#include "generation/Run.h"
+#include "generation/RunHost.h"
+#include "ui/Dialogs.h"
 
 class QCheckBox;
 class QComboBox;

@@ -4,10 +4,10 @@
 #include <QComboBox>
 #include <QLabel>
 
-#include "Gauge.h"
-#include "PushButton.h"
-#include "SpinEdit.h"
-#include "Unit1.h"
+#include "ui/Gauge.h"
+#include "ui/PushButton.h"
+#include "ui/SpinEdit.h"
+#include "ui/Unit1.h"
 
 void TGenForm::setupAccessibility()
 {

@@ -10,18 +10,18 @@
 
 #include <exception>
 
-#include "AboutUnit.h"
-#include "AppError.h"
-#include "Cp1251.h"
-#include "Dialogs.h"
-#include "Gauge.h"
-#include "InputGroupBox.h"
-#include "Messages.h"
-#include "NickFile.h"
-#include "NickListModel.h"
-#include "PushButton.h"
-#include "SpinEdit.h"
-#include "Unit1.h"
+#include "generation/AppError.h"
+#include "generation/Messages.h"
+#include "ui/AboutUnit.h"
+#include "ui/Cp1251.h"
+#include "ui/Dialogs.h"
+#include "ui/Gauge.h"
+#include "ui/InputGroupBox.h"
+#include "ui/NickFile.h"
+#include "ui/NickListModel.h"
+#include "ui/PushButton.h"
+#include "ui/SpinEdit.h"
+#include "ui/Unit1.h"
 
 void TGenForm::connectHandlers()
 {

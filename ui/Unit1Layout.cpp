@@ -8,13 +8,13 @@
 #include <QListView>
 #include <QRadioButton>
 
-#include "Appearance.h"
-#include "Gauge.h"
-#include "InputGroupBox.h"
-#include "NickListModel.h"
-#include "PushButton.h"
-#include "SpinEdit.h"
-#include "Unit1.h"
+#include "ui/Appearance.h"
+#include "ui/Gauge.h"
+#include "ui/InputGroupBox.h"
+#include "ui/NickListModel.h"
+#include "ui/PushButton.h"
+#include "ui/SpinEdit.h"
+#include "ui/Unit1.h"
 
 namespace {
 

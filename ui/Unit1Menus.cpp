@@ -11,16 +11,16 @@
 #include <QRadioButton>
 #include <QShortcut>
 
-#include "Cp1251.h"
-#include "Dialogs.h"
-#include "FieldPattern.h"
-#include "InputGroupBox.h"
-#include "Messages.h"
-#include "NickListModel.h"
-#include "Pattern.h"
-#include "PushButton.h"
-#include "SpinEdit.h"
-#include "Unit1.h"
+#include "cli/FieldPattern.h"
+#include "cli/Pattern.h"
+#include "generation/Messages.h"
+#include "ui/Cp1251.h"
+#include "ui/Dialogs.h"
+#include "ui/InputGroupBox.h"
+#include "ui/NickListModel.h"
+#include "ui/PushButton.h"
+#include "ui/SpinEdit.h"
+#include "ui/Unit1.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <QApplication>
 
-#include "AboutUnit.h"
-#include "Appearance.h"
-#include "Unit1.h"
+#include "ui/AboutUnit.h"
+#include "ui/Appearance.h"
+#include "ui/Unit1.h"
 
 int main(int argc, char* argv[])
 {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "CliProcess.h"
-#include "Model.h"
+#include "tests/cli/CliProcess.h"
+#include "tests/cli/Model.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "CliProcess.h"
+#include "tests/cli/CliProcess.h"
 
 namespace {
 

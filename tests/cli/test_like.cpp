@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "Case.h"
-#include "CliProcess.h"
-#include "Like.h"
-#include "Tool.h"
+#include "cli/Like.h"
+#include "cli/Tool.h"
+#include "generation/Case.h"
+#include "tests/cli/CliProcess.h"
 
 namespace {
 

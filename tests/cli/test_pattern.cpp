@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "LetterField.h"
-#include "Pattern.h"
+#include "cli/Pattern.h"
+#include "generation/LetterField.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "CliProcess.h"
-#include "Cp1251.h"
-#include "Model.h"
-#include "NickShape.h"
+#include "generation/NickShape.h"
+#include "tests/cli/CliProcess.h"
+#include "tests/cli/Model.h"
+#include "ui/Cp1251.h"
 
 // Text in patterns, capitals, separators, the output's encoding and line
 // ends, and the language of the tool's own texts.

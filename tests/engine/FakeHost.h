@@ -6,11 +6,11 @@
 #include <string_view>
 #include <vector>
 
-#include "AppError.h"
-#include "LetterField.h"
-#include "PiecesFile.h"
-#include "RuleFiles.h"
-#include "RunHost.h"
+#include "generation/AppError.h"
+#include "generation/LetterField.h"
+#include "generation/PiecesFile.h"
+#include "generation/RuleFiles.h"
+#include "generation/RunHost.h"
 
 // A run host that keeps its settings in plain members and records every
 // effect as a line of a transcript ("gaugeMax 50", "append ab", ...).

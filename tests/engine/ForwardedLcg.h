@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "Random.h"
+#include "generation/Random.h"
 
 // The program's generator behind the interface alone, so that code which
 // draws from a gen::Lcg directly cannot tell it is one: both must give the

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "CachedFile.h"
+#include "generation/CachedFile.h"
 
 // A monotonic clock that moves only when told to.
 class ManualClock final : public gen::MonotonicClock {

@@ -2,8 +2,8 @@
 
 #include <cerrno>
 
-#include "AppError.h"
-#include "TextFile.h"
+#include "generation/AppError.h"
+#include "generation/TextFile.h"
 
 namespace {
 

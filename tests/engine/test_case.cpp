@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Case.h"
+#include "generation/Case.h"
 
 namespace {
 

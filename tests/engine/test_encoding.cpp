@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "TempFiles.h"
-#include "TextFile.h"
+#include "generation/TextFile.h"
+#include "tests/engine/TempFiles.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "GaugeModel.h"
+#include "generation/GaugeModel.h"
 
 namespace {
 

@@ -10,14 +10,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "AppError.h"
-#include "Messages.h"
-#include "PiecesFile.h"
-#include "RuleFiles.h"
-#include "TempFiles.h"
-#include "CachedFile.h"
-#include "ManualClock.h"
-#include "TextFile.h"
+#include "generation/AppError.h"
+#include "generation/CachedFile.h"
+#include "generation/Messages.h"
+#include "generation/PiecesFile.h"
+#include "generation/RuleFiles.h"
+#include "generation/TextFile.h"
+#include "tests/engine/ManualClock.h"
+#include "tests/engine/TempFiles.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "LetterField.h"
+#include "generation/LetterField.h"
 
 namespace {
 

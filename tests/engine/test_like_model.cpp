@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "AliasTable.h"
-#include "AppError.h"
-#include "LikeExamples.h"
-#include "LikeModel.h"
-#include "Random.h"
-#include "TempFiles.h"
+#include "generation/AliasTable.h"
+#include "generation/AppError.h"
+#include "generation/LikeExamples.h"
+#include "generation/LikeModel.h"
+#include "generation/Random.h"
+#include "tests/engine/TempFiles.h"
 
 namespace {
 

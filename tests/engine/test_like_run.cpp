@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "Case.h"
-#include "FakeHost.h"
-#include "ForwardedLcg.h"
-#include "LikeEstimate.h"
-#include "LikeRun.h"
-#include "Messages.h"
-#include "Run.h"
-#include "TempFiles.h"
+#include "generation/Case.h"
+#include "generation/LikeEstimate.h"
+#include "generation/LikeRun.h"
+#include "generation/Messages.h"
+#include "generation/Run.h"
+#include "tests/engine/FakeHost.h"
+#include "tests/engine/ForwardedLcg.h"
+#include "tests/engine/TempFiles.h"
 
 namespace {
 

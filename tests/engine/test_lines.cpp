@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "Messages.h"
-#include "TextFile.h"
+#include "generation/Messages.h"
+#include "generation/TextFile.h"
 
 namespace {
 

@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "AppError.h"
-#include "FakeHost.h"
-#include "Messages.h"
-#include "NickChecks.h"
-#include "NickSet.h"
-#include "Run.h"
-#include "Script.h"
-#include "TakenNames.h"
-#include "TempFiles.h"
+#include "generation/AppError.h"
+#include "generation/Messages.h"
+#include "generation/NickChecks.h"
+#include "generation/NickSet.h"
+#include "generation/Run.h"
+#include "generation/Script.h"
+#include "generation/TakenNames.h"
+#include "tests/engine/FakeHost.h"
+#include "tests/engine/TempFiles.h"
 
 namespace {
 

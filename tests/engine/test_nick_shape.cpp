@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "FakeHost.h"
-#include "Messages.h"
-#include "NickShape.h"
-#include "Random.h"
-#include "Run.h"
-#include "TempFiles.h"
+#include "generation/Messages.h"
+#include "generation/NickShape.h"
+#include "generation/Random.h"
+#include "generation/Run.h"
+#include "tests/engine/FakeHost.h"
+#include "tests/engine/TempFiles.h"
 
 namespace {
 

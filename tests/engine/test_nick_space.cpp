@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "BigCount.h"
-#include "FakeHost.h"
-#include "LetterPlan.h"
-#include "Run.h"
-#include "NickSpace.h"
-#include "TempFiles.h"
+#include "generation/BigCount.h"
+#include "generation/LetterPlan.h"
+#include "generation/NickSpace.h"
+#include "generation/Run.h"
+#include "tests/engine/FakeHost.h"
+#include "tests/engine/TempFiles.h"
 
 namespace {
 

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "AppError.h"
-#include "CachedFile.h"
-#include "FakeHost.h"
-#include "ManualClock.h"
-#include "Messages.h"
-#include "PiecesFile.h"
-#include "Random.h"
-#include "Run.h"
-#include "TempFiles.h"
+#include "generation/AppError.h"
+#include "generation/CachedFile.h"
+#include "generation/Messages.h"
+#include "generation/PiecesFile.h"
+#include "generation/Random.h"
+#include "generation/Run.h"
+#include "tests/engine/FakeHost.h"
+#include "tests/engine/ManualClock.h"
+#include "tests/engine/TempFiles.h"
 
 namespace {
 

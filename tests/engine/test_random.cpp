@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Alphabets.h"
-#include "Random.h"
+#include "generation/Alphabets.h"
+#include "generation/Random.h"
 
 namespace {
 

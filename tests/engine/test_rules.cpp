@@ -8,17 +8,17 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include "AppError.h"
-#include "CachedFile.h"
-#include "FakeHost.h"
-#include "ManualClock.h"
-#include "Messages.h"
-#include "Random.h"
-#include "RuleFiles.h"
-#include "RuleSet.h"
-#include "Run.h"
-#include "TempFiles.h"
-#include "TextFile.h"
+#include "generation/AppError.h"
+#include "generation/CachedFile.h"
+#include "generation/Messages.h"
+#include "generation/Random.h"
+#include "generation/RuleFiles.h"
+#include "generation/RuleSet.h"
+#include "generation/Run.h"
+#include "generation/TextFile.h"
+#include "tests/engine/FakeHost.h"
+#include "tests/engine/ManualClock.h"
+#include "tests/engine/TempFiles.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "Alphabets.h"
-#include "FakeHost.h"
-#include "Messages.h"
-#include "Run.h"
+#include "generation/Alphabets.h"
+#include "generation/Messages.h"
+#include "generation/Run.h"
+#include "tests/engine/FakeHost.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "FakeHost.h"
-#include "ManualClock.h"
-#include "Messages.h"
-#include "Run.h"
-#include "TempFiles.h"
+#include "generation/Messages.h"
+#include "generation/Run.h"
+#include "tests/engine/FakeHost.h"
+#include "tests/engine/ManualClock.h"
+#include "tests/engine/TempFiles.h"
 
 namespace {
 

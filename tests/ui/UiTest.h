@@ -10,14 +10,14 @@
 #include <memory>
 #include <string>
 
-#include "AboutUnit.h"
-#include "Appearance.h"
-#include "Dialogs.h"
-#include "NickListModel.h"
-#include "PushButton.h"
-#include "Random.h"
-#include "SpinEdit.h"
-#include "Unit1.h"
+#include "generation/Random.h"
+#include "ui/AboutUnit.h"
+#include "ui/Appearance.h"
+#include "ui/Dialogs.h"
+#include "ui/NickListModel.h"
+#include "ui/PushButton.h"
+#include "ui/SpinEdit.h"
+#include "ui/Unit1.h"
 
 // A shown and active main window with a fixed seed, its About window, and
 // every box and file dialog answered through the test hook.

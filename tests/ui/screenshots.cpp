@@ -8,12 +8,12 @@
 
 #include <cstdio>
 
-#include "AboutUnit.h"
-#include "Appearance.h"
-#include "PushButton.h"
-#include "Random.h"
-#include "SpinEdit.h"
-#include "Unit1.h"
+#include "generation/Random.h"
+#include "ui/AboutUnit.h"
+#include "ui/Appearance.h"
+#include "ui/PushButton.h"
+#include "ui/SpinEdit.h"
+#include "ui/Unit1.h"
 
 namespace {
 

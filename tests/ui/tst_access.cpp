@@ -8,8 +8,8 @@
 #include <QLineEdit>
 #include <QSet>
 
-#include "Gauge.h"
-#include "UiTest.h"
+#include "tests/ui/UiTest.h"
+#include "ui/Gauge.h"
 
 namespace {
 

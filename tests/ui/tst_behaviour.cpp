@@ -6,9 +6,9 @@
 #include <QLabel>
 #include <QRadioButton>
 
-#include "Gauge.h"
-#include "InputGroupBox.h"
-#include "UiTest.h"
+#include "tests/ui/UiTest.h"
+#include "ui/Gauge.h"
+#include "ui/InputGroupBox.h"
 
 class TestBehaviour : public QObject {
     Q_OBJECT

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "UiTest.h"
+#include "tests/ui/UiTest.h"
 
 namespace {
 

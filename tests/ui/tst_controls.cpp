@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "Gauge.h"
-#include "UiTest.h"
+#include "tests/ui/UiTest.h"
+#include "ui/Gauge.h"
 
 class TestControls : public QObject {
     Q_OBJECT

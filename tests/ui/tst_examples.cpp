@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Case.h"
-#include "UiTest.h"
+#include "generation/Case.h"
+#include "tests/ui/UiTest.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "Cp1251.h"
-#include "UiTest.h"
+#include "tests/ui/UiTest.h"
+#include "ui/Cp1251.h"
 
 class TestKeyboard : public QObject {
     Q_OBJECT

@@ -4,9 +4,9 @@
 #include <QLabel>
 #include <QRadioButton>
 
-#include "Gauge.h"
-#include "InputGroupBox.h"
-#include "UiTest.h"
+#include "tests/ui/UiTest.h"
+#include "ui/Gauge.h"
+#include "ui/InputGroupBox.h"
 
 class TestMainWindow : public QObject {
     Q_OBJECT

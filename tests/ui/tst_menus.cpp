@@ -9,7 +9,7 @@
 #include <QRadioButton>
 #include <QTimer>
 
-#include "UiTest.h"
+#include "tests/ui/UiTest.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <QCheckBox>
 #include <QRadioButton>
 
-#include "Cp1251.h"
-#include "Gauge.h"
-#include "UiTest.h"
+#include "tests/ui/UiTest.h"
+#include "ui/Cp1251.h"
+#include "ui/Gauge.h"
 
 class TestRun : public QObject {
     Q_OBJECT

@@ -5,7 +5,7 @@
 #include <csignal>
 #include <sys/resource.h>
 
-#include "UiTest.h"
+#include "tests/ui/UiTest.h"
 
 class TestSave : public QObject {
     Q_OBJECT
