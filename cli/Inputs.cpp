@@ -1,9 +1,9 @@
 #include "cli/Inputs.h"
 
-#include <QCoreApplication>
-#include <QFile>
-
 #include <sys/stat.h>
+
+#include "cli/Translation.h"
+#include "formats/Substitute.h"
 
 namespace cli {
 namespace {
@@ -15,10 +15,10 @@ struct FileId {
 
 // The file a path leads to, symbolic links followed; nothing when there is
 // none (a missing input is reported when it is read).
-std::optional<FileId> fileAt(const QString& path)
+std::optional<FileId> fileAt(const std::string& path)
 {
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+    if (::stat(path.c_str(), &st) != 0)
         return std::nullopt;
     return FileId{st.st_dev, st.st_ino};
 }
@@ -29,30 +29,30 @@ std::vector<InputFile> inputFiles(const Options& options)
 {
     std::vector<InputFile> inputs;
     if (options.mode == gen::Mode::Pieces)
-        inputs.push_back({QStringLiteral("--pieces"), options.piecesPath});
-    for (const QString& path : options.rulePaths)
-        inputs.push_back({QStringLiteral("--rules"), path});
-    for (const QString& path : options.excludePaths)
-        inputs.push_back({QStringLiteral("--exclude"), path});
-    for (const QString& path : options.like.paths)
-        inputs.push_back({QStringLiteral("--like"), path});
+        inputs.push_back({"--pieces", options.piecesPath});
+    for (const std::string& path : options.rulePaths)
+        inputs.push_back({"--rules", path});
+    for (const std::string& path : options.checks.excludePaths)
+        inputs.push_back({"--exclude", path});
+    for (const std::string& path : options.like.paths)
+        inputs.push_back({"--like", path});
     return inputs;
 }
 
-std::optional<QString> outputReplacesInput(const Options& options)
+std::optional<std::string> outputReplacesInput(const Options& options)
 {
-    if (options.outputPath.isEmpty())
+    const std::string& outputPath = options.output.path;
+    if (outputPath.empty())
         return std::nullopt;
-    const std::optional<FileId> output = fileAt(options.outputPath);
+    const std::optional<FileId> output = fileAt(outputPath);
     if (!output)
         return std::nullopt;
     for (const InputFile& input : inputFiles(options)) {
         const std::optional<FileId> in = fileAt(input.path);
         if (in && in->device == output->device && in->inode == output->inode)
-            return QCoreApplication::translate("klichkoplet-cli",
-                                               "--output %1 is the same file as %2 %3; "
-                                               "the nicks would replace it")
-                .arg(options.outputPath, input.option, input.path);
+            return formats::substitute(
+                tr("--output %1 is the same file as %2 %3; the nicks would replace it"),
+                {outputPath, input.option, input.path});
     }
     return std::nullopt;
 }

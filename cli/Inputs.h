@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QString>
-
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "cli/Options.h"
@@ -11,8 +10,8 @@ namespace cli {
 
 // A file the run reads, with the option that named it.
 struct InputFile {
-    QString option;  // "--pieces", "--rules", ...
-    QString path;
+    std::string option;  // "--pieces", "--rules", ...
+    std::string path;
 };
 
 // Every file the options name for reading, in the order given.
@@ -20,6 +19,6 @@ std::vector<InputFile> inputFiles(const Options& options);
 
 // The usage error for an --output that is one of the input files (the same
 // file, however spelled or linked), or nothing.
-std::optional<QString> outputReplacesInput(const Options& options);
+std::optional<std::string> outputReplacesInput(const Options& options);
 
 }  // namespace cli

@@ -1,16 +1,13 @@
 #pragma once
 
-#include <QCommandLineOption>
-#include <QCommandLineParser>
-#include <QList>
-#include <QString>
-#include <QStringList>
-
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "cli/CommandLine.h"
+#include "cli/Report.h"
 #include "generation/LikeModel.h"
 #include "generation/LikeRun.h"
 #include "generation/Run.h"
@@ -19,7 +16,7 @@ namespace cli {
 
 // Nicks in the style of examples: the command line's settings.
 struct LikeOptions {
-    QStringList paths;  // in the order given
+    std::vector<std::string> paths;  // in the order given
     int order = gen::LikeModel::DefaultOrder;
     std::optional<int> minLength;
     std::optional<int> maxLength;
@@ -27,15 +24,15 @@ struct LikeOptions {
 };
 
 // The paragraph and the example --help adds for this mode.
-QString likeDescription();
-QString likeExamples();
+const char* likeDescription();
+const char* likeExamples();
 
-// The options that go with --like (and --like itself), for the parser.
-QList<QCommandLineOption> likeOptionList();
+// The options that go with --like (and --like itself).
+std::vector<OptionSpec> likeOptionSpecs();
 
-// Reads the options into `like`; returns the text of a usage error, empty
-// when there is none. Options that go with --like are refused without it.
-QString readLikeOptions(const QCommandLineParser& parser, LikeOptions& like);
+// Reads the options into `like`; returns the usage error, or "". Options
+// that go with --like are refused without it.
+std::string readLikeOptions(const CommandLine& line, LikeOptions& like);
 
 // The examples read and the run built from them.
 struct LikeSetup {
@@ -45,22 +42,14 @@ struct LikeSetup {
     std::uint64_t unmapped = 0;
 };
 
-// Reads the example files (paths as the engine takes them, in the order of
-// options.paths) and builds the model. False, after saying why on err, when
-// the files hold fewer than two usable examples; throws gen::AppError, with
-// the file's path, when one cannot be read.
-bool loadLike(const LikeOptions& options, const std::vector<std::string>& paths, LikeSetup& setup,
-              std::FILE* err);
+// Reads the example files and builds the model. False, after saying why,
+// when the files hold fewer than two usable examples or one cannot be read.
+bool loadLike(const LikeOptions& options, LikeSetup& setup, Reporter& report);
 
 // The lines --verbose adds for this mode.
-void printLikeFigures(const LikeSetup& setup, const gen::RunStats& stats, std::FILE* err);
+void printLikeFigures(const LikeSetup& setup, const gen::RunStats& stats, Reporter& report);
 
-// The lines --stats prints for this mode, with the estimate from a sample.
-void printLikeStats(const LikeSetup& setup, std::FILE* out);
-
-// --stats in this mode: reads the examples, builds the model and prints its
-// figures on out; messages go to err. Returns the exit status.
-int runLikeStats(const LikeOptions& options, const std::vector<std::string>& paths, std::FILE* out,
-                 std::FILE* err);
+// The figures --stats prints for this mode, with the estimate from a sample.
+std::string likeStatsText(const LikeSetup& setup);
 
 }  // namespace cli

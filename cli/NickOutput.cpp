@@ -1,15 +1,12 @@
 #include "cli/NickOutput.h"
 
-#include <QByteArray>
-
 #include <cerrno>
 #include <string>
-#include <unistd.h>
 
 #include "cli/Interrupt.h"
+#include "formats/Cp1251.h"
 #include "generation/AppError.h"
 #include "generation/Messages.h"
-#include "ui/Cp1251.h"
 
 namespace cli {
 
@@ -30,23 +27,36 @@ void BufferedOutput::flush()
         write(buffer_.get(), size);
     } else {
         // A single-byte code page converts chunk by chunk as it would whole.
-        const QByteArray text = cp1251::toUnicode(std::string_view(buffer_.get(), size)).toUtf8();
-        write(text.constData(), static_cast<std::size_t>(text.size()));
+        converted_.clear();
+        formats::appendUtf8(converted_, std::string_view(buffer_.get(), size));
+        write(converted_.data(), converted_.size());
     }
 }
 
-void StreamOutput::writeAll(const char* data, std::size_t size)
+void StreamOutput::write(const char* data, std::size_t size)
 {
     while (size > 0) {
         stopIfInterrupted();
-        const ssize_t n = ::write(fd_, data, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            throw gen::AppError(std::string(gen::msg::StreamWriteError));
-        }
+        errno = 0;
+        const std::size_t n = std::fwrite(data, 1, size, stream_);
         data += n;
-        size -= static_cast<std::size_t>(n);
+        size -= n;
+        if (size == 0)
+            break;
+        if (errno != EINTR)
+            throw gen::AppError(std::string(gen::msg::StreamWriteError));
+        std::clearerr(stream_);
+    }
+}
+
+void StreamOutput::finish()
+{
+    flush();
+    while (std::fflush(stream_) != 0) {
+        if (errno != EINTR)
+            throw gen::AppError(std::string(gen::msg::StreamWriteError));
+        stopIfInterrupted();
+        std::clearerr(stream_);
     }
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QString>
-
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <string_view>
 
-#include "ui/NickFile.h"
+#include "formats/NickFile.h"
 
 namespace cli {
 
@@ -66,26 +66,26 @@ private:
     LineFormat format_;
     std::unique_ptr<char[]> buffer_;
     std::size_t used_ = 0;
+    std::string converted_;
 };
 
-// A file descriptor: standard output.
+// A stream: standard output, or what a test gives.
 class StreamOutput final : public BufferedOutput {
 public:
-    StreamOutput(int fd, LineFormat format) : BufferedOutput(format), fd_(fd) {}
+    StreamOutput(std::FILE* stream, LineFormat format) : BufferedOutput(format), stream_(stream) {}
 
-    void finish() override { flush(); }
+    void finish() override;
 
 private:
-    void write(const char* data, std::size_t size) override { writeAll(data, size); }
-    void writeAll(const char* data, std::size_t size);
+    void write(const char* data, std::size_t size) override;
 
-    int fd_;
+    std::FILE* stream_;
 };
 
 // A file, replaced atomically when the output is finished.
 class FileOutput final : public BufferedOutput {
 public:
-    FileOutput(const QString& path, LineFormat format) : BufferedOutput(format), writer_(path) {}
+    FileOutput(const std::string& path, LineFormat format) : BufferedOutput(format), writer_(path) {}
 
     void finish() override
     {
@@ -99,7 +99,7 @@ private:
         writer_.addBytes(std::string_view(data, size));
     }
 
-    NickFileWriter writer_;
+    formats::NickFileWriter writer_;
 };
 
 }  // namespace cli

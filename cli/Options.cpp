@@ -1,13 +1,12 @@
 #include "cli/Options.h"
 
-#include <QCommandLineOption>
-#include <QCommandLineParser>
-#include <QCoreApplication>
-
 #include <limits>
 
-#include "cli/Like.h"
-#include "cli/Pattern.h"
+#include "cli/CommandLine.h"
+#include "cli/Stats.h"
+#include "cli/Translation.h"
+#include "formats/Pattern.h"
+#include "formats/Substitute.h"
 
 namespace cli {
 namespace {
@@ -19,10 +18,7 @@ const char* const Synopsis =
     "                [--capitalize] [--separator S] [--encoding E] [--eol E]\n"
     "                [--unique] [--exclude FILE]... [--single-script] [--stats]";
 
-// Translated where they are shown: the translation is installed after the
-// program's constants are made.
-const char* const Description = QT_TRANSLATE_NOOP(
-    "klichkoplet-cli",
+const char* const Description = N_(
     "Makes nicknames in bulk, letter by letter from a pattern or glued from the\n"
     "lines of a pieces file, optionally filtered by rule files of forbidden\n"
     "fragments. Nicks are written one per line to standard output in UTF-8 with\n"
@@ -42,8 +38,7 @@ const char* const Description = QT_TRANSLATE_NOOP(
     "after writing the nicks made before the stop; 2 for a usage error; 128 plus\n"
     "the signal's number when interrupted (130 for Ctrl+C), --output left as it was.");
 
-const char* const Examples = QT_TRANSLATE_NOOP(
-    "klichkoplet-cli",
+const char* const Examples = N_(
     "Examples:\n"
     "  Ten nicks of a Latin consonant, a Latin vowel, a Latin consonant or a digit,\n"
     "  a Russian vowel and a character of any class:\n"
@@ -63,359 +58,186 @@ const char* const Examples = QT_TRANSLATE_NOOP(
     "  UTF-8 nicks with CR LF line ends in a file:\n"
     "    klichkoplet-cli --field cvcv --encoding utf-8 --eol crlf --output nicks.txt\n");
 
-QString checkExamples()
-{
-    return QCoreApplication::translate(
-        "klichkoplet-cli",
-        "  Ten thousand different nicks, none of them taken, each in one alphabet:\n"
-        "    klichkoplet-cli --count 10000 --field '[cC][vV][cC][vV]dd' --unique \\\n"
-        "        --exclude taken.txt --single-script\n"
-        "  How many nicks a pattern can make, and how many repeats 10000 of them hold:\n"
-        "    klichkoplet-cli --stats --count 10000 --field cvcvcv\n");
-}
+const char* const CheckExamples = N_(
+    "  Ten thousand different nicks, none of them taken, each in one alphabet:\n"
+    "    klichkoplet-cli --count 10000 --field '[cC][vV][cC][vV]dd' --unique \\\n"
+    "        --exclude taken.txt --single-script\n"
+    "  How many nicks a pattern can make, and how many repeats 10000 of them hold:\n"
+    "    klichkoplet-cli --stats --count 10000 --field cvcvcv\n");
 
 constexpr std::int64_t MaxCount = std::numeric_limits<std::int64_t>::max();
 
-QString cliText(const char* text)
+// Every option, in the order the help lists them.
+std::vector<OptionSpec> allOptions()
 {
-    return QCoreApplication::translate("klichkoplet-cli", text);
+    std::vector<OptionSpec> specs = {
+        {"count", "N", N_("How many nicks to make, 1 or more (default 50).")},
+        {"field", "PATTERN", N_("Letter mode: the classes allowed at each position.")},
+        {"pieces", "FILE", N_("Piece mode: a text file of pieces, one per line, at least two lines.")},
+        {"per-nick", "K", N_("Pieces per nick, 1 to 16 (default 2).")},
+        {"rules", "FILE",
+         N_("A rule file of forbidden fragments, one per line; repeat for more files.")},
+        {"seed", "S",
+         N_("The generator's start value, 0 to 4294967295 (default: milliseconds since midnight "
+            "UTC).")},
+    };
+    const auto add = [&specs](const std::vector<OptionSpec>& more) {
+        specs.insert(specs.end(), more.begin(), more.end());
+    };
+    add(outputOptionSpecs());
+    add({{"verbose", nullptr,
+          N_("Print the seed, the run's figures and how each rule and pieces file was read (lines, "
+             "encoding, line ends) on standard error.")}});
+    add(likeOptionSpecs());
+    add({{"capitalize", nullptr,
+          N_("Write the first Latin or Russian letter of every nick in upper case; the rule files "
+             "see the nick so written.")},
+         {"separator", "S",
+          N_("Piece mode: text glued between the pieces of a nick, counted in its 32 "
+             "characters.")}});
+    add(outputFormatOptionSpecs());
+    add(checkOptionSpecs());
+    add(statsOptionSpecs());
+    add({{"help", nullptr, N_("Displays help on commandline options.")},
+         {"version", nullptr, N_("Displays version information.")}});
+    return specs;
 }
 
-// An option taking a value when valueName is given, a switch otherwise. The
-// description is translated here; QT_TRANSLATE_NOOP marks it for lupdate.
-QCommandLineOption option(const char* name, const char* description, const char* valueName = nullptr)
-{
-    QCommandLineOption o(QString::fromLatin1(name), cliText(description));
-    if (valueName)
-        o.setValueName(QString::fromLatin1(valueName));
-    return o;
-}
-
-// The descriptions are marked for lupdate and translated by option().
-struct OptionSet {
-    QCommandLineOption count = option(
-        "count",
-        QT_TRANSLATE_NOOP("klichkoplet-cli", "How many nicks to make, 1 or more (default 50)."),
-        "N");
-    QCommandLineOption field = option(
-        "field",
-        QT_TRANSLATE_NOOP("klichkoplet-cli", "Letter mode: the classes allowed at each position."),
-        "PATTERN");
-    QCommandLineOption pieces = option(
-        "pieces",
-        QT_TRANSLATE_NOOP("klichkoplet-cli",
-                          "Piece mode: a text file of pieces, one per line, at least two lines."),
-        "FILE");
-    QCommandLineOption perNick = option(
-        "per-nick", QT_TRANSLATE_NOOP("klichkoplet-cli", "Pieces per nick, 1 to 16 (default 2)."),
-        "K");
-    QCommandLineOption rules = option(
-        "rules",
-        QT_TRANSLATE_NOOP("klichkoplet-cli",
-                          "A rule file of forbidden fragments, one per line; repeat for more "
-                          "files."),
-        "FILE");
-    QCommandLineOption seed = option(
-        "seed",
-        QT_TRANSLATE_NOOP("klichkoplet-cli",
-                          "The generator's start value, 0 to 4294967295 "
-                          "(default: milliseconds since midnight UTC)."),
-        "S");
-    QCommandLineOption raw =
-        option("raw",
-               QT_TRANSLATE_NOOP("klichkoplet-cli", "Short for --encoding cp1251 --eol crlf."));
-    QCommandLineOption output = option(
-        "output",
-        QT_TRANSLATE_NOOP("klichkoplet-cli",
-                          "Write the nicks in place of FILE at the end of the run, by default as a "
-                          "nick file (Windows-1251, CR LF); a failed write leaves FILE as it was."),
-        "FILE");
-    QCommandLineOption verbose = option(
-        "verbose",
-        QT_TRANSLATE_NOOP("klichkoplet-cli",
-                          "Print the seed, the run's figures and how each rule and pieces "
-                          "file was read (lines, encoding, line ends) on standard error."));
-    QCommandLineOption capitalize = option(
-        "capitalize",
-        QT_TRANSLATE_NOOP("klichkoplet-cli",
-                          "Write the first Latin or Russian letter of every nick in upper case; "
-                          "the rule files see the nick so written."));
-    QCommandLineOption separator = option(
-        "separator",
-        QT_TRANSLATE_NOOP("klichkoplet-cli",
-                          "Piece mode: text glued between the pieces of a nick, counted in its "
-                          "32 characters."),
-        "S");
-    QCommandLineOption encoding = option(
-        "encoding",
-        QT_TRANSLATE_NOOP("klichkoplet-cli",
-                          "utf-8 or cp1251 (Windows-1251), for standard output or --output alike "
-                          "(default utf-8 on standard output, cp1251 in a file)."),
-        "E");
-    QCommandLineOption eol = option(
-        "eol",
-        QT_TRANSLATE_NOOP("klichkoplet-cli",
-                          "The line end after each nick, lf or crlf (default lf on standard "
-                          "output, crlf in a file)."),
-        "E");
-    QCommandLineOption unique{
-        QStringLiteral("unique"),
-        QCoreApplication::translate(
-            "klichkoplet-cli",
-            "Never make one nick twice in a run: a repeat is rejected as a rule would reject it. "
-            "Refused before the run when the settings cannot make N distinct nicks. Keeps every "
-            "nick made in memory, about %1 bytes each for nicks of 8 letters.")
-            .arg(26)};
-    QCommandLineOption exclude{
-        QStringLiteral("exclude"),
-        QCoreApplication::translate("klichkoplet-cli",
-                                    "A file of names already taken, one per line; a nick equal to "
-                                    "one of them, whatever the case of its letters, is rejected. "
-                                    "Repeat for more files."),
-        QStringLiteral("FILE")};
-    QCommandLineOption singleScript{
-        QStringLiteral("single-script"),
-        QCoreApplication::translate("klichkoplet-cli",
-                                    "Reject a nick that holds both Latin and Russian letters "
-                                    "(digits and punctuation go with either).")};
-    QCommandLineOption stats{
-        QStringLiteral("stats"),
-        QCoreApplication::translate(
-            "klichkoplet-cli",
-            "Make no nicks; print how many distinct nicks the settings can make, the collision "
-            "entropy, and how many repeats N nicks are expected to hold (before rules, taken "
-            "names and the other checks).")};
-};
-
-void addOptions(QCommandLineParser& parser, const OptionSet& o)
-{
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.setApplicationDescription(cliText(Description) + likeDescription());
-    parser.addOptions({o.count, o.field, o.pieces, o.perNick, o.rules, o.seed, o.raw, o.output,
-                       o.verbose});
-    parser.addOptions(likeOptionList());
-    parser.addOptions({o.capitalize, o.separator, o.encoding, o.eol});
-    parser.addOptions({o.unique, o.exclude, o.singleScript, o.stats});
-    parser.addHelpOption();
-    parser.addVersionOption();
-}
-
-ParsedArguments usageError(const QString& what)
+ParsedArguments usageError(std::string what)
 {
     ParsedArguments parsed;
     parsed.action = ParsedArguments::Action::UsageError;
-    parsed.error = what.toStdString();
+    parsed.error = std::move(what);
     return parsed;
 }
 
-// The option's value as a whole number within [low, high]; otherwise the
-// text of the usage error in `error`.
-std::optional<std::int64_t> wholeNumber(const QCommandLineParser& parser,
-                                        const QCommandLineOption& option, std::int64_t low,
-                                        std::int64_t high, QString& error)
+// Text of the command line as the bytes a nick holds, or the usage error.
+std::optional<std::string> nickBytes(const std::string& text, std::string& error)
 {
-    const QString text = parser.value(option);
-    bool ok = false;
-    const qlonglong value = text.trimmed().toLongLong(&ok);
-    if (ok && value >= low && value <= high)
-        return value;
-    error = QCoreApplication::translate("klichkoplet-cli",
-                                        "--%1 wants a whole number from %2 to %3, not '%4'")
-                .arg(option.names().first())
-                .arg(low)
-                .arg(high)
-                .arg(text);
-    return std::nullopt;
-}
-
-// One of the names a value may have, as an index into `names`, or -1.
-int choice(const QString& value, std::initializer_list<const char*> names)
-{
-    int i = 0;
-    for (const char* name : names) {
-        if (value.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
-            return i;
-        ++i;
-    }
-    return -1;
-}
-
-// The encoding and line ends: a nick file's for a file, UTF-8 and LF on
-// standard output, unless --raw, --encoding or --eol say otherwise.
-bool lineFormat(const QCommandLineParser& parser, const OptionSet& o, Options& opt, QString& error)
-{
-    const bool raw = parser.isSet(o.raw);
-    if (raw && (parser.isSet(o.encoding) || parser.isSet(o.eol))) {
-        error = QCoreApplication::translate("klichkoplet-cli",
-                                            "--raw is --encoding cp1251 --eol crlf; give one or "
-                                            "the other");
-        return false;
-    }
-    opt.format = raw || !opt.outputPath.isEmpty() ? LineFormat::nickFile() : LineFormat{};
-    if (parser.isSet(o.encoding)) {
-        const int e = choice(parser.value(o.encoding), {"utf-8", "utf8", "cp1251", "windows-1251"});
-        if (e < 0) {
-            error = QCoreApplication::translate("klichkoplet-cli",
-                                                "--encoding wants utf-8 or cp1251, not '%1'")
-                        .arg(parser.value(o.encoding));
-            return false;
-        }
-        opt.format.encoding = e < 2 ? LineFormat::Encoding::Utf8 : LineFormat::Encoding::Cp1251;
-    }
-    if (parser.isSet(o.eol)) {
-        const int e = choice(parser.value(o.eol), {"lf", "crlf"});
-        if (e < 0) {
-            error = QCoreApplication::translate("klichkoplet-cli",
-                                                "--eol wants lf or crlf, not '%1'")
-                        .arg(parser.value(o.eol));
-            return false;
-        }
-        opt.format.eol = e == 0 ? LineFormat::Eol::Lf : LineFormat::Eol::CrLf;
-    }
-    return true;
+    formats::TextError why;
+    std::optional<std::string> bytes = formats::nickText(text, why);
+    if (!bytes)
+        error = formats::textErrorMessage(why, language());
+    return bytes;
 }
 
 }  // namespace
 
-ParsedArguments parseArguments(const QStringList& arguments)
+ParsedArguments parseArguments(const std::vector<std::string>& arguments)
 {
-    const OptionSet o;
-    QCommandLineParser parser;
-    addOptions(parser, o);
-    if (!parser.parse(arguments))
-        return usageError(parser.errorText());
+    CommandLine line;
+    std::string error;
+    if (!line.parse(arguments, allOptions(), error))
+        return usageError(error);
 
     ParsedArguments parsed;
-    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
+    if (line.isSet("help")) {
         parsed.action = ParsedArguments::Action::Help;
         return parsed;
     }
-    if (parser.isSet(QStringLiteral("version"))) {
+    if (line.isSet("version")) {
         parsed.action = ParsedArguments::Action::Version;
         return parsed;
     }
-    if (!parser.positionalArguments().isEmpty())
-        return usageError(QCoreApplication::translate("klichkoplet-cli", "unexpected argument '%1'")
-                              .arg(parser.positionalArguments().first()));
+    if (!line.positional().empty())
+        return usageError(formats::substitute(tr("unexpected argument '%1'"), {line.positional().front()}));
 
     Options& opt = parsed.options;
-    QString error;
-    const bool field = parser.isSet(o.field);
-    const bool pieces = parser.isSet(o.pieces);
-    const bool like = parser.isSet(QStringLiteral("like"));
+    const bool field = line.isSet("field");
+    const bool pieces = line.isSet("pieces");
+    const bool like = line.isSet("like");
     if (field + pieces + like > 1)
-        return usageError(like ? QCoreApplication::translate("klichkoplet-cli",
-                                                             "--like cannot go with --field or --pieces")
-                               : QCoreApplication::translate("klichkoplet-cli",
-                                                             "--field and --pieces cannot go together"));
+        return usageError(like ? tr("--like cannot go with --field or --pieces")
+                               : tr("--field and --pieces cannot go together"));
     if (!field && !pieces && !like)
-        return usageError(QCoreApplication::translate(
-            "klichkoplet-cli", "give either --field PATTERN or --pieces FILE, or --like FILE"));
-    for (const QCommandLineOption* single : {&o.count, &o.field, &o.pieces, &o.perNick, &o.seed,
-                                             &o.output, &o.separator, &o.encoding, &o.eol})
-        if (parser.values(*single).size() > 1)
-            return usageError(
-                QCoreApplication::translate("klichkoplet-cli", "--%1 is given more than once")
-                    .arg(single->names().first()));
+        return usageError(tr("give either --field PATTERN or --pieces FILE, or --like FILE"));
+    for (const char* single :
+         {"count", "field", "pieces", "per-nick", "seed", "output", "separator", "encoding", "eol"})
+        if (line.values(single).size() > 1)
+            return usageError(formats::substitute(tr("--%1 is given more than once"), {single}));
 
-    if (field) {
-        opt.mode = gen::Mode::Letters;
-        const PatternResult pattern = parsePattern(parser.value(o.field));
-        if (!pattern.ok())
-            return usageError(QString::fromStdString(pattern.error));
-        opt.pattern = pattern.positions;
-        opt.fixed = pattern.fixed;
-        for (const QCommandLineOption* pieceOnly : {&o.perNick, &o.separator})
-            if (parser.isSet(*pieceOnly))
-                return usageError(
-                    QCoreApplication::translate("klichkoplet-cli", "--%1 goes with --pieces")
-                        .arg(pieceOnly->names().first()));
-    } else if (like) {
-        opt.mode = gen::Mode::Like;
-        for (const QCommandLineOption* pieceOnly : {&o.perNick, &o.separator})
-            if (parser.isSet(*pieceOnly))
-                return usageError(
-                    QCoreApplication::translate("klichkoplet-cli", "--%1 goes with --pieces")
-                        .arg(pieceOnly->names().first()));
+    if (field || like) {
+        opt.mode = field ? gen::Mode::Letters : gen::Mode::Like;
+        if (field) {
+            const formats::Pattern pattern = formats::parsePattern(line.value("field"));
+            if (!pattern.ok())
+                return usageError(pattern.error.message(language()));
+            opt.pattern = pattern.positions;
+            opt.fixed = pattern.fixed;
+        }
+        for (const char* pieceOnly : {"per-nick", "separator"})
+            if (line.isSet(pieceOnly))
+                return usageError(formats::substitute(tr("--%1 goes with --pieces"), {pieceOnly}));
     } else {
         opt.mode = gen::Mode::Pieces;
-        opt.piecesPath = parser.value(o.pieces);
-        if (opt.piecesPath.isEmpty())
-            return usageError(
-                QCoreApplication::translate("klichkoplet-cli", "--pieces needs a file name"));
-        if (parser.isSet(o.perNick)) {
-            const auto k = wholeNumber(parser, o.perNick, 1, 16, error);
+        opt.piecesPath = line.value("pieces");
+        if (opt.piecesPath.empty())
+            return usageError(tr("--pieces needs a file name"));
+        if (line.isSet("per-nick")) {
+            const auto k = line.number("per-nick", 1, 16, error);
             if (!k)
                 return usageError(error);
             opt.perNick = static_cast<int>(*k);
         }
-        if (const auto separator = nickText(parser.value(o.separator), error))
+        if (const auto separator = nickBytes(line.value("separator"), error))
             opt.separator = *separator;
         else
-            return usageError(error + QStringLiteral(" (--separator)"));
+            return usageError(error + " (--separator)");
     }
 
-    if (const QString likeError = readLikeOptions(parser, opt.like); !likeError.isEmpty())
+    if (std::string likeError = readLikeOptions(line, opt.like); !likeError.empty())
         return usageError(likeError);
 
-    opt.rulePaths = parser.values(o.rules);
-    if (opt.rulePaths.contains(QString()))
-        return usageError(
-            QCoreApplication::translate("klichkoplet-cli", "--rules needs a file name"));
+    opt.rulePaths = line.values("rules");
+    for (const std::string& path : opt.rulePaths)
+        if (path.empty())
+            return usageError(tr("--rules needs a file name"));
 
-    if (parser.isSet(o.count)) {
-        const auto n = wholeNumber(parser, o.count, 1, MaxCount, error);
+    if (line.isSet("count")) {
+        const auto n = line.number("count", 1, MaxCount, error);
         if (!n)
             return usageError(error);
         opt.count = *n;
     }
-    if (parser.isSet(o.seed)) {
-        const auto s = wholeNumber(parser, o.seed, 0, 4294967295LL, error);
+    if (line.isSet("seed")) {
+        const auto s = line.number("seed", 0, 4294967295LL, error);
         if (!s)
             return usageError(error);
         opt.seed = static_cast<std::uint32_t>(*s);
     }
-    if (parser.isSet(o.output)) {
-        opt.outputPath = parser.value(o.output);
-        if (opt.outputPath.isEmpty())
-            return usageError(
-                QCoreApplication::translate("klichkoplet-cli", "--output needs a file name"));
-    }
-    if (!lineFormat(parser, o, opt, error))
-        return usageError(error);
-    opt.verbose = parser.isSet(o.verbose);
-    opt.capitalize = parser.isSet(o.capitalize);
-    opt.unique = parser.isSet(o.unique);
-    opt.singleScript = parser.isSet(o.singleScript);
-    opt.excludePaths = parser.values(o.exclude);
-    if (opt.excludePaths.contains(QString()))
-        return usageError(
-            QCoreApplication::translate("klichkoplet-cli", "--exclude needs a file name"));
-    opt.stats = parser.isSet(o.stats);
-    if (opt.stats && parser.isSet(o.output))
-        return usageError(QCoreApplication::translate(
-            "klichkoplet-cli", "--stats makes no nicks, so it takes no --output"));
+    if (std::string outputError = readOutputOptions(line, opt.output); !outputError.empty())
+        return usageError(outputError);
+    opt.verbose = line.isSet("verbose");
+    opt.capitalize = line.isSet("capitalize");
+    if (std::string checkError = readCheckOptions(line, opt.checks); !checkError.empty())
+        return usageError(checkError);
+    opt.stats = line.isSet("stats");
+    if (opt.stats && line.isSet("output"))
+        return usageError(tr("--stats makes no nicks, so it takes no --output"));
     parsed.action = ParsedArguments::Action::Run;
     return parsed;
 }
 
-QString usageText()
+gen::NickShape shapeOf(const Options& options)
 {
-    return QCoreApplication::translate("klichkoplet-cli", "Usage: ") + QLatin1String(Synopsis)
-        + QCoreApplication::translate("klichkoplet-cli",
-                                      "\nTry 'klichkoplet-cli --help' for more.\n");
+    gen::NickShape shape;
+    for (std::size_t p = 0; p < options.fixed.size() && p < shape.fixed.size(); ++p)
+        shape.fixed[p] = options.fixed[p];
+    shape.capitalize = options.capitalize;
+    shape.separator = options.separator;
+    return shape;
 }
 
-QString helpText()
+std::string usageText()
 {
-    const OptionSet o;
-    QCommandLineParser parser;
-    addOptions(parser, o);
-    QString text = parser.helpText();
-    // Qt's first line says only "[options]"; show the real synopsis instead.
-    const QString usage = QCoreApplication::translate("klichkoplet-cli", "Usage: ");
-    text.replace(0, text.indexOf(u'\n'), usage + QLatin1String(Synopsis));
-    return text + u'\n' + cliText(Examples) + checkExamples() + likeExamples();
+    return tr("Usage: ") + std::string(Synopsis) + tr("\nTry 'klichkoplet-cli --help' for more.\n");
+}
+
+std::string helpText()
+{
+    return tr("Usage: ") + std::string(Synopsis) + '\n' + tr(Description) + likeDescription() + "\n\n"
+        + tr("Options:") + '\n' + optionLines(allOptions()) + '\n' + tr(Examples) + tr(CheckExamples)
+        + likeExamples();
 }
 
 }  // namespace cli

@@ -1,15 +1,14 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
-
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "cli/Checks.h"
 #include "cli/Like.h"
-#include "cli/NickOutput.h"
+#include "cli/Output.h"
+#include "generation/NickShape.h"
 #include "generation/RunHost.h"
 
 namespace cli {
@@ -17,23 +16,20 @@ namespace cli {
 // The settings of one invocation, checked for form but not yet for files.
 struct Options {
     gen::Mode mode = gen::Mode::Letters;
-    std::vector<std::uint8_t> pattern;  // letter mode: the rows of each position
+    std::vector<std::uint8_t> pattern;       // letter mode: the rows of each position
     std::vector<std::optional<char>> fixed;  // letter mode: the pattern's text, by position
-    QString piecesPath;                 // piece mode
+    std::string piecesPath;                  // piece mode
     int perNick = 2;
-    LikeOptions like;                   // nicks in the style of examples
-    QStringList rulePaths;              // in the order given
+    LikeOptions like;                        // nicks in the style of examples
+    std::vector<std::string> rulePaths;      // in the order given
     std::int64_t count = 50;
     std::optional<std::uint32_t> seed;
-    LineFormat format;                  // for standard output or the file alike
-    QString outputPath;                 // empty: standard output
+    OutputOptions output;
     bool verbose = false;
     bool capitalize = false;
-    std::string separator;              // piece mode, Windows-1251
-    bool unique = false;
-    QStringList excludePaths;           // files of taken names
-    bool singleScript = false;
-    bool stats = false;                 // print the figures instead of making nicks
+    std::string separator;                   // piece mode, Windows-1251
+    CheckOptions checks;
+    bool stats = false;                      // print the figures instead of making nicks
 };
 
 struct ParsedArguments {
@@ -44,9 +40,12 @@ struct ParsedArguments {
 };
 
 // Reads the command line (program name first).
-ParsedArguments parseArguments(const QStringList& arguments);
+ParsedArguments parseArguments(const std::vector<std::string>& arguments);
 
-QString usageText();
-QString helpText();
+// Fixed letters, capitals and the separator that the options ask for.
+gen::NickShape shapeOf(const Options& options);
+
+std::string usageText();
+std::string helpText();
 
 }  // namespace cli

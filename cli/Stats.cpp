@@ -1,151 +1,83 @@
 #include "cli/Stats.h"
 
-#include <QCoreApplication>
-
 #include <cmath>
-#include <string>
+#include <cstdio>
 
-#include "cli/CliHost.h"
-#include "cli/Like.h"
-#include "cli/Pattern.h"
-#include "cli/Tool.h"
-#include "generation/AppError.h"
+#include "cli/Translation.h"
+#include "formats/Substitute.h"
 #include "generation/LetterPlan.h"
-#include "generation/Messages.h"
 
 namespace cli {
 namespace {
 
-// The texts, marked for lupdate.
-const char* const DistinctExact = QT_TRANSLATE_NOOP("klichkoplet-cli", "Distinct nicks: %1 (exact)");
-const char* const DistinctAtMost = QT_TRANSLATE_NOOP(
-    "klichkoplet-cli",
-    "Distinct nicks: at most %1 (pieces glued in different ways, or cut at 32 characters, can "
-    "give one nick)");
-const char* const DistinctLog2 = QT_TRANSLATE_NOOP("klichkoplet-cli", "log2 of the distinct nicks: %1");
-const char* const OneAlphabet = QT_TRANSLATE_NOOP(
-    "klichkoplet-cli",
-    "Of them in one alphabet, not mixing Latin and Russian letters: %1 (exact; the figures "
-    "below leave --single-script out)");
-const char* const CollisionExact = QT_TRANSLATE_NOOP(
-    "klichkoplet-cli",
-    "Collision entropy: %1 bits (exact); two nicks are equal with a chance of %2");
-const char* const CollisionAtMost = QT_TRANSLATE_NOOP(
-    "klichkoplet-cli",
-    "Collision entropy: at most %1 bits; two nicks are equal with a chance of at least %2");
-const char* const RepeatsExact = QT_TRANSLATE_NOOP(
-    "klichkoplet-cli", "Nicks expected to repeat an earlier one among %1: %2 (exact)");
-const char* const RepeatsAtLeast = QT_TRANSLATE_NOOP(
-    "klichkoplet-cli", "Nicks expected to repeat an earlier one among %1: at least %2");
-const char* const LeftOut =
-    QT_TRANSLATE_NOOP("klichkoplet-cli", "Rules and taken names are left out of these figures.");
-const char* const AllMixed = QT_TRANSLATE_NOOP(
-    "klichkoplet-cli",
-    "--single-script: every nick these settings make mixes Latin and Russian letters");
-const char* const TooFew = QT_TRANSLATE_NOOP(
-    "klichkoplet-cli",
-    "--unique: these settings make only %1 distinct nicks, fewer than the %2 asked");
-const char* const TooFewAtMost = QT_TRANSLATE_NOOP(
-    "klichkoplet-cli",
-    "--unique: these settings make at most %1 distinct nicks, fewer than the %2 asked");
-const char* const TooFewInOneAlphabet = QT_TRANSLATE_NOOP(
-    "klichkoplet-cli",
-    "--unique: these settings make only %1 distinct nicks in one alphabet, fewer than the %2 "
-    "asked");
+std::string number(long double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.4g", static_cast<double>(value));
+    return text;
+}
 
-QString translated(const char* text) { return QCoreApplication::translate("klichkoplet-cli", text); }
-
-QString number(long double value) { return QString::number(static_cast<double>(value), 'g', 4); }
-
-QString fixed(long double value) { return QString::number(static_cast<double>(value), 'f', 2); }
-
-QString whole(const gen::BigCount& count) { return QString::fromStdString(count.toString()); }
-
-// Where the nicks would go if --stats made any.
-class NoOutput final : public NickOutput {
-public:
-    void add(std::string_view) override {}
-    void finish() override {}
-};
+std::string fixed(long double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(value));
+    return text;
+}
 
 }  // namespace
 
-gen::NickSpace spaceOf(const Options& options, CliHost& host, bool chances)
+std::vector<OptionSpec> statsOptionSpecs()
 {
-    if (options.mode == gen::Mode::Letters)
-        return gen::letterSpace(gen::LetterPlan(host.field(), shapeOf(options)), chances);
-    return gen::pieceSpace(host.pieces(), options.perNick, options.separator);
+    return {{"stats", nullptr,
+             N_("Make no nicks; print how many distinct nicks the settings can make, the collision "
+                "entropy, and how many repeats N nicks are expected to hold (before rules, taken "
+                "names and the other checks).")}};
 }
 
-QString statsText(const Options& options, const gen::NickSpace& space)
+gen::NickSpace spaceOf(gen::RunHost& host, bool chances)
 {
-    QStringList lines;
-    lines << translated(space.distinctExact ? DistinctExact : DistinctAtMost)
-                 .arg(whole(space.distinct));
-    lines << translated(DistinctLog2).arg(fixed(space.distinct.log2()));
-    if (options.singleScript && space.oneScript)
-        lines << translated(OneAlphabet).arg(whole(*space.oneScript));
-    const long double chance = std::exp2(-space.collisionBits);
-    lines << translated(space.collisionExact ? CollisionExact : CollisionAtMost)
-                 .arg(fixed(space.collisionBits), number(chance));
-    const long double repeats = gen::expectedRepeats(space.groups, options.count);
-    lines << translated(space.groupsExact ? RepeatsExact : RepeatsAtLeast)
-                 .arg(options.count)
-                 .arg(number(repeats));
-    lines << translated(LeftOut);
-    return lines.join(u'\n') + u'\n';
+    if (host.mode() == gen::Mode::Letters)
+        return gen::letterSpace(gen::LetterPlan(host.letterField(), host.nickShape()), chances);
+    return gen::pieceSpace(host.piecesFile(), host.piecesPerNick(), host.nickShape().separator);
 }
 
-QString checksRefusal(const Options& options, CliHost& host)
+std::string statsText(const gen::NickSpace& space, std::int64_t count, bool singleScript)
 {
-    // In the style of examples only a sample can estimate the nicks; the
-    // attempt limit stops a run that runs out of them.
-    if (options.mode == gen::Mode::Like || (!options.unique && !options.singleScript))
-        return {};
-    const gen::NickSpace space = spaceOf(options, host, false);
-    const bool oneScript = options.singleScript && space.oneScript;
-    if (oneScript && space.oneScript->compare(0) == 0)
-        return translated(AllMixed);
-    const gen::BigCount& most = oneScript ? *space.oneScript : space.distinct;
-    if (!options.unique || most.compare(static_cast<std::uint64_t>(options.count)) >= 0)
-        return {};
-    const char* text = oneScript ? TooFewInOneAlphabet
-        : space.distinctExact    ? TooFew
-                                 : TooFewAtMost;
-    return translated(text).arg(whole(most)).arg(options.count);
-}
-
-int runStats(const Options& options, std::FILE* out, std::FILE* err)
-{
-    if (options.mode == gen::Mode::Like) {
-        std::vector<std::string> paths;
-        for (const QString& path : options.like.paths)
-            paths.push_back(enginePath(path));
-        return runLikeStats(options.like, paths, out, err);
-    }
-    NoOutput none;
-    CliHost host(none);
-    if (options.mode == gen::Mode::Letters) {
-        applyPattern(options.pattern, host.field());
-    } else {
-        try {
-            if (host.pieces().load(enginePath(options.piecesPath))
-                == gen::PiecesFile::LoadResult::TooFewLines) {
-                std::string text(gen::msg::TooFewPieces);
-                for (char& c : text)
-                    if (c == '\r')
-                        c = '\n';
-                std::fprintf(err, "%s\n", text.c_str());
-                return ExitStopped;
-            }
-        } catch (const gen::AppError& e) {
-            std::fprintf(err, "%s: %s\n", options.piecesPath.toUtf8().constData(),
-                         gen::withFullStop(e.what()).c_str());
-            return ExitStopped;
-        }
-    }
-    std::fputs(statsText(options, spaceOf(options, host, true)).toUtf8().constData(), out);
-    return std::fflush(out) == 0 ? ExitMade : ExitStopped;
+    std::string text;
+    const auto line = [&text](const char* format, std::initializer_list<std::string_view> args) {
+        text += formats::substitute(tr(format), args);
+        text += '\n';
+    };
+    const std::string distinct = space.distinct.toString();
+    if (space.distinctExact)
+        line(N_("Distinct nicks: %1 (exact)"), {distinct});
+    else
+        line(N_("Distinct nicks: at most %1 (pieces glued in different ways, or cut at 32 "
+                "characters, can give one nick)"),
+             {distinct});
+    line(N_("log2 of the distinct nicks: %1"), {fixed(space.distinct.log2())});
+    if (singleScript && space.oneScript)
+        line(N_("Of them in one alphabet, not mixing Latin and Russian letters: %1 (exact; the "
+                "figures below leave --single-script out)"),
+             {space.oneScript->toString()});
+    const std::string bits = fixed(space.collisionBits);
+    const std::string chance = number(std::exp2(-space.collisionBits));
+    if (space.collisionExact)
+        line(N_("Collision entropy: %1 bits (exact); two nicks are equal with a chance of %2"),
+             {bits, chance});
+    else
+        line(N_("Collision entropy: at most %1 bits; two nicks are equal with a chance of at "
+                "least %2"),
+             {bits, chance});
+    const std::string repeats = number(gen::expectedRepeats(space.groups, count));
+    if (space.groupsExact)
+        line(N_("Nicks expected to repeat an earlier one among %1: %2 (exact)"),
+             {std::to_string(count), repeats});
+    else
+        line(N_("Nicks expected to repeat an earlier one among %1: at least %2"),
+             {std::to_string(count), repeats});
+    line(N_("Rules and taken names are left out of these figures."), {});
+    return text;
 }
 
 }  // namespace cli

@@ -1,29 +1,24 @@
 #pragma once
 
-#include <QString>
+#include <cstdint>
+#include <string>
+#include <vector>
 
-#include <cstdio>
-
-#include "cli/Options.h"
+#include "cli/CommandLine.h"
 #include "generation/NickSpace.h"
+#include "generation/RunHost.h"
 
 namespace cli {
 
-class CliHost;
+// The figures of the settings (--stats): what they can make, instead of
+// making it.
+std::vector<OptionSpec> statsOptionSpecs();
 
-// What the settings on the host can make (the pattern applied, the pieces
-// file loaded); without chances, only the counts.
-gen::NickSpace spaceOf(const Options& options, CliHost& host, bool chances);
+// What the letter or piece settings on the host can make; without chances,
+// only the counts.
+gen::NickSpace spaceOf(gen::RunHost& host, bool chances);
 
 // The figures --stats prints, one per line, saying which are bounds.
-QString statsText(const Options& options, const gen::NickSpace& space);
-
-// Why --unique or --single-script cannot work with the other settings (too
-// few distinct nicks for the count, none in one alphabet), or an empty text.
-QString checksRefusal(const Options& options, CliHost& host);
-
-// --stats: loads the pieces file if there is one and prints the figures on
-// out; messages go to err. Returns the exit status.
-int runStats(const Options& options, std::FILE* out, std::FILE* err);
+std::string statsText(const gen::NickSpace& space, std::int64_t count, bool singleScript);
 
 }  // namespace cli

@@ -1,25 +1,17 @@
 #include "cli/Tool.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
-#include <cstring>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
-#include <unistd.h>
 
 #include "cli/CliHost.h"
-#include "cli/FileReport.h"
 #include "cli/Inputs.h"
 #include "cli/Interrupt.h"
-#include "cli/Pattern.h"
 #include "cli/Stats.h"
-#include "generation/AppError.h"
+#include "cli/Translation.h"
+#include "formats/Paths.h"
+#include "formats/Pattern.h"
+#include "formats/Substitute.h"
 #include "generation/Messages.h"
 #include "generation/Random.h"
 #include "generation/Run.h"
@@ -45,247 +37,201 @@ private:
     std::optional<std::uint32_t> taken_;
 };
 
-class Reporter {
+// Where the nicks would go if --stats made any.
+class NoOutput final : public NickOutput {
 public:
-    explicit Reporter(std::FILE* err) : err_(err) {}
-
-    // A message box's text: its "\r" line breaks become line ends.
-    void message(std::string text)
-    {
-        for (char& c : text)
-            if (c == '\r')
-                c = '\n';
-        line(text);
-    }
-    // The error box's text, with its full stop, after the file it concerns
-    // as the user spelled it; a bare I/O error number gets its meaning.
-    void error(const gen::AppError& e, const QString& path = {})
-    {
-        std::string text = e.what();
-        if (e.errorNumber() != 0 && text == bareIoError(e.errorNumber()))
-            text += " (" + std::string(std::strerror(e.errorNumber())) + ")";
-        std::string file = path.toStdString();
-        if (!e.path().empty()) {
-            const auto given = spellings_.find(e.path());
-            file = given != spellings_.end() ? given->second : e.path();
-        }
-        line((file.empty() ? std::string() : file + ": ") + gen::withFullStop(text));
-    }
-    // Errors met with the engine's path name the file as the user gave it.
-    void spell(const std::string& enginePath, const QString& given)
-    {
-        spellings_.emplace(enginePath, given.toStdString());
-    }
-    void figure(const QString& format, std::uint64_t value)
-    {
-        line(format.arg(value).toStdString());
-    }
-    void line(const std::string& text)
-    {
-        std::fputs(text.c_str(), err_);
-        std::fputc('\n', err_);
-    }
-
-private:
-    static std::string bareIoError(int number)
-    {
-        std::string text(gen::msg::IoErrorFormat);
-        return text.replace(text.find("%d"), 2, std::to_string(number));
-    }
-
-    std::FILE* err_;
-    std::map<std::string, std::string> spellings_;
+    void add(std::string_view) override {}
+    void finish() override {}
 };
 
-void reportRejections(Reporter& report, const gen::NickChecks::Rejections& r)
+// Everything a run or the figures need, read before either starts.
+struct Prepared {
+    gen::NickChecks checks;
+    LikeSetup like;
+    NoOutput none;
+    std::unique_ptr<NickOutput> output;
+};
+
+// A rule file that cannot be read would stop the run at its first test: say
+// so before the run, naming the file. --stats reads neither rules nor taken
+// names, which its figures leave out.
+bool readInputs(const Options& options, Prepared& prepared, Reporter& report)
 {
-    const auto line = [&report](const char* text, std::uint64_t n) {
-        report.line(QCoreApplication::translate("klichkoplet-cli", text).arg(n).toStdString());
-    };
-    line(QT_TRANSLATE_NOOP("klichkoplet-cli", "rejected for mixing Latin and Russian letters: %1"),
-         r.mixedScripts);
-    line(QT_TRANSLATE_NOOP("klichkoplet-cli", "rejected as taken: %1"), r.taken);
-    line(QT_TRANSLATE_NOOP("klichkoplet-cli", "rejected as repeats: %1"), r.repeats);
+    if (!options.stats) {
+        for (const std::string& path : options.rulePaths) {
+            try {
+                gen::checkReadable(formats::absolutePath(path));
+            } catch (const gen::AppError& e) {
+                report.error(e, path);
+                return false;
+            }
+        }
+        if (!loadChecks(options.checks, prepared.checks, report))
+            return false;
+    }
+    return options.mode != gen::Mode::Like || loadLike(options.like, prepared.like, report);
 }
 
-}  // namespace
-
-gen::NickShape shapeOf(const Options& options)
-{
-    gen::NickShape shape;
-    for (std::size_t p = 0; p < options.fixed.size() && p < shape.fixed.size(); ++p)
-        shape.fixed[p] = options.fixed[p];
-    shape.capitalize = options.capitalize;
-    shape.separator = options.separator;
-    return shape;
-}
-
-// Two spellings of one file compare equal, as they do in the window.
-std::string enginePath(const QString& path)
-{
-    return QFile::encodeName(QDir::cleanPath(QFileInfo(path).absoluteFilePath())).toStdString();
-}
-
-namespace {
-
-int reportInterrupt(Reporter& report, int signal, const QString& outputPath)
-{
-    report.line(QCoreApplication::translate("klichkoplet-cli", "Interrupted by signal %1 (%2).")
-                    .arg(signal)
-                    .arg(QString::fromLocal8Bit(::strsignal(signal)))
-                    .toStdString());
-    if (!outputPath.isEmpty())
-        report.line(QCoreApplication::translate("klichkoplet-cli", "%1 was not written.")
-                        .arg(outputPath)
-                        .toStdString());
-    return 128 + signal;
-}
-
-}  // namespace
-
-int runTool(const Options& options, std::FILE* err)
+bool openNickOutput(const Options& options, std::FILE* out, Prepared& prepared, Reporter& report)
 {
     if (options.stats)
-        return runStats(options, stdout, err);
-    Reporter report(err);
-    for (const InputFile& input : inputFiles(options))
-        report.spell(enginePath(input.path), input.path);
-
-    // A rule file that cannot be read would stop the run at its first test;
-    // say so before the run, naming the file. The pieces file is read below.
-    for (const QString& path : options.rulePaths) {
-        try {
-            gen::checkReadable(enginePath(path));
-        } catch (const gen::AppError& e) {
-            report.error(e, path);
-            return ExitStopped;
-        }
-    }
-
-    gen::NickChecks checks;
-    checks.unique = options.unique;
-    checks.singleScript = options.singleScript;
-    for (const QString& path : options.excludePaths) {
-        try {
-            checks.taken.load(enginePath(path));
-        } catch (const gen::AppError& e) {
-            report.error(e, path);
-            return ExitStopped;
-        }
-    }
-
-    LikeSetup like;
-    if (options.mode == gen::Mode::Like) {
-        std::vector<std::string> paths;
-        for (const QString& path : options.like.paths)
-            paths.push_back(enginePath(path));
-        try {
-            if (!loadLike(options.like, paths, like, err))
-                return ExitStopped;
-        } catch (const gen::AppError& e) {
-            report.error(e);
-            return ExitStopped;
-        }
-    }
-
-    std::unique_ptr<NickOutput> output;
+        return true;
     try {
-        if (options.outputPath.isEmpty())
-            output = std::make_unique<StreamOutput>(STDOUT_FILENO, options.format);
-        else
-            output = std::make_unique<FileOutput>(options.outputPath, options.format);
+        prepared.output = openOutput(options.output, out);
+        return true;
     } catch (const gen::AppError& e) {
         report.error(e);
-        return ExitStopped;
+        return false;
     }
+}
 
-    CliHost host(*output);
+// The settings on the host; the pieces file is read here.
+bool setUpHost(const Options& options, Prepared& prepared, CliHost& host, Reporter& report)
+{
     host.setMode(options.mode);
     host.setCount(options.count);
     host.setPiecesPerNick(options.perNick);
-    if (checks.unique || checks.singleScript || !checks.taken.empty())
-        host.setChecks(&checks);
-    host.setLikeRun(options.mode == gen::Mode::Like ? &like.run : nullptr);
+    if (options.checks.any())
+        host.setChecks(&prepared.checks);
+    host.setLikeRun(options.mode == gen::Mode::Like ? &prepared.like.run : nullptr);
     if (options.mode == gen::Mode::Letters)
-        applyPattern(options.pattern, host.field());
+        formats::applyPattern(options.pattern, host.field());
     host.shape() = shapeOf(options);
-    for (const QString& path : options.rulePaths)
-        host.rules().add(enginePath(path));
-    if (options.mode == gen::Mode::Pieces) {
-        try {
-            if (host.pieces().load(enginePath(options.piecesPath))
-                == gen::PiecesFile::LoadResult::TooFewLines) {
-                report.message(std::string(gen::msg::TooFewPieces));
-                return ExitStopped;
-            }
-        } catch (const gen::AppError& e) {
-            report.error(e, options.piecesPath);
-            return ExitStopped;
+    if (!options.stats)
+        for (const std::string& path : options.rulePaths)
+            host.rules().add(formats::absolutePath(path));
+    if (options.mode != gen::Mode::Pieces)
+        return true;
+    try {
+        if (host.pieces().load(formats::absolutePath(options.piecesPath))
+            == gen::PiecesFile::LoadResult::TooFewLines) {
+            report.message(std::string(gen::msg::TooFewPieces));
+            return false;
         }
+    } catch (const gen::AppError& e) {
+        report.error(e, options.piecesPath);
+        return false;
     }
+    return true;
+}
 
-    // A combination that cannot work is refused before anything is written.
-    if (const QString refusal = checksRefusal(options, host); !refusal.isEmpty()) {
-        report.line("klichkoplet-cli: " + refusal.toStdString());
-        return ExitUsage;
+// --stats: the figures of the settings on `out`.
+int printFigures(const Options& options, Prepared& prepared, CliHost& host, std::FILE* out,
+                 Reporter& report)
+{
+    const std::string text = options.mode == gen::Mode::Like
+        ? likeStatsText(prepared.like)
+        : statsText(spaceOf(host, true), options.count, options.checks.singleScript);
+    std::fwrite(text.data(), 1, text.size(), out);
+    if (std::fflush(out) != 0 || std::ferror(out)) {
+        report.error(gen::AppError(std::string(gen::msg::StreamWriteError)));
+        return ExitStopped;
     }
+    return ExitMade;
+}
 
-    NotingClock clock(options.seed);
-    gen::Lcg random;
+// What a run leaves: the figures --verbose prints and how it ended.
+struct RunResult {
     gen::RunStats stats;
+    std::optional<std::uint32_t> seed;
     std::optional<gen::AppError> failure;
     std::optional<Interrupted> interrupted;
+};
+
+RunResult makeNicks(const Options& options, CliHost& host, NickOutput& output)
+{
+    RunResult result;
+    NotingClock clock(options.seed);
+    gen::Lcg random;
     try {
         stopIfInterrupted();
-        gen::generate(host, random, clock, stats);
+        gen::generate(host, random, clock, result.stats);
     } catch (const gen::AppError& e) {
-        failure = e;
+        result.failure = e;
     } catch (const Interrupted& stop) {
-        interrupted = stop;
+        result.interrupted = stop;
     }
+    result.seed = clock.taken();
 
     // Whatever the run made stays made: a stopped run still writes its nicks.
     // Only a refused setting, which makes nothing, leaves a nick file alone;
     // a failed write or an interrupted run leaves it as it was.
-    if (stats.candidates > 0 && !host.outputFailed() && !interrupted) {
+    if (result.stats.candidates > 0 && !host.outputFailed() && !result.interrupted) {
         try {
             stopIfInterrupted();  // the nick file is unfinished until here
-            output->finish();
+            output.finish();
         } catch (const gen::AppError& e) {
-            if (!failure)
-                failure = e;
+            if (!result.failure)
+                result.failure = e;
         } catch (const Interrupted& stop) {
-            interrupted = stop;
+            result.interrupted = stop;
         }
     }
-    output.reset();
+    return result;
+}
 
+void reportRun(const Options& options, const Prepared& prepared, CliHost& host,
+               const RunResult& run, Reporter& report)
+{
     for (const std::string& text : host.messages())
         report.message(text);
-    if (failure)
-        report.error(*failure);
-    if (options.verbose) {
-        const std::vector<std::string>& rulePaths = host.rules().paths();
-        for (std::size_t i = 0; i < rulePaths.size(); ++i)
-            report.line(describeFile("rule file", rulePaths[i], host.rules().facts(i)));
-        if (host.pieces().loaded())
-            report.line(describeFile("pieces file", host.pieces().path(), host.pieces().facts()));
-        if (const auto seed = clock.taken())
-            report.figure(QCoreApplication::translate("klichkoplet-cli", "seed: %1"), *seed);
-        report.figure(QCoreApplication::translate("klichkoplet-cli", "candidates built: %1"),
-                      stats.candidates);
-        report.figure(QCoreApplication::translate("klichkoplet-cli", "rejected: %1"),
-                      stats.rejected);
-        report.figure(QCoreApplication::translate("klichkoplet-cli", "nicks made: %1"),
-                      stats.made);
-        if (host.nickChecks())
-            reportRejections(report, checks.rejections());
-        if (options.mode == gen::Mode::Like)
-            printLikeFigures(like, stats, err);
+    if (run.failure)
+        report.error(*run.failure);
+    if (!options.verbose)
+        return;
+    const std::vector<std::string>& rulePaths = host.rules().paths();
+    for (std::size_t i = 0; i < rulePaths.size(); ++i)
+        report.line(describeFile("rule file", rulePaths[i], host.rules().facts(i)));
+    if (host.pieces().loaded())
+        report.line(describeFile("pieces file", host.pieces().path(), host.pieces().facts()));
+    const auto figure = [&report](const char* text, std::uint64_t value) {
+        report.line(formats::substitute(tr(text), {std::to_string(value)}));
+    };
+    if (run.seed)
+        figure(N_("seed: %1"), *run.seed);
+    figure(N_("candidates built: %1"), run.stats.candidates);
+    figure(N_("rejected: %1"), run.stats.rejected);
+    figure(N_("nicks made: %1"), run.stats.made);
+    if (host.nickChecks())
+        reportRejections(report, prepared.checks.rejections());
+    if (options.mode == gen::Mode::Like)
+        printLikeFigures(prepared.like, run.stats, report);
+}
+
+}  // namespace
+
+int runTool(const Options& options, std::FILE* out, std::FILE* err)
+{
+    Reporter report(err);
+    for (const InputFile& input : inputFiles(options))
+        report.spell(formats::absolutePath(input.path), input.path);
+    try {
+        Prepared prepared;
+        if (!readInputs(options, prepared, report) || !openNickOutput(options, out, prepared, report))
+            return ExitStopped;
+        NickOutput& output = prepared.output ? *prepared.output : prepared.none;
+        CliHost host(output);
+        if (!setUpHost(options, prepared, host, report))
+            return ExitStopped;
+        if (options.stats)
+            return printFigures(options, prepared, host, out, report);
+        // A combination that cannot work is refused before anything is written.
+        if (options.mode != gen::Mode::Like && (options.checks.unique || options.checks.singleScript)) {
+            const std::string refusal = checksRefusal(options.checks, options.count, spaceOf(host, false));
+            if (!refusal.empty()) {
+                report.line("klichkoplet-cli: " + refusal);
+                return ExitUsage;
+            }
+        }
+        const RunResult run = makeNicks(options, host, output);
+        prepared.output.reset();
+        reportRun(options, prepared, host, run, report);
+        if (run.interrupted)
+            return report.interrupted(run.interrupted->signal, options.output.path);
+        return run.stats.outcome == gen::RunOutcome::Completed && !run.failure ? ExitMade : ExitStopped;
+    } catch (const Interrupted& stop) {
+        return report.interrupted(stop.signal, options.output.path);
     }
-    if (interrupted)
-        return reportInterrupt(report, interrupted->signal, options.outputPath);
-    return stats.outcome == gen::RunOutcome::Completed && !failure ? ExitMade : ExitStopped;
 }
 
 }  // namespace cli

@@ -1,25 +1,15 @@
 #pragma once
 
-#include <QString>
-
 #include <cstdio>
-#include <string>
 
 #include "cli/Options.h"
-#include "generation/NickShape.h"
 
 namespace cli {
 
-enum ExitStatus { ExitMade = 0, ExitStopped = 1, ExitUsage = 2 };
-
-// Loads the files, runs the generator with the options and writes the nicks;
-// messages go to `err`. Returns the exit status.
-int runTool(const Options& options, std::FILE* err);
-
-// A path as the engine takes it: absolute, cleaned, in the platform's bytes.
-std::string enginePath(const QString& path);
-
-// Fixed letters, capitals and the separator that the options ask for.
-gen::NickShape shapeOf(const Options& options);
+// Loads the files, builds the host, runs the generator with the options (or
+// works out the figures of --stats) and writes the nicks to the output the
+// options name, `out` by default; messages go to `err`. Returns the exit
+// status.
+int runTool(const Options& options, std::FILE* out, std::FILE* err);
 
 }  // namespace cli

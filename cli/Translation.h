@@ -1,15 +1,29 @@
 #pragma once
 
-class QCoreApplication;
+#include <string>
+
+#include "formats/Language.h"
+
+// Marks a text for the translation catalogue where it is defined, to be
+// translated with tr() where it is shown.
+#define N_(text) text
 
 namespace cli {
 
-// Whether the user's first language, as LANGUAGE, LC_ALL, LC_MESSAGES or LANG
-// give it, is Russian; the texts in the code are the English ones. Needs no
-// generated system locale.
-bool translationWanted();
+// Chooses the tool's language from the user's first named one (LANGUAGE,
+// then the first of LC_ALL, LC_MESSAGES and LANG that is set): Russian has
+// a translation, English is the tool's own, others are passed over. Needs no
+// generated system locale. The catalogue is looked for beside the program,
+// in ../share/locale, which is the build tree's and the installed one alike.
+void chooseLanguage();
 
-// Installs the Russian texts of the tool.
-void installTranslation(QCoreApplication& app);
+formats::Language language();
+
+// The text in the chosen language (UTF-8).
+const char* tr(const char* text);
+
+// The form of a text for the number n: "1 nick", "3 nicks" in English, and
+// the three forms of Russian.
+const char* trn(const char* one, const char* many, unsigned long n);
 
 }  // namespace cli

@@ -3,7 +3,6 @@
 // at NUL bytes: the arguments (one per line; "@R" and "@P" stand for the two
 // files' paths), the rule file's bytes and the pieces file's bytes. A run
 // makes at most a few nicks, into memory, and what must hold is checked.
-#include <QCoreApplication>
 
 #include <algorithm>
 #include <array>
@@ -20,7 +19,7 @@
 
 #include "cli/CliHost.h"
 #include "cli/Options.h"
-#include "cli/Pattern.h"
+#include "formats/Pattern.h"
 #include "fuzz/NaiveLines.h"
 #include "generation/Alphabets.h"
 #include "generation/AppError.h"
@@ -113,7 +112,6 @@ bool madeOfLines(std::string_view nick, const std::vector<std::string>& lines, i
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    static QCoreApplication app(*argc, *argv);
     char name[] = "/tmp/fuzz_run.XXXXXX";
     check(::mkdtemp(name) != nullptr);
     folder = name;
@@ -136,13 +134,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     writeFile(rulePath, ruleBytes);
     writeFile(piecePath, pieceBytes);
 
-    QStringList arguments = {QStringLiteral("klichkoplet-cli")};
-    if (!argumentText.empty())
-        for (const QString& a : QString::fromUtf8(argumentText.data(),
-                                                  static_cast<qsizetype>(argumentText.size()))
-                                    .split(u'\n'))
-            arguments << (a == u"@R" ? QString::fromStdString(rulePath)
-                          : a == u"@P" ? QString::fromStdString(piecePath) : a);
+    std::vector<std::string> arguments = {"klichkoplet-cli"};
+    for (std::string_view rest = argumentText; !argumentText.empty();) {
+        const std::size_t end = rest.find('\n');
+        const std::string_view a = rest.substr(0, end);
+        arguments.emplace_back(a == "@R" ? std::string_view(rulePath) : a == "@P" ? std::string_view(piecePath) : a);
+        if (end == std::string_view::npos)
+            break;
+        rest.remove_prefix(end + 1);
+    }
     const cli::ParsedArguments parsed = cli::parseArguments(arguments);
     if (parsed.action == cli::ParsedArguments::Action::UsageError)
         check(!parsed.error.empty());
@@ -157,15 +157,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     host.setPiecesPerNick(options.perNick);
     if (options.mode == gen::Mode::Letters) {
         check(options.pattern.size() >= 1 && options.pattern.size() <= gen::FieldPositions);
-        cli::applyPattern(options.pattern, host.field());
+        formats::applyPattern(options.pattern, host.field());
     }
     // Rule files other than the two are missing, or at least not ours to
     // check against: leaving their lines out only makes the check weaker.
     std::vector<std::string> ruleLines;
-    for (const QString& path : options.rulePaths) {
-        host.rules().add(path.toStdString());
+    for (const std::string& path : options.rulePaths) {
+        host.rules().add(path);
         for (const auto& [known, bytes] : {std::pair(rulePath, ruleBytes), std::pair(piecePath, pieceBytes)})
-            if (path.toStdString() == known)
+            if (path == known)
                 for (std::string& line : naive::lines(gen::decodeText(std::string(bytes)).text))
                     // A line with a stand-in for a character Windows-1251 lacks
                     // matches nothing; leaving out every "?" line is simpler.
@@ -175,7 +175,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::string> pieceLines;
     try {
         if (options.mode == gen::Mode::Pieces) {
-            if (options.piecesPath.toStdString() != piecePath)
+            if (options.piecesPath != piecePath)
                 return 0;
             if (host.pieces().load(piecePath) == gen::PiecesFile::LoadResult::TooFewLines)
                 return 0;

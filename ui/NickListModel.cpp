@@ -4,9 +4,9 @@
 #include <limits>
 #include <new>
 
+#include "formats/Cp1251.h"
 #include "generation/AppError.h"
 #include "generation/Messages.h"
-#include "ui/Cp1251.h"
 
 int NickListModel::rowCount(const QModelIndex& parent) const
 {
@@ -18,7 +18,7 @@ QVariant NickListModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= rowCount())
         return {};
     if (role == Qt::DisplayRole || role == Qt::EditRole)
-        return cp1251::toUnicode(nicks_[static_cast<std::size_t>(index.row())]);
+        return QString::fromStdString(formats::toUtf8(nicks_[static_cast<std::size_t>(index.row())]));
     return {};
 }
 

@@ -10,14 +10,14 @@
 
 #include <exception>
 
+#include "formats/Cp1251.h"
+#include "formats/NickFile.h"
 #include "generation/AppError.h"
 #include "generation/Messages.h"
 #include "ui/AboutUnit.h"
-#include "ui/Cp1251.h"
 #include "ui/Dialogs.h"
 #include "ui/Gauge.h"
 #include "ui/InputGroupBox.h"
-#include "ui/NickFile.h"
 #include "ui/NickListModel.h"
 #include "ui/PushButton.h"
 #include "ui/SpinEdit.h"
@@ -101,11 +101,11 @@ bool TGenForm::eventFilter(QObject* watched, QEvent* event)
 QString TGenForm::typedIntoCountBox(const QString& text)
 {
     QString kept;
-    for (const char c : cp1251::fromUnicode(text)) {
+    for (const char c : formats::fromUtf8(text.toStdString())) {
         char typed = c;
         CountZarvoBoxKeyPress(CountZarvoBox, typed);
         if (typed != '\0')
-            kept += cp1251::toUnicode(std::string_view(&typed, 1));
+            kept += QString::fromStdString(formats::toUtf8(std::string_view(&typed, 1)));
     }
     return kept;
 }
@@ -205,7 +205,7 @@ void TGenForm::SaveBtnClick(QObject*)
         SaveDialogFileName = *path;
         // Written beside the old file and renamed over it only once complete:
         // a failed save leaves an existing file as it was.
-        NickFileWriter writer(*path);
+        formats::NickFileWriter writer(QFile::encodeName(*path).toStdString());
         for (const std::string& nick : NiksModel->nicks())
             writer.add(nick);
         writer.commit();

@@ -11,10 +11,9 @@
 #include <QRadioButton>
 #include <QShortcut>
 
-#include "cli/FieldPattern.h"
-#include "cli/Pattern.h"
+#include "formats/Cp1251.h"
+#include "formats/Pattern.h"
 #include "generation/Messages.h"
-#include "ui/Cp1251.h"
 #include "ui/Dialogs.h"
 #include "ui/InputGroupBox.h"
 #include "ui/NickListModel.h"
@@ -151,7 +150,7 @@ void TGenForm::CopyAllNiksClick(QObject*)
             bytes += nick;
             bytes += '\n';
         }
-        QGuiApplication::clipboard()->setText(cp1251::toUnicode(bytes));
+        QGuiApplication::clipboard()->setText(QString::fromStdString(formats::toUtf8(bytes)));
     });
 }
 
@@ -167,7 +166,8 @@ void TGenForm::CopyPatternClick(QObject*)
             dialogs::showMessage(std::string(gen::msg::NothingTicked) + std::to_string(p));
             return;
         }
-        QGuiApplication::clipboard()->setText(cli::patternText(cli::fieldPositions(Field)));
+        QGuiApplication::clipboard()->setText(
+            QString::fromStdString(formats::patternText(formats::fieldPositions(Field))));
     });
 }
 
@@ -175,17 +175,18 @@ void TGenForm::PastePatternClick(QObject*)
 {
     guarded([&] {
         const QString text = QGuiApplication::clipboard()->text().trimmed();
-        if (text.contains(u'{')) {
-            dialogs::showMessage(PatternLiterals);
+        const formats::Pattern pattern = formats::parsePattern(text.toStdString());
+        if (!pattern.ok()) {
+            dialogs::showMessage(std::string(BadPattern) + "\r("
+                                 + pattern.error.message(formats::Language::Russian) + ")");
             return;
         }
-        const cli::PatternResult pattern = cli::parsePattern(text);
-        if (!pattern.ok()) {
-            dialogs::showMessage(std::string(BadPattern) + "\r(" + pattern.error + ")");
+        if (pattern.hasFixedText()) {
+            dialogs::showMessage(PatternLiterals);
             return;
         }
         // As if the length had been typed and "Создать поле" pressed.
         CountSimSpin->setValue(static_cast<int>(pattern.positions.size()));
-        cli::applyPattern(pattern.positions, Field);
+        formats::applyPattern(pattern.positions, Field);
     });
 }

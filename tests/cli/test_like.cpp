@@ -247,14 +247,16 @@ TEST_F(Like, StatsEstimateTheNewNicksAndNameTheMethod)
     // Every word of a and b of length 3, order 1: 2 + 4 + 8 + 16 + 32 words
     // of length 1 to 5, less the 8 examples.
     const QString words = file("words.txt", "aaa\r\naab\r\naba\r\nabb\r\nbaa\r\nbab\r\nbba\r\nbbb\r\n");
-    cli::LikeOptions options;
-    options.paths = {words};
-    options.order = 1;
-    options.minLength = 1;
-    options.maxLength = 5;
+    cli::Options options;
+    options.mode = gen::Mode::Like;
+    options.stats = true;
+    options.like.paths = {words.toStdString()};
+    options.like.order = 1;
+    options.like.minLength = 1;
+    options.like.maxLength = 5;
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
-    ASSERT_EQ(cli::runLikeStats(options, {words.toStdString()}, out, err), cli::ExitMade);
+    ASSERT_EQ(cli::runTool(options, out, err), cli::ExitMade);
     const std::string text = contentsOf(out);
     for (const char* part : {"examples: 8\n", "order: 1\n", "lengths: 1 to 5\n",
                              "distinct new nicks it can make: about 5", "(an estimate, standard error ",
@@ -264,8 +266,8 @@ TEST_F(Like, StatsEstimateTheNewNicksAndNameTheMethod)
     EXPECT_NEAR(std::stod(text.substr(about)), 54, 3) << text;
     EXPECT_EQ(contentsOf(err), "");
 
-    options.paths = {dir.path("none.txt")};
-    EXPECT_EQ(cli::runLikeStats(options, {options.paths[0].toStdString()}, out, err), cli::ExitStopped);
+    options.like.paths = {dir.path("none.txt").toStdString()};
+    EXPECT_EQ(cli::runTool(options, out, err), cli::ExitStopped);
     EXPECT_NE(contentsOf(err).find("File not found."), std::string::npos);
     std::fclose(out);
     std::fclose(err);

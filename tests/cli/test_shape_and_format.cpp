@@ -13,7 +13,7 @@
 #include "generation/NickShape.h"
 #include "tests/cli/CliProcess.h"
 #include "tests/cli/Model.h"
-#include "ui/Cp1251.h"
+#include "formats/Cp1251.h"
 
 // Text in patterns, capitals, separators, the output's encoding and line
 // ends, and the language of the tool's own texts.
@@ -143,7 +143,7 @@ TEST_P(Format, IsTheOneAskedForOrTheDefaultOfTheTarget)
     std::string expected;
     for (std::string nick : modelLetters(21, {4, 8, 8, 1}, 40)) {
         nick.insert(2, "\xE6");
-        expected += c.utf8 ? cp1251::toUnicode(nick).toStdString() : nick;
+        expected += c.utf8 ? formats::toUtf8(nick) : nick;
         expected += c.crlf ? "\r\n" : "\n";
     }
     std::string written = r.out;

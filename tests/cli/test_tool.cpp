@@ -314,8 +314,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "--per-nick goes with --pieces"},
         UsageCase{"TwoCounts", {"--field", "c", "--count", "1", "--count", "2"},
                   "--count is given more than once"},
-        UsageCase{"UnknownOption", {"--field", "c", "--colour"}, "Unknown option 'colour'"},
-        UsageCase{"MissingValue", {"--field"}, "Missing value after '--field'"},
+        UsageCase{"UnknownOption", {"--field", "c", "--colour"}, "unknown option --colour"},
+        UsageCase{"MissingValue", {"--field"}, "--field needs a value"},
         UsageCase{"StrayArgument", {"--field", "c", "extra"}, "unexpected argument 'extra'"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -7,8 +7,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include "formats/Cp1251.h"
 #include "tests/ui/UiTest.h"
-#include "ui/Cp1251.h"
 
 class TestKeyboard : public QObject {
     Q_OBJECT
@@ -144,7 +144,7 @@ void TestKeyboard::copyAllKey()
     QTest::keyClick(f.form->GenBtn, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     QString expected;
     for (const std::string& nick : f.items())
-        expected += cp1251::toUnicode(nick) + u'\n';
+        expected += QString::fromStdString(formats::toUtf8(nick)) + u'\n';
     QVERIFY(expected.endsWith(QStringLiteral("\nяа\n")));
     QCOMPARE(QGuiApplication::clipboard()->text(), expected);
 }

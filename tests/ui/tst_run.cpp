@@ -4,8 +4,8 @@
 #include <QCheckBox>
 #include <QRadioButton>
 
+#include "formats/Cp1251.h"
 #include "tests/ui/UiTest.h"
-#include "ui/Cp1251.h"
 #include "ui/Gauge.h"
 
 class TestRun : public QObject {
@@ -102,7 +102,7 @@ void TestRun::runsAddUp()
     QCOMPARE(f.form->NiksBox->currentIndex(), 5);
     // Russian letters reach the list as their bytes and show as text.
     const std::string nick = f.items()[5];
-    QCOMPARE(f.form->NiksBox->currentText(), cp1251::toUnicode(nick));
+    QCOMPARE(f.form->NiksBox->currentText(), QString::fromStdString(formats::toUtf8(nick)));
     for (unsigned char c : nick)
         QVERIFY(c >= 0xB8);
     // After 10 nicks a run of 100 starts at 10% of the old progress, and the

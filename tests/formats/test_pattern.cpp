@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <QString>
-
+#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "cli/Pattern.h"
+#include "formats/Pattern.h"
 #include "generation/LetterField.h"
 
 namespace {
@@ -22,8 +21,8 @@ class GoodPattern : public testing::TestWithParam<GoodCase> {};
 
 TEST_P(GoodPattern, GivesOneSetOfRowsPerPosition)
 {
-    const auto result = cli::parsePattern(QString::fromUtf8(GetParam().pattern));
-    ASSERT_TRUE(result.ok()) << result.error;
+    const auto result = formats::parsePattern(GetParam().pattern);
+    ASSERT_TRUE(result.ok()) << result.error.message(formats::Language::English);
     EXPECT_EQ(result.positions, GetParam().positions);
 }
 
@@ -53,9 +52,10 @@ class BadPattern : public testing::TestWithParam<BadCase> {};
 
 TEST_P(BadPattern, IsRefusedWithAMessageThatSaysWhere)
 {
-    const auto result = cli::parsePattern(QString::fromUtf8(GetParam().pattern));
+    const auto result = formats::parsePattern(GetParam().pattern);
     ASSERT_FALSE(result.ok());
-    EXPECT_NE(result.error.find(GetParam().error), std::string::npos) << result.error;
+    const std::string message = result.error.message(formats::Language::English);
+    EXPECT_NE(message.find(GetParam().error), std::string::npos) << message;
     EXPECT_TRUE(result.positions.empty());
 }
 
@@ -97,8 +97,8 @@ class TextInPattern : public testing::TestWithParam<TextCase> {};
 
 TEST_P(TextInPattern, GivesAFixedBytePerCharacter)
 {
-    const auto result = cli::parsePattern(QString::fromUtf8(GetParam().pattern));
-    ASSERT_TRUE(result.ok()) << result.error;
+    const auto result = formats::parsePattern(GetParam().pattern);
+    ASSERT_TRUE(result.ok()) << result.error.message(formats::Language::English);
     EXPECT_EQ(result.positions, GetParam().positions);
     std::string fixed;
     for (const auto& byte : result.fixed)
@@ -125,7 +125,7 @@ TEST(ApplyPattern, TicksExactlyTheNamedRowsOfAFieldThatWide)
     field.create(32);
     field.tickRow(5);  // left over from before: must not survive
 
-    cli::applyPattern({1, 2 | 64}, field);
+    formats::applyPattern({1, 2 | 64}, field);
 
     EXPECT_EQ(field.placeWidth(), 2);
     EXPECT_TRUE(field.exists());
@@ -135,6 +135,47 @@ TEST(ApplyPattern, TicksExactlyTheNamedRowsOfAFieldThatWide)
             EXPECT_EQ(field.ticked(r, p), expected) << "row " << r << " position " << p;
         }
     EXPECT_EQ(field.firstUntickedPosition(), 0);
+}
+
+// Every class letter alone and in groups of two, and every group of all
+// but one: printed and read back, each gives the same positions.
+TEST(PatternText, ReadsBackAsTheSamePositions)
+{
+    std::vector<std::uint8_t> positions;
+    for (int a = 0; a < gen::FieldRows; ++a) {
+        positions.push_back(static_cast<std::uint8_t>(1u << a));
+        positions.push_back(static_cast<std::uint8_t>(127u & ~(1u << a)));
+        for (int b = a + 1; b < gen::FieldRows; ++b)
+            positions.push_back(static_cast<std::uint8_t>(1u << a | 1u << b));
+    }
+    positions.push_back(127);
+    for (std::size_t from = 0; from < positions.size(); from += gen::FieldPositions) {
+        const std::vector<std::uint8_t> part(
+            positions.begin() + static_cast<std::ptrdiff_t>(from),
+            positions.begin() + static_cast<std::ptrdiff_t>(std::min(positions.size(), from + gen::FieldPositions)));
+        const std::string text = formats::patternText(part);
+        const formats::Pattern read = formats::parsePattern(text);
+        ASSERT_TRUE(read.ok()) << text;
+        EXPECT_EQ(read.positions, part) << text;
+        EXPECT_EQ(formats::patternText(read.positions), text);
+    }
+    EXPECT_EQ(formats::patternText({1, 2, 4, 8, 16, 32, 64, 1 | 16, 127}), "cvCVdpr[cd][cvCVdpr]");
+}
+
+// The window shows the parser's reasons in Russian.
+TEST(PatternError, SpeaksRussianToo)
+{
+    const struct {
+        const char* pattern;
+        const char* russian;
+    } cases[] = {
+        {"cvx", "неизвестная буква класса «x» (символ 3 шаблона) (допустимы c v C V d p r, [группа] или {текст})"},
+        {"c[cv", "скобка «[» (символ 2 шаблона) не закрыта"},
+        {"", "позиций в шаблоне: 0, а нужно от 1 до 32"},
+        {"c{a\xE2\x98\xBA}", "у символа «\xE2\x98\xBA» (U+263A) нет формы в Windows-1251 в тексте с символа 2 шаблона"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(formats::parsePattern(c.pattern).error.message(formats::Language::Russian), c.russian);
 }
 
 }  // namespace
