@@ -277,3 +277,40 @@ TEST(Language, LeavesTheEnginesRussianMessagesAsTheyAre)
 }
 
 }  // namespace
+
+namespace {
+
+// Numbers in texts take the plural form of their language: Russian has
+// three, English two.
+TEST(Language, NumbersTakeTheirPluralForm)
+{
+    const struct {
+        int distinct;  // lines of the pieces file, each a nick of its own
+        const char* russian;
+        const char* english;
+    } cases[] = {
+        {1, "только 1 разный ник, меньше запрошенных 100", "only 1 distinct nick, fewer than the 100 asked"},
+        {3, "только 3 разных ника, меньше", "only 3 distinct nicks, fewer"},
+        {21, "только 21 разный ник, меньше", "only 21 distinct nicks, fewer"},
+        {25, "только 25 разных ников, меньше", "only 25 distinct nicks, fewer"},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        std::string lines = "p0\np0\n";  // at least two lines, one nick
+        for (int i = 1; i < c.distinct; ++i)
+            lines += "p" + std::to_string(i) + "\n";
+        const QString pieces = dir.filePath(QStringLiteral("pieces%1.txt").arg(c.distinct));
+        QFile f(pieces);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(lines.data(), static_cast<qint64>(lines.size()));
+        f.close();
+        const QStringList arguments = {"--pieces", pieces, "--per-nick", "1", "--unique", "--count", "100"};
+        const Outcome ru = runWithLanguage(arguments, {{"LANG", "ru_RU.UTF-8"}});
+        EXPECT_EQ(ru.status, 2);
+        EXPECT_NE(ru.err.find(c.russian), std::string::npos) << ru.err;
+        const Outcome en = runWithLanguage(arguments, {{"LANG", "C.UTF-8"}});
+        EXPECT_NE(en.err.find(c.english), std::string::npos) << en.err;
+    }
+}
+
+}  // namespace

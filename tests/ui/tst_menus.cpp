@@ -191,20 +191,27 @@ void TestMenus::badPatternChangesNothing_data()
 {
     QTest::addColumn<QString>("pasted");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("reason");  // the parser's, in Russian, at the end of the message
     const QString bad = QStringLiteral("message: Это не шаблон поля.");
-    QTest::addRow("empty") << "" << bad;
-    QTest::addRow("unknown letter") << "cxv" << bad;
-    QTest::addRow("unclosed group") << "c[cv" << bad;
-    QTest::addRow("empty group") << "c[]" << bad;
-    QTest::addRow("33 positions") << QString(33, u'c') << bad;
-    QTest::addRow("a nick, not a pattern") << "Вася" << bad;
-    QTest::addRow("fixed letters") << "cv{_}d" << "message: Поле не хранит постоянных букв.";
+    QTest::addRow("empty") << "" << bad << "(позиций в шаблоне: 0, а нужно от 1 до 32)";
+    QTest::addRow("unknown letter")
+        << "cxv" << bad
+        << "(неизвестная буква класса «x» (символ 2 шаблона) (допустимы c v C V d p r, [группа] или {текст}))";
+    QTest::addRow("unclosed group") << "c[cv" << bad << "(скобка «[» (символ 2 шаблона) не закрыта)";
+    QTest::addRow("empty group") << "c[]" << bad << "(пустая группа (символ 3 шаблона))";
+    QTest::addRow("33 positions") << QString(33, u'c') << bad << "(позиций в шаблоне: 33, а нужно от 1 до 32)";
+    QTest::addRow("a nick, not a pattern") << "Вася" << bad << "";
+    QTest::addRow("unclosed text") << "c{ab" << bad << "(скобка «{» (символ 2 шаблона) не закрыта)";
+    QTest::addRow("text without a Windows-1251 form")
+        << "c{☺}" << bad << "(у символа «☺» (U+263A) нет формы в Windows-1251 в тексте с символа 2 шаблона)";
+    QTest::addRow("fixed letters") << "cv{_}d" << "message: Поле не хранит постоянных букв." << "";
 }
 
 void TestMenus::badPatternChangesNothing()
 {
     QFETCH(QString, pasted);
     QFETCH(QString, message);
+    QFETCH(QString, reason);
     FormFixture f;
     f.form->CountSimSpin->setValue(4);
     f.form->CreatePlaceBtn->click();
@@ -215,8 +222,9 @@ void TestMenus::badPatternChangesNothing()
     action(*f.form->placeMenu(), "Вставить поле из шаблона")->trigger();
     QCOMPARE(fieldState(*f.form), before);
     QCOMPARE(f.hook.shown.size(), std::size_t(1));
-    QVERIFY2(QString::fromStdString(f.hook.shown[0]).startsWith(message),
-             f.hook.shown[0].c_str());
+    const QString shown = QString::fromStdString(f.hook.shown[0]);
+    QVERIFY2(shown.startsWith(message), f.hook.shown[0].c_str());
+    QVERIFY2(shown.endsWith(reason), f.hook.shown[0].c_str());
 }
 
 void TestMenus::copyRefusesAFieldTheRunWouldRefuse()
