@@ -21,9 +21,10 @@ const char* const Synopsis =
 const char* const Description = N_(
     "Makes nicknames in bulk, letter by letter from a pattern or glued from the\n"
     "lines of a pieces file, optionally filtered by rule files of forbidden\n"
-    "fragments. Nicks are written one per line to standard output in UTF-8 with\n"
-    "LF, or with --output to a nick file (Windows-1251, CR LF); --encoding and\n"
-    "--eol choose otherwise for either. Messages go to standard error.\n"
+    "fragments. Nicks are written one per line in UTF-8 with LF, to standard\n"
+    "output or with --output to a file; --encoding and --eol choose otherwise,\n"
+    "and --raw writes the window's nick file (Windows-1251, CR LF). Messages go\n"
+    "to standard error.\n"
     "\n"
     "Pattern classes: c Latin consonant, v Latin vowel, C Russian consonant,\n"
     "V Russian vowel, d digit, p punctuation, r random (any of the six). Each\n"
@@ -47,8 +48,8 @@ const char* const Examples = N_(
     "    klichkoplet-cli --count 20 --pieces pieces.txt --per-nick 3\n"
     "  Nicks without the fragments listed in two rule files:\n"
     "    klichkoplet-cli --field cvcvcv --rules bad.txt --rules worse.txt\n"
-    "  The same nicks every time, written to a nick file:\n"
-    "    klichkoplet-cli --count 1000 --field cvcvcvcv --seed 42 --output nicks.txt\n"
+    "  The same nicks every time, written to a nick file the window's way:\n"
+    "    klichkoplet-cli --count 1000 --field cvcvcvcv --seed 42 --raw --output nicks.txt\n"
     "  Ten million eight-letter nicks, raw bytes, for another program:\n"
     "    klichkoplet-cli --count 10000000 --field rrrrrrrr --raw | some-program\n"
     "  Capitalised nicks with a fixed underscore before two digits:\n"
@@ -78,8 +79,8 @@ std::vector<OptionSpec> allOptions()
         {"rules", "FILE",
          N_("A rule file of forbidden fragments, one per line; repeat for more files.")},
         {"seed", "S",
-         N_("The generator's start value, 0 to 4294967295 (default: milliseconds since midnight "
-            "UTC).")},
+         N_("The generator's start value, 0 to 4294967295 (default: a random value from the "
+            "system, which --verbose prints so that the run can be made again).")},
     };
     const auto add = [&specs](const std::vector<OptionSpec>& more) {
         specs.insert(specs.end(), more.begin(), more.end());

@@ -25,10 +25,11 @@ int choice(const std::string& value, std::initializer_list<const char*> names)
 std::vector<OptionSpec> outputOptionSpecs()
 {
     return {
-        {"raw", nullptr, N_("Short for --encoding cp1251 --eol crlf.")},
+        {"raw", nullptr,
+         N_("Short for --encoding cp1251 --eol crlf: the window's own nick file format.")},
         {"output", "FILE",
-         N_("Write the nicks in place of FILE at the end of the run, by default as a "
-            "nick file (Windows-1251, CR LF); a failed write leaves FILE as it was.")},
+         N_("Write the nicks in place of FILE at the end of the run, in the same form as on "
+            "standard output; a failed write leaves FILE as it was.")},
     };
 }
 
@@ -37,10 +38,9 @@ std::vector<OptionSpec> outputFormatOptionSpecs()
     return {
         {"encoding", "E",
          N_("utf-8 or cp1251 (Windows-1251), for standard output or --output alike "
-            "(default utf-8 on standard output, cp1251 in a file).")},
+            "(default utf-8).")},
         {"eol", "E",
-         N_("The line end after each nick, lf or crlf (default lf on standard "
-            "output, crlf in a file).")},
+         N_("The line end after each nick, lf or crlf (default lf).")},
     };
 }
 
@@ -51,12 +51,12 @@ std::string readOutputOptions(const CommandLine& line, OutputOptions& output)
         if (output.path.empty())
             return tr("--output needs a file name");
     }
-    // A nick file's format for a file, UTF-8 and LF on standard output,
-    // unless --raw, --encoding or --eol say otherwise.
+    // One format wherever the nicks go: UTF-8 and LF, unless --raw,
+    // --encoding or --eol say otherwise.
     const bool raw = line.isSet("raw");
     if (raw && (line.isSet("encoding") || line.isSet("eol")))
         return tr("--raw is --encoding cp1251 --eol crlf; give one or the other");
-    output.format = raw || !output.path.empty() ? LineFormat::nickFile() : LineFormat{};
+    output.format = raw ? LineFormat::nickFile() : LineFormat{};
     if (line.isSet("encoding")) {
         const int e = choice(line.value("encoding"), {"utf-8", "utf8", "cp1251", "windows-1251"});
         if (e < 0)

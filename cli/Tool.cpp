@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include <sys/random.h>
+
 #include "cli/CliHost.h"
 #include "cli/Inputs.h"
 #include "cli/Interrupt.h"
@@ -20,20 +22,29 @@
 namespace cli {
 namespace {
 
-// Remembers the seed the run took, for --verbose.
-class NotingClock final : public gen::Clock {
+// The seed of the run: the one given, or one from the system's random source,
+// so that runs started together differ; remembered for --verbose.
+class SeedSource final : public gen::Clock {
 public:
-    explicit NotingClock(std::optional<std::uint32_t> fixed) : fixed_(fixed) {}
+    explicit SeedSource(std::optional<std::uint32_t> fixed) : fixed_(fixed) {}
     std::uint32_t seedNow() override
     {
-        taken_ = fixed_ ? *fixed_ : system_.seedNow();
+        taken_ = fixed_ ? *fixed_ : randomSeed();
         return *taken_;
     }
     std::optional<std::uint32_t> taken() const { return taken_; }
 
 private:
+    std::uint32_t randomSeed()
+    {
+        std::uint32_t seed = 0;
+        if (::getrandom(&seed, sizeof seed, 0) == static_cast<ssize_t>(sizeof seed))
+            return seed;
+        return clock_.seedNow();  // no random source: the time of day at least
+    }
+
     std::optional<std::uint32_t> fixed_;
-    gen::SystemClock system_;
+    gen::SystemClock clock_;
     std::optional<std::uint32_t> taken_;
 };
 
@@ -141,7 +152,7 @@ struct RunResult {
 RunResult makeNicks(const Options& options, CliHost& host, NickOutput& output)
 {
     RunResult result;
-    NotingClock clock(options.seed);
+    SeedSource clock(options.seed);
     gen::Lcg random;
     try {
         stopIfInterrupted();

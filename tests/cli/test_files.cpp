@@ -79,7 +79,7 @@ TEST(OutputBesideInputs, IsWrittenAsUsual)
     const QString rules = folder.file(QStringLiteral("rules.txt"), "x\r\n");
     const QString copy = folder.file(QStringLiteral("copy.txt"), "ab\r\ncd\r\n");
     const clitest::Result r = clitest::run({"--pieces", parts, "--rules", rules, "--rules", rules,
-                                            "--count", "3", "--output", copy});
+                                            "--count", "3", "--raw", "--output", copy});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(Folder::read(copy).size(), 3u * 6u) << "a copy of an input is no input";
     EXPECT_EQ(Folder::read(parts), "ab\r\ncd\r\n");

@@ -145,7 +145,8 @@ TEST_F(Like, WritesANickFile)
 {
     const QString names = file("names.txt", "ab\r\nabab\r\nba\r\nbaba\r\n");
     const QString out = dir.path(QStringLiteral("nicks.txt"));
-    const Result r = clitest::run({"--like", names, "--count", "7", "--output", out, "--seed", "1"});
+    const Result r =
+        clitest::run({"--like", names, "--count", "7", "--raw", "--output", out, "--seed", "1"});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string bytes = readFile(out);
     EXPECT_EQ(linesOf(bytes, "\r\n").size(), 7u);

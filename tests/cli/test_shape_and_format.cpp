@@ -118,7 +118,6 @@ TEST(Separator, CountsInTheThirtyTwoCharacters)
 struct FormatCase {
     const char* name;
     std::vector<const char*> options;
-    bool toFile;
     bool utf8;
     bool crlf;
 };
@@ -127,49 +126,43 @@ void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
 
 class Format : public testing::TestWithParam<FormatCase> {};
 
-TEST_P(Format, IsTheOneAskedForOrTheDefaultOfTheTarget)
+// Standard output and --output get the same bytes: the format asked for, or
+// UTF-8 with LF.
+TEST_P(Format, IsTheOneAskedForWhereverTheNicksGo)
 {
     const FormatCase& c = GetParam();
-    QTemporaryDir dir;
-    const QString out = dir.filePath(QStringLiteral("nicks.txt"));
-    QStringList arguments = {"--seed", "21", "--count", "40", "--field", "CV{ж}Vc"};
-    for (const char* o : c.options)
-        arguments << QString::fromUtf8(o);
-    if (c.toFile)
-        arguments << "--output" << out;
-    const Outcome r = runWithLanguage(arguments);
-    ASSERT_EQ(r.status, 0) << r.err;
-
     std::string expected;
     for (std::string nick : modelLetters(21, {4, 8, 8, 1}, 40)) {
         nick.insert(2, "\xE6");
         expected += c.utf8 ? formats::toUtf8(nick) : nick;
         expected += c.crlf ? "\r\n" : "\n";
     }
-    std::string written = r.out;
-    if (c.toFile) {
-        EXPECT_EQ(r.out, "");
-        QFile f(out);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        written = f.readAll().toStdString();
-    }
-    EXPECT_EQ(written, expected);
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("nicks.txt"));
+    QStringList arguments = {"--seed", "21", "--count", "40", "--field", "CV{ж}Vc"};
+    for (const char* o : c.options)
+        arguments << QString::fromUtf8(o);
+    const Outcome toStream = runWithLanguage(arguments);
+    ASSERT_EQ(toStream.status, 0) << toStream.err;
+    EXPECT_EQ(toStream.out, expected);
+
+    const Outcome toFile = runWithLanguage(arguments << "--output" << out);
+    ASSERT_EQ(toFile.status, 0) << toFile.err;
+    EXPECT_EQ(toFile.out, "");
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().toStdString(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Targets, Format,
     testing::Values(
-        FormatCase{"StandardOutput", {}, false, true, false},
-        FormatCase{"StandardOutputCp1251", {"--encoding", "cp1251"}, false, false, false},
-        FormatCase{"StandardOutputCrLf", {"--eol", "crlf"}, false, true, true},
-        FormatCase{"StandardOutputRaw", {"--raw"}, false, false, true},
-        FormatCase{"StandardOutputBothNamed", {"--encoding", "windows-1251", "--eol", "CRLF"}, false,
-                   false, true},
-        FormatCase{"File", {}, true, false, true},
-        FormatCase{"FileUtf8", {"--encoding", "utf-8"}, true, true, true},
-        FormatCase{"FileLf", {"--eol", "lf"}, true, false, false},
-        FormatCase{"FileUtf8Lf", {"--encoding", "UTF8", "--eol", "lf"}, true, true, false},
-        FormatCase{"FileRaw", {"--raw"}, true, false, true}),
+        FormatCase{"Default", {}, true, false},
+        FormatCase{"Cp1251", {"--encoding", "cp1251"}, false, false},
+        FormatCase{"CrLf", {"--eol", "crlf"}, true, true},
+        FormatCase{"Raw", {"--raw"}, false, true},
+        FormatCase{"BothNamed", {"--encoding", "windows-1251", "--eol", "CRLF"}, false, true},
+        FormatCase{"Utf8Lf", {"--encoding", "UTF8", "--eol", "lf"}, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct RefusedCase {

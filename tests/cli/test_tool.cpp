@@ -334,7 +334,8 @@ TEST(Help, ExplainsTheOptionsWithAnExampleOfEachMode)
 TEST_F(Tool, OutputWritesANickFileInPlaceOfTheOldOne)
 {
     const QString out = file("nicks.txt", "old contents that are longer than the new ones\r\n");
-    const Result r = clitest::run({"--seed", "11", "--count", "4", "--field", "Vc", "--output", out});
+    const Result r =
+        clitest::run({"--seed", "11", "--count", "4", "--field", "Vc", "--raw", "--output", out});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(read(out), model::nickFile(letterNicks(11, {8, 1}, 4)));
@@ -388,6 +389,33 @@ TEST(WriteError, OnStandardOutputIsReported)
         EXPECT_EQ(r.status, 1) << mode;
         EXPECT_NE(r.err.find("Stream write error.\n"), std::string::npos) << r.err;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Without --seed the seed comes from the system's random source: two runs
+// started together differ, and the seed --verbose prints makes the run again.
+TEST(Seed, DiffersBetweenRunsStartedTogetherAndReplays)
+{
+    const QStringList arguments = {"--count", "20", "--field", "cvcvcvcv", "--verbose"};
+    QProcess first;
+    QProcess second;
+    clitest::start(first, arguments);
+    clitest::start(second, arguments);
+    const Result a = clitest::finish(first);
+    const Result b = clitest::finish(second);
+    ASSERT_EQ(a.status, 0) << a.err;
+    ASSERT_EQ(b.status, 0) << b.err;
+    EXPECT_NE(a.out, b.out);
+
+    const std::size_t at = a.err.find("seed: ");
+    ASSERT_NE(at, std::string::npos) << a.err;
+    const std::string seed = a.err.substr(at + 6, a.err.find('\n', at) - at - 6);
+    const Result again = clitest::run({"--count", "20", "--field", "cvcvcvcv", "--seed",
+                                       QString::fromStdString(seed)});
+    EXPECT_EQ(again.out, a.out);
 }
 
 }  // namespace
