@@ -171,23 +171,32 @@ std::optional<QString> openFileName(QWidget* parent, const QString& last)
     return runFileDialog(dialog, last);
 }
 
-std::optional<QString> saveFileName(QWidget* parent, const QString& last)
+std::optional<SaveChoice> saveFileName(QWidget* parent, const QString& last, SaveType lastType)
 {
     std::optional<QString> name;
+    SaveType type = lastType;
     if (hook) {
         name = nextFileName();
+        if (!hook->saveTypes.empty()) {
+            type = hook->saveTypes.front();
+            hook->saveTypes.pop_front();
+        }
     } else {
+        const QStringList filters = {QString::fromUtf8("Текстовый файл (*.txt)"),
+                                     QString::fromUtf8("Текстовый файл UTF-8 (*.txt)")};
         QFileDialog dialog(parent);
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setNameFilter(QString::fromUtf8("Текстовый файл (*.txt)"));
+        dialog.setNameFilters(filters);
+        dialog.selectNameFilter(filters[static_cast<int>(lastType)]);
         dialog.setDefaultSuffix(QStringLiteral("txt"));
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
         name = runFileDialog(dialog, last);
+        type = dialog.selectedNameFilter() == filters[1] ? SaveType::Utf8 : SaveType::NickFile;
     }
-    if (name)
-        name = withDefaultSuffix(*name, QStringLiteral("txt"));
-    return name;
+    if (!name)
+        return std::nullopt;
+    return SaveChoice{withDefaultSuffix(*name, QStringLiteral("txt")), type};
 }
 
 QString withDefaultSuffix(const QString& path, const QString& suffix)

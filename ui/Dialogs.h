@@ -39,10 +39,21 @@ int messageDlg(std::string_view text, Kind kind, unsigned buttons);
 // the full stop where the message needs one.
 void showAppError(std::string_view message);
 
-// The file dialogs. `last` is offered in the name field. Both accept the
-// name of a file that does not exist; nothing means the user cancelled.
+// The file types of the save dialog, in its order: the nick file
+// (Windows-1251, CR LF), chosen by default, and the same nicks in UTF-8 with
+// LF, which every Linux program reads.
+enum class SaveType { NickFile, Utf8 };
+
+struct SaveChoice {
+    QString path;
+    SaveType type = SaveType::NickFile;
+};
+
+// The file dialogs. `last` is offered in the name field, and `lastType`
+// chosen in the save dialog. Both accept the name of a file that does not
+// exist; nothing means the user cancelled.
 std::optional<QString> openFileName(QWidget* parent, const QString& last);
-std::optional<QString> saveFileName(QWidget* parent, const QString& last);
+std::optional<SaveChoice> saveFileName(QWidget* parent, const QString& last, SaveType lastType);
 
 // A name without a dot gets ".<suffix>", as the save dialog does.
 QString withDefaultSuffix(const QString& path, const QString& suffix);
@@ -54,6 +65,8 @@ QString withDefaultSuffix(const QString& path, const QString& suffix);
 struct TestHook {
     std::deque<int> answers;
     std::deque<std::optional<QString>> fileNames;
+    // The type chosen in each save dialog; when empty, the one offered.
+    std::deque<SaveType> saveTypes;
     std::vector<std::string> shown;  // UTF-8, "\r" kept
     int fileDialogs = 0;
 

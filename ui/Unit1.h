@@ -51,6 +51,7 @@ public:
     gen::LetterField& field() { return Field; }
     NickListModel& nicks() { return *NiksModel; }
     QString saveDialogFileName() const { return SaveDialogFileName; }
+    dialogs::SaveType saveDialogType() const { return SaveDialogType; }
     QString openDialogFileName() const { return OpenDialogFileName; }
 
     // The components, by the names the handlers use.
@@ -191,6 +192,7 @@ private:
     NickListModel* NiksModel;
     TAboutBox* AboutBox = nullptr;
     QString SaveDialogFileName;
+    dialogs::SaveType SaveDialogType = dialogs::SaveType::NickFile;  // kept for the session, as the path
     QString OpenDialogFileName;
 
     // Program-wide values beside the controls.

@@ -199,15 +199,26 @@ void TGenForm::ClearBtnClick(QObject*)
 void TGenForm::SaveBtnClick(QObject*)
 {
     guarded([&] {
-        const std::optional<QString> path = dialogs::saveFileName(this, SaveDialogFileName);
-        if (!path)
+        const std::optional<dialogs::SaveChoice> choice =
+            dialogs::saveFileName(this, SaveDialogFileName, SaveDialogType);
+        if (!choice)
             return;
-        SaveDialogFileName = *path;
+        SaveDialogFileName = choice->path;
+        SaveDialogType = choice->type;
         // Written beside the old file and renamed over it only once complete:
         // a failed save leaves an existing file as it was.
-        formats::NickFileWriter writer(QFile::encodeName(*path).toStdString());
-        for (const std::string& nick : NiksModel->nicks())
-            writer.add(nick);
+        formats::NickFileWriter writer(QFile::encodeName(choice->path).toStdString());
+        std::string line;
+        for (const std::string& nick : NiksModel->nicks()) {
+            if (choice->type == dialogs::SaveType::NickFile) {
+                writer.add(nick);
+                continue;
+            }
+            line.clear();
+            formats::appendUtf8(line, nick);
+            line += '\n';
+            writer.addBytes(line);
+        }
         writer.commit();
     });
 }

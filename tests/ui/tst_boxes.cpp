@@ -277,8 +277,11 @@ void TestBoxes::fileDialogsTakeNewNames()
     type(dir.filePath("new rules"), &shown);
     QCOMPARE(dialogs::openFileName(nullptr, QString()), std::optional<QString>(dir.filePath("new rules")));
     type(dir.filePath("nicks"), &shown);
-    QCOMPARE(dialogs::saveFileName(nullptr, dir.filePath("last.txt")),
-             std::optional<QString>(dir.filePath("nicks.txt")));
+    const std::optional<dialogs::SaveChoice> saved =
+        dialogs::saveFileName(nullptr, dir.filePath("last.txt"), dialogs::SaveType::NickFile);
+    QVERIFY(saved);
+    QCOMPARE(saved->path, dir.filePath("nicks.txt"));
+    QCOMPARE(saved->type, dialogs::SaveType::NickFile);
     QCOMPARE(shown, QStringLiteral("last.txt"));
     QVERIFY(!QFile::exists(dir.filePath("nicks.txt")));
 }

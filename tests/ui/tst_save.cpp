@@ -1,6 +1,9 @@
 // Saving the nick list: the file's bytes, the dialog's name, and failures
 // that leave an existing file as it was.
+#include <QApplication>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -19,6 +22,8 @@ private slots:
     void saveOnFullDiskKeepsTheOldFile();
     void saveOverReadOnlyFile();
     void saveThroughLinkLoop();
+    void utf8TypeWritesUtf8AndIsKeptForTheSession();
+    void dialogOffersTheNickFileFirst();
 };
 
 void TestSave::save_data()
@@ -154,6 +159,48 @@ void TestSave::saveThroughLinkLoop()
     QVERIFY(QFileInfo(path).isSymLink());
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
              (QStringList{"a.txt", "b.txt"}));
+}
+
+// The second file type writes the same nicks in UTF-8 with LF; the type
+// chosen stays chosen for the next save, as the path does.
+void TestSave::utf8TypeWritesUtf8AndIsKeptForTheSession()
+{
+    QTemporaryDir dir;
+    FormFixture f;
+    f.form->appendNick("\xCA\xEB\xE8\xF7\xEA\xE0");  // Кличка
+    f.form->appendNick("nick_1");
+    QCOMPARE(f.form->saveDialogType(), dialogs::SaveType::NickFile);
+    f.hook.fileNames = {dir.filePath("utf8.txt"), dir.filePath("again.txt"), dir.filePath("old.txt")};
+    f.hook.saveTypes = {dialogs::SaveType::Utf8};
+    f.form->SaveBtn->click();
+    QCOMPARE(readBytes(dir.filePath("utf8.txt")), QByteArray("Кличка\nnick_1\n"));
+    QCOMPARE(f.form->saveDialogType(), dialogs::SaveType::Utf8);
+    f.form->SaveBtn->click();
+    QCOMPARE(readBytes(dir.filePath("again.txt")), QByteArray("Кличка\nnick_1\n"));
+    f.hook.saveTypes = {dialogs::SaveType::NickFile};
+    f.form->SaveBtn->click();
+    QCOMPARE(readBytes(dir.filePath("old.txt")), QByteArray("\xCA\xEB\xE8\xF7\xEA\xE0\r\nnick_1\r\n"));
+    QVERIFY(f.hook.shown.empty());
+}
+
+// The real dialog: the nick file's type first and chosen unless the user
+// chose the other one before.
+void TestSave::dialogOffersTheNickFileFirst()
+{
+    for (const dialogs::SaveType last : {dialogs::SaveType::NickFile, dialogs::SaveType::Utf8}) {
+        QStringList filters;
+        QString selected;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            filters = dialog->nameFilters();
+            selected = dialog->selectedNameFilter();
+            dialog->reject();
+        });
+        QCOMPARE(dialogs::saveFileName(nullptr, QString(), last), std::nullopt);
+        QCOMPARE(filters, (QStringList{"Текстовый файл (*.txt)", "Текстовый файл UTF-8 (*.txt)"}));
+        QCOMPARE(selected, filters[static_cast<int>(last)]);
+    }
 }
 
 UI_TEST_MAIN(TestSave)
