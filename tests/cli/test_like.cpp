@@ -12,6 +12,7 @@
 
 #include "cli/Like.h"
 #include "cli/Tool.h"
+#include "formats/Cp1251.h"
 #include "generation/Case.h"
 #include "tests/cli/CliProcess.h"
 
@@ -51,7 +52,7 @@ TEST_F(Like, TheStarterFileMakesNewNamesFromItsLetters)
 
     std::set<std::string> known;
     std::set<char> letters;
-    for (const std::string& example : linesOf(readFile(Names), "\r\n")) {
+    for (const std::string& example : linesOf(formats::fromUtf8(readFile(Names)))) {
         known.insert(gen::foldCase(example));
         letters.insert(example.begin(), example.end());
     }
@@ -272,6 +273,39 @@ TEST_F(Like, StatsEstimateTheNewNicksAndNameTheMethod)
     EXPECT_NE(contentsOf(err).find("File not found."), std::string::npos);
     std::fclose(out);
     std::fclose(err);
+}
+
+}  // namespace
+
+namespace {
+
+// The starter files are UTF-8 with LF; their Windows-1251 form with CR LF,
+// the one they once had, makes the very same nicks in every mode.
+TEST(StarterFiles, MakeTheNicksOfTheirWindowsForm)
+{
+    clitest::Folder windows;
+    const QString examples = QStringLiteral(KLICHKOPLET_EXAMPLES_DIR "/");
+    for (const char* name : {"syllables-ru.txt", "syllables-latin.txt", "rules-offensive.txt", "names.txt"}) {
+        std::string text;
+        for (const std::string& line : linesOf(readFile(examples + name)))
+            text += formats::fromUtf8(line) + "\r\n";
+        windows.file(QString::fromLatin1(name), text);
+    }
+    const auto run = [](const QString& dir, const char* mode, const char* file) {
+        QStringList arguments = {"--seed", "7", "--count", "500", "--raw", mode, dir + file};
+        if (QString::fromLatin1(mode) == "--pieces")
+            arguments << "--per-nick" << "3" << "--rules" << dir + "rules-offensive.txt";
+        const Result r = clitest::run(arguments);
+        EXPECT_EQ(r.status, 0) << r.err;
+        return r.out;
+    };
+    for (const auto& [mode, file] : {std::pair{"--pieces", "syllables-ru.txt"},
+                                     std::pair{"--pieces", "syllables-latin.txt"},
+                                     std::pair{"--like", "names.txt"}}) {
+        const std::string utf8 = run(examples, mode, file);
+        EXPECT_EQ(linesOf(utf8, "\r\n").size(), 500u);
+        EXPECT_EQ(utf8, run(windows.path() + u'/', mode, file)) << file;
+    }
 }
 
 }  // namespace

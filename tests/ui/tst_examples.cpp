@@ -2,24 +2,29 @@
 // mode glues their syllables, the rule file keeps offensive roots out.
 #include <QCheckBox>
 #include <QRadioButton>
+#include <QTemporaryDir>
 
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "formats/Cp1251.h"
 #include "generation/Case.h"
 #include "tests/ui/UiTest.h"
 
 namespace {
 
+const QString Examples = QStringLiteral(KLICHKOPLET_EXAMPLES_DIR "/");
+
+// The lines of a starter file, as the Windows-1251 bytes the engine makes of them.
 std::vector<std::string> lines(const QString& name)
 {
-    const QByteArray bytes = readBytes(QStringLiteral(KLICHKOPLET_EXAMPLES_DIR "/") + name);
+    const QByteArray bytes = readBytes(Examples + name);
     std::vector<std::string> result;
     for (const QByteArray& line : bytes.split('\n'))
         if (!line.isEmpty())
-            result.push_back(line.endsWith('\r') ? line.chopped(1).toStdString() : line.toStdString());
+            result.push_back(formats::fromUtf8(line.toStdString()));
     return result;
 }
 
@@ -40,13 +45,14 @@ class TestExamples : public QObject {
     Q_OBJECT
 
 private slots:
-    void filesAreWindowsText_data();
-    void filesAreWindowsText();
+    void filesAreUtf8Text_data();
+    void filesAreUtf8Text();
     void pieceNicks_data();
     void pieceNicks();
+    void sameNicksAsTheirWindowsForm();
 };
 
-void TestExamples::filesAreWindowsText_data()
+void TestExamples::filesAreUtf8Text_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("minLines");
@@ -55,23 +61,24 @@ void TestExamples::filesAreWindowsText_data()
     QTest::addRow("offensive roots") << "rules-offensive.txt" << 50;
 }
 
-// CR LF after every line; every line a short word of small Windows-1251
-// letters (rules compare case and all nicks made from pieces are small).
-void TestExamples::filesAreWindowsText()
+// UTF-8 with LF after every line, as every Linux tool reads it; every line a
+// short word of small letters that Windows-1251 has (rules compare case and
+// all nicks made from pieces are small).
+void TestExamples::filesAreUtf8Text()
 {
     QFETCH(QString, name);
     QFETCH(int, minLines);
-    const QByteArray bytes = readBytes(QStringLiteral(KLICHKOPLET_EXAMPLES_DIR "/") + name);
-    QVERIFY(bytes.endsWith("\r\n"));
-    QCOMPARE(bytes.count('\n'), bytes.count("\r\n"));
-    QCOMPARE(bytes.count('\r'), bytes.count("\r\n"));
+    const QByteArray bytes = readBytes(Examples + name);
+    QVERIFY(bytes.endsWith('\n'));
+    QVERIFY(!bytes.contains('\r'));
+    QCOMPARE(QString::fromUtf8(bytes).toUtf8(), bytes);
     const std::vector<std::string> all = lines(name);
-    QCOMPARE(qsizetype(all.size()), bytes.count("\r\n"));
+    QCOMPARE(qsizetype(all.size()), bytes.count('\n'));
     QVERIFY(int(all.size()) >= minLines);
     for (const std::string& line : all) {
         QVERIFY2(!line.empty() && line.size() <= 16, line.c_str());
         for (const unsigned char c : line)
-            QVERIFY2(gen::lowerCase(c) == c && gen::upperCase(c) != c, line.c_str());
+            QVERIFY2(c != '?' && gen::lowerCase(c) == c && gen::upperCase(c) != c, line.c_str());
     }
 }
 
@@ -89,7 +96,7 @@ void TestExamples::pieceNicks()
 {
     QFETCH(QString, pieces);
     QFETCH(int, perNick);
-    const QString dir = QStringLiteral(KLICHKOPLET_EXAMPLES_DIR "/");
+    const QString dir = Examples;
     FormFixture f;
     f.form->KusBtn->click();
     f.form->RCheck->click();
@@ -114,6 +121,35 @@ void TestExamples::pieceNicks()
     }
     // Enough syllables that a thousand nicks hardly repeat.
     QVERIFY(std::set<std::string>(nicks.begin(), nicks.end()).size() >= 950);
+}
+
+// Read as UTF-8, the starter files make the very nicks of their Windows-1251
+// form with CR LF, the form they once had.
+void TestExamples::sameNicksAsTheirWindowsForm()
+{
+    QTemporaryDir windows;
+    for (const char* name : {"syllables-ru.txt", "rules-offensive.txt"}) {
+        std::string text;
+        for (const std::string& line : lines(QString::fromLatin1(name)))
+            text += line + "\r\n";
+        writeBytes(windows.filePath(QString::fromLatin1(name)), QByteArray::fromStdString(text));
+    }
+    std::vector<std::vector<std::string>> made;
+    for (const QString& dir : {Examples, windows.path() + u'/'}) {
+        FormFixture f;
+        f.form->KusBtn->click();
+        f.form->RCheck->click();
+        f.hook.answers = {dialogs::mrYes, dialogs::mrYes};
+        f.hook.fileNames = {dir + "syllables-ru.txt", dir + "rules-offensive.txt"};
+        f.form->OpKusBtn->click();
+        f.form->AddRBtn->click();
+        f.form->CountKusSpin->setValue(3);
+        f.selectCount("1000");
+        f.form->GenBtn->click();
+        made.push_back(f.items());
+    }
+    QCOMPARE(made[0].size(), 1000u);
+    QVERIFY(made[0] == made[1]);
 }
 
 UI_TEST_MAIN(TestExamples)
