@@ -21,11 +21,16 @@ public:
 
     // A message box's text: its "\r" line breaks become line ends.
     void message(std::string text);
-    // The error box's text, with its full stop, after the file it concerns;
-    // a bare I/O error number gets the system's description.
+    // A failure with a file says, in the user's language, what is wrong
+    // with the file as the user named it and what to do (see fileErrorText).
+    // Other failures give the error box's text, with its full stop, after
+    // the file they concern; a bare I/O error number gets the system's
+    // description.
     void error(const gen::AppError& e, const std::string& path = {});
     // Errors met with the engine's path name the file as the user gave it.
     void spell(const std::string& enginePath, const std::string& given);
+    // The file the nicks go to, as given: its errors are those of an output.
+    void setOutput(const std::string& path) { output_ = path; }
     void line(std::string_view text);
     // "Interrupted by signal N (name)." and that the output was not
     // written; gives the exit status, 128 plus the signal.
@@ -34,7 +39,18 @@ public:
 private:
     std::FILE* err_;
     std::map<std::string, std::string> spellings_;
+    std::string output_;
 };
+
+enum class FileUse { Read, Write };
+
+// What is wrong with a file the tool could not read or write, and what to
+// do, in the user's language: one table of causes for inputs and outputs
+// (no such file, no such folder on the way, a folder, no permission, not a
+// regular file, links in a loop, an error of the system with its reason).
+// `path` is the file as the user named it; the file is looked at again to
+// tell the causes apart.
+std::string fileErrorText(const std::string& path, int errnum, FileUse use);
 
 // One line of --verbose about a rule or pieces file: how it was read (its
 // lines, encoding and line ends, and the characters that had no Windows-1251

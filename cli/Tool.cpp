@@ -216,6 +216,7 @@ int runTool(const Options& options, std::FILE* out, std::FILE* err)
     Reporter report(err);
     for (const InputFile& input : inputFiles(options))
         report.spell(formats::absolutePath(input.path), input.path);
+    report.setOutput(options.output.path);
     try {
         Prepared prepared;
         if (!readInputs(options, prepared, report) || !openNickOutput(options, out, prepared, report))

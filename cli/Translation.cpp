@@ -64,9 +64,12 @@ void chooseLanguage()
         return;
     chosen = formats::Language::Russian;
     // gettext follows LANGUAGE in any locale but "C"; C.UTF-8 is built in.
-    const char* locale = std::setlocale(LC_MESSAGES, "");
-    if (!locale || std::string_view(locale) == "C" || std::string_view(locale) == "POSIX")
-        std::setlocale(LC_MESSAGES, "C.UTF-8");
+    // The system's own texts (strerror) come in UTF-8 too, not transliterated.
+    for (const int category : {LC_MESSAGES, LC_CTYPE}) {
+        const char* locale = std::setlocale(category, "");
+        if (!locale || std::string_view(locale) == "C" || std::string_view(locale) == "POSIX")
+            std::setlocale(category, "C.UTF-8");
+    }
     ::setenv("LANGUAGE", "ru", 1);
     ::bindtextdomain(Domain, localeFolder().c_str());
     ::bind_textdomain_codeset(Domain, "UTF-8");

@@ -77,33 +77,39 @@ void syncFolder(const std::string& folder)
 
 NickFileWriter::NickFileWriter(std::string path) : path_(std::move(path))
 {
-    const auto cannotCreate = [this] {
-        return gen::AppError(std::string(gen::msg::CannotCreateFile) + absolutePath(path_));
+    // The message names the whole path; the error carries the path as given
+    // and the system's error number, for a program that says more.
+    const auto cannotCreate = [this](int errnum) {
+        return gen::AppError(std::string(gen::msg::CannotCreateFile) + absolutePath(path_), path_, errnum);
     };
     const std::optional<std::string> target = followLinks(path_);
     if (!target)
-        throw cannotCreate();
+        throw cannotCreate(ELOOP);
     target_ = *target;
     struct stat st {};
     // The file is replaced by a rename, which would put a regular file in
     // the place of a device or a pipe: only regular files are replaced.
     const bool exists = ::stat(target_.c_str(), &st) == 0;
-    if ((exists && !S_ISREG(st.st_mode)) || (exists && ::access(target_.c_str(), W_OK) != 0))
-        throw cannotCreate();
+    if (exists && !S_ISREG(st.st_mode))
+        throw cannotCreate(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+    if (exists && ::access(target_.c_str(), W_OK) != 0)
+        throw cannotCreate(errno);
     mode_ = static_cast<int>(exists ? st.st_mode & 07777 : 0666 & ~currentUmask());
 
     fd_ = ::open(folderOf(target_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    int openError = errno;
     for (int tries = 0; fd_ < 0 && tries < 100; ++tries) {
         // No unnamed files on this file system (NFS, vfat, many FUSE mounts).
         std::string name = temporaryName(target_);
         fd_ = ::open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+        openError = errno;
         if (fd_ >= 0)
             temporary_ = std::move(name);
         else if (errno != EEXIST)
             break;
     }
     if (fd_ < 0)
-        throw cannotCreate();
+        throw cannotCreate(openError);
     ::fchmod(fd_, static_cast<mode_t>(mode_));
     buffer_.reserve(BufferSize);
 }
@@ -122,8 +128,9 @@ void NickFileWriter::discard()
 
 void NickFileWriter::fail()
 {
+    const int errnum = errno;
     discard();
-    throw gen::AppError(std::string(gen::msg::StreamWriteError), path_);
+    throw gen::AppError(std::string(gen::msg::StreamWriteError), path_, errnum);
 }
 
 void NickFileWriter::add(std::string_view nick)
@@ -147,6 +154,8 @@ void NickFileWriter::writeAll(const char* data, std::size_t size)
         const ssize_t n = ::write(fd_, data, size);
         if (n < 0 && errno == EINTR)
             continue;
+        if (n == 0)
+            errno = ENOSPC;  // nothing written, and no reason given
         if (n <= 0)
             fail();
         data += n;
@@ -156,8 +165,10 @@ void NickFileWriter::writeAll(const char* data, std::size_t size)
 
 void NickFileWriter::flushBuffer()
 {
-    if (fd_ < 0)
+    if (fd_ < 0) {
+        errno = EBADF;
         fail();
+    }
     writeAll(buffer_.data(), buffer_.size());
     buffer_.clear();
 }
@@ -178,17 +189,19 @@ void NickFileWriter::commit()
             else if (errno != EEXIST)
                 fail();
         }
-        if (temporary_.empty())
+        if (temporary_.empty()) {
+            errno = EEXIST;
             fail();
+        }
     }
     if (::rename(temporary_.c_str(), target_.c_str()) != 0)
         fail();
     temporary_.clear();
     const int fd = std::exchange(fd_, -1);
-    const bool closed = ::close(fd) == 0;
+    const int closeError = ::close(fd) == 0 ? 0 : errno;
     syncFolder(folderOf(target_));
-    if (!closed)
-        throw gen::AppError(std::string(gen::msg::StreamWriteError), path_);
+    if (closeError != 0)
+        throw gen::AppError(std::string(gen::msg::StreamWriteError), path_, closeError);
 }
 
 }  // namespace formats

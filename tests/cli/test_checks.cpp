@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"StatsToAFile", {"--field", "c", "--stats", "--output", "x.txt"}, 2,
                     "--stats makes no nicks, so it takes no --output"},
         RefusalCase{"MissingTakenNames", {"--field", "c", "--exclude", "/nonexistent/taken.txt"}, 1,
-                    "/nonexistent/taken.txt: Invalid filename.\n"}),
+                    "/nonexistent/taken.txt: there is no folder /nonexistent; check the path.\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Stats, PrintTheFiguresOfAPatternAndMakeNoNicks)

@@ -96,7 +96,7 @@ TEST(ErrorsDuringTheRun, NameTheRuleFileAsGiven)
         clitest::run({"--field", "cv", "--rules", good, "--rules", "./mem", "--raw"}, folder.path());
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err.rfind("./mem: I/O error 5 (", 0), 0u) << r.err;
+    EXPECT_EQ(r.err, "./mem: cannot be read: Input/output error.\n");
     EXPECT_EQ(r.err.back(), '\n');
 }
 
@@ -111,7 +111,7 @@ TEST(ErrorsDuringTheRun, NameTheNickFile)
             ::setrlimit(RLIMIT_FSIZE, &small);
         });
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, out.toStdString() + ": Stream write error.\n");
+    EXPECT_EQ(r.err, out.toStdString() + ": cannot be written: File too large.\n");
     EXPECT_EQ(Folder::read(out), "old\r\n");
     EXPECT_EQ(folder.entries(), QStringList{"nicks.txt"});
 }
@@ -123,7 +123,7 @@ TEST(OutputThroughALinkLoop, CannotBeCreated)
     ASSERT_EQ(::symlink("loop.txt", QFile::encodeName(loop).constData()), 0);
     const clitest::Result r = clitest::run({"--field", "c", "--output", loop});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "Cannot create file " + loop.toStdString() + ".\n");
+    EXPECT_EQ(r.err, loop.toStdString() + ": its symbolic links lead round in a loop; point the link at a file.\n");
     struct stat st {};
     ASSERT_EQ(::lstat(QFile::encodeName(loop).constData(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link is still a link";

@@ -181,7 +181,7 @@ constexpr const char* TooFew =
 
 INSTANTIATE_TEST_SUITE_P(
     Files, LikeStops,
-    testing::Values(StopCase{"MissingFile", nullptr, "File not found."},
+    testing::Values(StopCase{"MissingFile", nullptr, "there is no such file; check its name."},
                     StopCase{"EmptyFile", "", TooFew},
                     StopCase{"OneUsableExample",
                              "\r\nname\r\n\r\n123456789012345678901234567890123\r\n", TooFew}),
@@ -270,7 +270,7 @@ TEST_F(Like, StatsEstimateTheNewNicksAndNameTheMethod)
 
     options.like.paths = {dir.path("none.txt").toStdString()};
     EXPECT_EQ(cli::runTool(options, out, err), cli::ExitStopped);
-    EXPECT_NE(contentsOf(err).find("File not found."), std::string::npos);
+    EXPECT_NE(contentsOf(err).find("none.txt: there is no such file; check its name."), std::string::npos);
     std::fclose(out);
     std::fclose(err);
 }

@@ -6,7 +6,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <cstdlib>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -230,40 +232,90 @@ TEST_F(Tool, APiecesFileThatIsAlsoARuleFileIsRefused)
 struct FileCase {
     const char* name;
     const char* option;
-    const char* path;  // inside the test's folder unless absolute
-    const char* message;
+    const char* path;     // inside the test's folder unless absolute
+    const char* english;  // after "<path>", "%F" standing for the folder
+    const char* russian;
+    bool asNobody = false;  // run as an unprivileged user, whom permissions bind
 };
 
 void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
 
-class MissingFile : public Tool, public testing::WithParamInterface<FileCase> {};
+class FileError : public Tool, public testing::WithParamInterface<FileCase> {};
 
-TEST_P(MissingFile, StopsBeforeTheRunNamingTheFile)
+// One table of causes for the files read and the file written: each says
+// what is wrong with the file as given, and what to do, in the user's
+// language; nothing is written.
+TEST_P(FileError, StopsBeforeTheRunSayingWhatToDo)
 {
+    const FileCase& c = GetParam();
     QDir(dir.path()).mkdir(QStringLiteral("folder"));
     const QString pieces = file("pieces.txt", "ab\r\ncd\r\n");
-    const QString name = QString::fromUtf8(GetParam().path);
+    const QString locked = file("locked.txt", "ab\r\ncd\r\n");
+    QFile::setPermissions(locked, QFileDevice::WriteOwner);
+    QDir(dir.path()).mkdir(QStringLiteral("shut"));
+    QFile::setPermissions(dir.path("shut"), QFileDevice::ReadOwner | QFileDevice::ExeOwner
+                                                | QFileDevice::ReadOther | QFileDevice::ExeOther);
+    QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) | QFileDevice::ExeOther
+                                          | QFileDevice::ReadOther);
+    const QString name = QString::fromUtf8(c.path);
     const QString path = name.startsWith(u'/') ? name : dir.path(name);
-    QStringList arguments = {QString::fromUtf8(GetParam().option), path};
-    if (arguments.first() == "--rules")
+    QStringList arguments = {QString::fromUtf8(c.option), path};
+    if (arguments.first() != "--pieces" && arguments.first() != "--like")
         arguments << "--pieces" << pieces;
-    const Result r = clitest::run(arguments);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, path.toStdString() + ": " + GetParam().message + "\n");
+    for (const auto& [language, text] : {std::pair{"C.UTF-8", c.english}, std::pair{"ru_RU.UTF-8", c.russian}}) {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("LANG", language);
+        for (const char* variable : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+            env.remove(variable);
+        process.setProcessEnvironment(env);
+        clitest::start(process, arguments, {}, [nobody = c.asNobody] {
+            if (nobody && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+                std::_Exit(99);
+        });
+        const Result r = clitest::finish(process);
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, path.toStdString() + QString::fromUtf8(text).replace("%F", dir.path()).toStdString() + "\n");
+    }
+    EXPECT_FALSE(QFile::exists(dir.path("folder/nicks.txt")));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Files, MissingFile,
-    testing::Values(FileCase{"MissingPieces", "--pieces", "none.txt", "File not found."},
-                    FileCase{"PiecesInMissingFolder", "--pieces", "nowhere/p.txt", "Invalid filename."},
-                    FileCase{"FolderAsPieces", "--pieces", "folder", "File access denied."},
-                    FileCase{"MissingRules", "--rules", "none.txt", "File not found."},
-                    FileCase{"FolderAsRules", "--rules", "folder", "File access denied."},
-                    FileCase{"DeviceAsPieces", "--pieces", "/dev/zero", "File access denied."},
-                    FileCase{"DeviceAsRules", "--rules", "/dev/zero", "File access denied."},
-                    FileCase{"RulesInMissingFolder", "--rules", "nowhere/r.txt", "Invalid filename."},
-                    FileCase{"RulesBehindAFile", "--rules", "pieces.txt/r.txt", "Invalid filename."}),
+    Files, FileError,
+    testing::Values(
+        FileCase{"MissingPieces", "--pieces", "none.txt", ": there is no such file; check its name.",
+                 ": нет такого файла; проверьте имя."},
+        FileCase{"MissingRules", "--rules", "none.txt", ": there is no such file; check its name.",
+                 ": нет такого файла; проверьте имя."},
+        FileCase{"PiecesInMissingFolder", "--pieces", "nowhere/p.txt",
+                 ": there is no folder %F/nowhere; check the path.", ": нет папки %F/nowhere; проверьте путь."},
+        FileCase{"RulesBehindAFile", "--rules", "pieces.txt/r.txt",
+                 ": there is no folder %F/pieces.txt; check the path.",
+                 ": нет папки %F/pieces.txt; проверьте путь."},
+        FileCase{"OutputInMissingFolder", "--output", "nowhere/deeper/nicks.txt",
+                 ": there is no folder %F/nowhere; create it first, or check the path.",
+                 ": нет папки %F/nowhere; сначала создайте её или проверьте путь."},
+        FileCase{"FolderAsPieces", "--pieces", "folder", " is a folder; name a file in it.",
+                 " — это папка; укажите файл в ней."},
+        FileCase{"FolderAsExamples", "--like", "folder", " is a folder; name a file in it.",
+                 " — это папка; укажите файл в ней."},
+        FileCase{"FolderAsOutput", "--output", "folder", " is a folder; name a file in it.",
+                 " — это папка; укажите файл в ней."},
+        FileCase{"DeviceAsRules", "--rules", "/dev/zero",
+                 " is not a regular file but a device, a pipe or a socket; name a text file.",
+                 " — не обычный файл, а устройство, канал или сокет; укажите текстовый файл."},
+        FileCase{"DeviceAsOutput", "--output", "/dev/full",
+                 " is not a regular file but a device, a pipe or a socket; the nicks go to a regular file, "
+                 "or to standard output without --output.",
+                 " — не обычный файл, а устройство, канал или сокет; ники пишутся в обычный файл или, без "
+                 "--output, на стандартный вывод."},
+        FileCase{"UnreadableTakenNames", "--exclude", "locked.txt",
+                 ": no permission to read it; check its permissions (ls -l).",
+                 ": нет права его читать; проверьте права доступа (ls -l).", true},
+        FileCase{"OutputInAFolderWithoutWriting", "--output", "shut/nicks.txt",
+                 ": no permission to write it; check the permissions of the file and its folder (ls -ld).",
+                 ": нет права его записать; проверьте права доступа к файлу и его папке (ls -ld).", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- usage errors -------------------------------------------------------------
@@ -361,21 +413,14 @@ TEST_F(Tool, AStoppedRunStillWritesTheNickFile)
     EXPECT_EQ(read(out), "") << "the run made no nick, and the file says so";
 }
 
-TEST_F(Tool, ANickFileThatCannotBeCreatedStopsBeforeTheRun)
-{
-    const QString out = dir.path(QStringLiteral("nowhere/nicks.txt"));
-    const Result r = clitest::run({"--field", "c", "--output", out});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "Cannot create file " + out.toStdString() + ".\n");
-}
-
 TEST_F(Tool, ANickFileIsNeverPutInThePlaceOfAPipe)
 {
     const QString pipe = dir.path(QStringLiteral("pipe"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
     const Result r = clitest::run({"--field", "c", "--output", pipe});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "Cannot create file " + pipe.toStdString() + ".\n");
+    EXPECT_EQ(r.err, pipe.toStdString() + " is not a regular file but a device, a pipe or a socket; the "
+                     "nicks go to a regular file, or to standard output without --output.\n");
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(pipe).constData(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe is still a pipe";
