@@ -36,8 +36,8 @@ const char* likeDescription()
 
 const char* likeExamples()
 {
-    return tr("  Twenty new names in the style of a file of names:\n"
-              "    klichkoplet-cli --count 20 --like names.txt\n");
+    return tr("  Twenty new names in the style of the starter file of Russian names:\n"
+              "    klichkoplet-cli --count 20 --like /usr/share/klichkoplet/examples/names.txt\n");
 }
 
 std::vector<OptionSpec> likeOptionSpecs()

@@ -57,7 +57,11 @@ const char* const Examples = N_(
     "  Nicks of two pieces joined by a hyphen:\n"
     "    klichkoplet-cli --pieces pieces.txt --separator -\n"
     "  UTF-8 nicks with CR LF line ends in a file:\n"
-    "    klichkoplet-cli --field cvcv --encoding utf-8 --eol crlf --output nicks.txt\n");
+    "    klichkoplet-cli --field cvcv --encoding utf-8 --eol crlf --output nicks.txt\n"
+    "  Three Russian syllables a nick, without offensive roots, from the starter\n"
+    "  files in /usr/share/klichkoplet/examples/:\n"
+    "    klichkoplet-cli --pieces /usr/share/klichkoplet/examples/syllables-ru.txt \\\n"
+    "        --per-nick 3 --rules /usr/share/klichkoplet/examples/rules-offensive.txt\n");
 
 const char* const CheckExamples = N_(
     "  Ten thousand different nicks, none of them taken, each in one alphabet:\n"

@@ -58,6 +58,10 @@ complete_line --field ""
 expect "--field offers the pattern classes" "C V [ c d p r v "
 complete_line --field "cv[c"
 expect "--field closes a bracket" "cv[cC cv[cV cv[c] cv[cc cv[cd cv[cp cv[cr cv[cv "
+complete_line --encoding ""
+expect "--encoding offers its values" "cp1251 utf-8 "
+complete_line --eol c
+expect "--eol completes its values" "crlf "
 complete_line --count ""
 expect "--count wants a number" ""
 

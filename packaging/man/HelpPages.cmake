@@ -31,9 +31,9 @@ function(page locale include dir)
     endif()
 endfunction()
 
-page(C klichkoplet-cli.h2m man1 "--name=make nicknames in bulk")
+page(C.UTF-8 klichkoplet-cli.h2m man1 "--name=make nicknames in bulk")
 
-help_of(C english)
+help_of(C.UTF-8 english)
 help_of(ru_RU.UTF-8 russian)
 if(russian STREQUAL english)
     file(REMOVE_RECURSE ${OUT}/localized/ru)
