@@ -15,16 +15,23 @@ constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 unsigned char byteAt(std::string_view text, std::size_t i) { return static_cast<unsigned char>(text[i]); }
 
-// The length of the well-formed UTF-8 character at the start of text (no
-// overlong forms, no surrogates, nothing above U+10FFFF), or 0.
-std::size_t utf8Length(std::string_view text)
+// How much of the text's start a well-formed UTF-8 character (no overlong
+// forms, no surrogates, nothing above U+10FFFF) takes: `length` bytes when
+// one is there, else 0, and `valid` bytes of the longest start of one that
+// the text begins with (0 when no character starts with its first byte).
+struct Utf8Start {
+    std::size_t length = 0;
+    std::size_t valid = 0;
+};
+
+Utf8Start utf8Start(std::string_view text)
 {
     const unsigned char lead = byteAt(text, 0);
     std::size_t length = 0;
     unsigned char low = 0x80;  // the allowed range of the second byte
     unsigned char high = 0xBF;
     if (lead < 0x80)
-        return 1;
+        return {1, 1};
     if (lead >= 0xC2 && lead <= 0xDF)
         length = 2;
     else if (lead >= 0xE0 && lead <= 0xEF) {
@@ -40,16 +47,18 @@ std::size_t utf8Length(std::string_view text)
         else if (lead == 0xF4)
             high = 0x8F;
     } else
-        return 0;
-    if (text.size() < length)
-        return 0;
-    if (byteAt(text, 1) < low || byteAt(text, 1) > high)
-        return 0;
-    for (std::size_t i = 2; i < length; ++i)
-        if ((byteAt(text, i) & 0xC0) != 0x80)
-            return 0;
-    return length;
+        return {};
+    std::size_t valid = 1;
+    if (valid < text.size() && byteAt(text, 1) >= low && byteAt(text, 1) <= high) {
+        ++valid;
+        while (valid < length && valid < text.size() && (byteAt(text, valid) & 0xC0) == 0x80)
+            ++valid;
+    }
+    return {valid == length ? length : 0, valid};
 }
+
+// The length of the well-formed UTF-8 character at the start of text, or 0.
+std::size_t utf8Length(std::string_view text) { return utf8Start(text).length; }
 
 // Ascii when no byte is above 127, Utf8 when the whole text is well-formed
 // UTF-8, Windows1251 otherwise.
@@ -99,7 +108,8 @@ private:
 // Converts text[from..] from UTF-8 to Windows-1251 in place: no character
 // takes more bytes in Windows-1251 than in UTF-8, so what is written never
 // overtakes what is still to be read. A character without a Windows-1251
-// form, or a malformed sequence, becomes "?".
+// form, or an ill-formed sequence (the longest start of a well-formed
+// character, or else one byte: Unicode's maximal subpart), becomes one "?".
 void convertInPlace(std::string& text, std::size_t from, DecodedText& out)
 {
     const Converter converter;
@@ -121,11 +131,11 @@ void convertInPlace(std::string& text, std::size_t from, DecodedText& out)
         in = static_cast<std::size_t>(inPtr - data);
         if (result != static_cast<std::size_t>(-1) || err == E2BIG)
             continue;
-        const std::size_t length = utf8Length(std::string_view(text).substr(in));
+        const Utf8Start start = utf8Start(std::string_view(text).substr(in));
         out.standIns.push_back(static_cast<std::uint32_t>(written));
         data[written++] = '?';
         ++out.facts.unmapped;
-        in += length == 0 ? 1 : length;
+        in += start.length != 0 ? start.length : std::max<std::size_t>(start.valid, 1);
         ::iconv(converter.get(), nullptr, nullptr, nullptr, nullptr);
     }
     text.resize(written);
