@@ -141,9 +141,9 @@ int reportInterrupt(Reporter& report, int signal, const QString& outputPath)
     return 128 + signal;
 }
 
-}  // namespace
-
-int runTool(const Options& options, std::FILE* err)
+// The steps of a run; a signal noticed before the run itself throws
+// Interrupted out of them.
+int runSteps(const Options& options, std::FILE* err)
 {
     if (options.stats)
         return runStats(options, stdout, err);
@@ -165,9 +165,10 @@ int runTool(const Options& options, std::FILE* err)
     gen::NickChecks checks;
     checks.unique = options.unique;
     checks.singleScript = options.singleScript;
+    checks.setStopCheck(gen::StopCheck(&stopIfInterrupted));
     for (const QString& path : options.excludePaths) {
         try {
-            checks.taken.load(enginePath(path));
+            checks.taken.load(enginePath(path), gen::StopCheck(&stopIfInterrupted));
         } catch (const gen::AppError& e) {
             report.error(e, path);
             return ExitStopped;
@@ -286,6 +287,18 @@ int runTool(const Options& options, std::FILE* err)
     if (interrupted)
         return reportInterrupt(report, interrupted->signal, options.outputPath);
     return stats.outcome == gen::RunOutcome::Completed && !failure ? ExitMade : ExitStopped;
+}
+
+}  // namespace
+
+int runTool(const Options& options, std::FILE* err)
+{
+    try {
+        return runSteps(options, err);
+    } catch (const Interrupted& stop) {
+        Reporter report(err);
+        return reportInterrupt(report, stop.signal, options.outputPath);
+    }
 }
 
 }  // namespace cli

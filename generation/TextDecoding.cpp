@@ -62,12 +62,17 @@ std::size_t utf8Length(std::string_view text) { return utf8Start(text).length; }
 
 // Ascii when no byte is above 127, Utf8 when the whole text is well-formed
 // UTF-8, Windows1251 otherwise.
-Encoding guessEncoding(std::string_view text)
+Encoding guessEncoding(std::string_view text, StopCheck& stop)
 {
     std::size_t i = 0;
     const std::size_t n = text.size();
+    std::size_t ask = 0;  // where the next stretch starts
     // Plain ASCII goes eight bytes at a time.
     while (i + 8 <= n) {
+        if (i >= ask) {
+            stop();
+            ask = i + StopStretch;
+        }
         std::uint64_t word;
         std::memcpy(&word, text.data() + i, sizeof word);
         if (word & 0x8080808080808080ull)
@@ -76,6 +81,10 @@ Encoding guessEncoding(std::string_view text)
     }
     bool high = false;
     while (i < n) {
+        if (i >= ask) {
+            stop();
+            ask = i + StopStretch;
+        }
         if (byteAt(text, i) < 0x80) {
             ++i;
             continue;
@@ -110,7 +119,7 @@ private:
 // overtakes what is still to be read. A character without a Windows-1251
 // form, or an ill-formed sequence (the longest start of a well-formed
 // character, or else one byte: Unicode's maximal subpart), becomes one "?".
-void convertInPlace(std::string& text, std::size_t from, DecodedText& out)
+void convertInPlace(std::string& text, std::size_t from, DecodedText& out, StopCheck& stop)
 {
     const Converter converter;
     char* const data = text.data();
@@ -119,6 +128,7 @@ void convertInPlace(std::string& text, std::size_t from, DecodedText& out)
     std::size_t written = 0;
     char buffer[16384];
     while (in < n) {
+        stop();
         char* inPtr = data + in;
         std::size_t inLeft = n - in;
         char* outPtr = buffer;
@@ -143,17 +153,17 @@ void convertInPlace(std::string& text, std::size_t from, DecodedText& out)
 
 }  // namespace
 
-DecodedText decodeText(std::string bytes)
+DecodedText decodeText(std::string bytes, StopCheck stop)
 {
     DecodedText out;
-    bytes.resize(textOf(bytes).size());
+    bytes.resize(textOf(bytes, stop).size());
     const bool bom = std::string_view(bytes).starts_with(ByteOrderMark);
     out.facts.byteOrderMark = bom;
-    out.facts.encoding = bom ? Encoding::Utf8 : guessEncoding(bytes);
+    out.facts.encoding = bom ? Encoding::Utf8 : guessEncoding(bytes, stop);
     if (out.facts.encoding == Encoding::Utf8)
-        convertInPlace(bytes, bom ? ByteOrderMark.size() : 0, out);
+        convertInPlace(bytes, bom ? ByteOrderMark.size() : 0, out, stop);
     out.text = std::move(bytes);
-    countLineEnds(out.text, out.facts);
+    countLineEnds(out.text, out.facts, stop);
     return out;
 }
 
@@ -166,24 +176,27 @@ bool DecodedText::lossy(std::string_view line) const
     return it != standIns.end() && *it < start + line.size();
 }
 
-void countLineEnds(std::string_view text, TextFacts& facts)
+void countLineEnds(std::string_view text, TextFacts& facts, StopCheck stop)
 {
     std::uint64_t crlf = 0;
     std::uint64_t lf = 0;
     std::uint64_t cr = 0;
     const std::size_t n = text.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const char c = text[i];
-        if (static_cast<unsigned char>(c) > '\r')
-            continue;
-        if (c == '\n')
-            ++lf;
-        else if (c == '\r') {
-            if (i + 1 < n && text[i + 1] == '\n') {
-                ++crlf;
-                ++i;
-            } else
-                ++cr;
+    for (std::size_t i = 0; i < n;) {
+        stop();
+        for (const std::size_t end = std::min(n, i + StopStretch); i < end; ++i) {
+            const char c = text[i];
+            if (static_cast<unsigned char>(c) > '\r')
+                continue;
+            if (c == '\n')
+                ++lf;
+            else if (c == '\r') {
+                if (i + 1 < n && text[i + 1] == '\n') {
+                    ++crlf;
+                    ++i;
+                } else
+                    ++cr;
+            }
         }
     }
     facts.crlf = crlf;
