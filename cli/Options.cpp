@@ -184,7 +184,8 @@ struct OptionSet {
             "klichkoplet-cli",
             "Make no nicks; print how many distinct nicks the settings can make, the collision "
             "entropy, and how many repeats N nicks are expected to hold (before rules, taken "
-            "names and the other checks).")};
+            "names and the other checks). The repeats are exact up to 16384 groups of equally "
+            "likely nicks, and bounds beyond.")};
 };
 
 void addOptions(QCommandLineParser& parser, const OptionSet& o)

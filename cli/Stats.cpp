@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/CliHost.h"
+#include "cli/Interrupt.h"
 #include "cli/Like.h"
 #include "cli/Pattern.h"
 #include "cli/Tool.h"
@@ -37,6 +38,10 @@ const char* const RepeatsExact = QT_TRANSLATE_NOOP(
     "klichkoplet-cli", "Nicks expected to repeat an earlier one among %1: %2 (exact)");
 const char* const RepeatsAtLeast = QT_TRANSLATE_NOOP(
     "klichkoplet-cli", "Nicks expected to repeat an earlier one among %1: at least %2");
+const char* const RepeatsBetween = QT_TRANSLATE_NOOP(
+    "klichkoplet-cli",
+    "Nicks expected to repeat an earlier one among %1: between %2 and %3 (bounds: the nicks "
+    "fall into too many groups of equal chance to add up one by one)");
 const char* const LeftOut =
     QT_TRANSLATE_NOOP("klichkoplet-cli", "Rules and taken names are left out of these figures.");
 const char* const AllMixed = QT_TRANSLATE_NOOP(
@@ -72,9 +77,10 @@ public:
 
 gen::NickSpace spaceOf(const Options& options, CliHost& host, bool chances)
 {
+    const gen::StopCheck stop(&stopIfInterrupted);
     if (options.mode == gen::Mode::Letters)
-        return gen::letterSpace(gen::LetterPlan(host.field(), shapeOf(options)), chances);
-    return gen::pieceSpace(host.pieces(), options.perNick, options.separator);
+        return gen::letterSpace(gen::LetterPlan(host.field(), shapeOf(options)), chances, stop);
+    return gen::pieceSpace(host.pieces(), options.perNick, options.separator, chances, stop);
 }
 
 QString statsText(const Options& options, const gen::NickSpace& space)
@@ -88,10 +94,16 @@ QString statsText(const Options& options, const gen::NickSpace& space)
     const long double chance = std::exp2(-space.collisionBits);
     lines << translated(space.collisionExact ? CollisionExact : CollisionAtMost)
                  .arg(fixed(space.collisionBits), number(chance));
-    const long double repeats = gen::expectedRepeats(space.groups, options.count);
-    lines << translated(space.groupsExact ? RepeatsExact : RepeatsAtLeast)
-                 .arg(options.count)
-                 .arg(number(repeats));
+    const gen::Repeats repeats = gen::expectedRepeats(space, options.count);
+    // Bounds that agree to the digits printed give the figure itself.
+    if (!space.groupsExact || number(repeats.low) == number(repeats.high))
+        lines << translated(space.groupsExact ? RepeatsExact : RepeatsAtLeast)
+                     .arg(options.count)
+                     .arg(number(repeats.low));
+    else
+        lines << translated(RepeatsBetween)
+                     .arg(options.count)
+                     .arg(number(repeats.low), number(repeats.high));
     lines << translated(LeftOut);
     return lines.join(u'\n') + u'\n';
 }

@@ -333,8 +333,8 @@ Ctrl+C), и тогда файл --output остаётся прежним.</trans
         <translation>Отбрасывать ник, в котором есть и латинские, и русские буквы (цифры и знаки препинания годятся к любым).</translation>
     </message>
     <message>
-        <source>Make no nicks; print how many distinct nicks the settings can make, the collision entropy, and how many repeats N nicks are expected to hold (before rules, taken names and the other checks).</source>
-        <translation>Не делать ников, а вывести, сколько разных ников дают настройки, энтропию совпадений и сколько повторов ожидается среди N ников (без учёта правил, занятых имён и других проверок).</translation>
+        <source>Make no nicks; print how many distinct nicks the settings can make, the collision entropy, and how many repeats N nicks are expected to hold (before rules, taken names and the other checks). The repeats are exact up to 16384 groups of equally likely nicks, and bounds beyond.</source>
+        <translation>Не делать ников, а вывести, сколько разных ников дают настройки, энтропию совпадений и сколько повторов ожидается среди N ников (без учёта правил, занятых имён и других проверок). Повторы точны, пока ники укладываются в 16384 группы равновероятных, а дальше даны границы.</translation>
     </message>
     <message>
         <source>--exclude needs a file name</source>
@@ -375,6 +375,10 @@ Ctrl+C), и тогда файл --output остаётся прежним.</trans
     <message>
         <source>Nicks expected to repeat an earlier one among %1: at least %2</source>
         <translation>Ожидаемое число ников, повторяющих более ранний, среди %1: не меньше %2</translation>
+    </message>
+    <message>
+        <source>Nicks expected to repeat an earlier one among %1: between %2 and %3 (bounds: the nicks fall into too many groups of equal chance to add up one by one)</source>
+        <translation>Ожидаемое число ников, повторяющих более ранний, среди %1: от %2 до %3 (границы: ники делятся на слишком много групп равной вероятности, чтобы сложить их по одной)</translation>
     </message>
     <message>
         <source>Rules and taken names are left out of these figures.</source>

@@ -3,10 +3,13 @@
 #include <functional>
 #include <string>
 
+#include "generation/LetterPlan.h"
+#include "generation/NickSpace.h"
 #include "generation/PiecesFile.h"
 #include "generation/RuleFiles.h"
 #include "generation/TakenNames.h"
 #include "generation/TextFile.h"
+#include "tests/engine/FakeHost.h"
 #include "tests/engine/TempFiles.h"
 
 namespace {
@@ -25,7 +28,7 @@ void poll()
 
 constexpr std::size_t Lines = 200'000;
 
-// Files of Lines lines each.
+// Files of Lines lines each, and a pieces file loaded from one of them.
 struct Inputs {
     TempFiles files;
     std::string lines = files.write(
@@ -34,6 +37,14 @@ struct Inputs {
         files.write("utf8.txt", "\xEF\xBB\xBF" + linesOf(Lines, [](std::size_t i) {
                                     return i % 2 == 0 ? std::string("жук") : std::string("\xF0\x9F");
                                 }));
+    gen::PiecesFile pieces;
+    FakeHost host;
+
+    Inputs()
+    {
+        pieces.load(lines);
+        host.makeField(32, {1, 2, 3, 4, 5});
+    }
 };
 
 struct StepCase {
@@ -102,7 +113,22 @@ INSTANTIATE_TEST_SUITE_P(
                      names.add("first");
                      names.load(in.lines, stop);
                  },
-                 PerLines}),
+                 PerLines},
+        StepCase{"CountingThePieces",
+                 [](Inputs& in, gen::StopCheck stop) {
+                     gen::pieceSpace(in.pieces, 16, {}, false, stop);
+                 },
+                 PerLines},
+        StepCase{"FiguresOfThePieces",
+                 [](Inputs& in, gen::StopCheck stop) {
+                     gen::pieceSpace(in.pieces, 16, {}, true, stop);
+                 },
+                 PerLines + 16},
+        StepCase{"FiguresOfALongPattern",
+                 [](Inputs& in, gen::StopCheck stop) {
+                     gen::letterSpace(gen::LetterPlan(in.host.field), true, stop);
+                 },
+                 32}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StoppedLoad, LeavesNoPiecesFileAndReadsTheRuleFileAgain)
