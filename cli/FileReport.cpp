@@ -1,5 +1,9 @@
 #include "cli/FileReport.h"
 
+#include <cstring>
+
+#include "generation/Messages.h"
+
 namespace cli {
 namespace {
 
@@ -9,6 +13,16 @@ std::string counted(std::uint64_t n, const char* one, const char* many)
 }
 
 }  // namespace
+
+std::string errorText(const gen::AppError& e)
+{
+    std::string text = e.what();
+    std::string bare(gen::msg::IoErrorFormat);
+    bare.replace(bare.find("%d"), 2, std::to_string(e.errorNumber()));
+    if (e.errorNumber() != 0 && text == bare)
+        text += " (" + std::string(std::strerror(e.errorNumber())) + ")";
+    return text;
+}
 
 std::string describeFile(const char* kind, const std::string& path, const gen::TextFacts* facts)
 {

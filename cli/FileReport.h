@@ -2,9 +2,14 @@
 
 #include <string>
 
+#include "generation/AppError.h"
 #include "generation/TextFile.h"
 
 namespace cli {
+
+// An error's message as the tool prints it, before its full stop: a bare
+// "I/O error N" gets the system's description of N.
+std::string errorText(const gen::AppError& e);
 
 // One line of --verbose about a rule or pieces file: how it was read (its
 // lines, encoding and line ends, and the characters that had no Windows-1251

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "cli/FileReport.h"
+#include "cli/Stats.h"
 #include "cli/Tool.h"
 #include "generation/AppError.h"
 #include "generation/LikeEstimate.h"
@@ -209,11 +211,11 @@ int runLikeStats(const LikeOptions& options, const std::vector<std::string>& pat
         const auto at = std::find(paths.begin(), paths.end(), e.path());
         const QString given = at == paths.end() ? QString::fromStdString(e.path())
                                                 : options.paths[static_cast<int>(at - paths.begin())];
-        std::fprintf(err, "%s: %s\n", utf8(given).c_str(), gen::withFullStop(e.what()).c_str());
+        std::fprintf(err, "%s: %s\n", utf8(given).c_str(), gen::withFullStop(errorText(e)).c_str());
         return ExitStopped;
     }
     printLikeStats(setup, out);
-    return std::fflush(out) == 0 ? ExitMade : ExitStopped;
+    return finishStats(out, err);
 }
 
 }  // namespace cli

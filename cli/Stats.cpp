@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/CliHost.h"
+#include "cli/FileReport.h"
 #include "cli/Interrupt.h"
 #include "cli/Like.h"
 #include "cli/Pattern.h"
@@ -152,12 +153,20 @@ int runStats(const Options& options, std::FILE* out, std::FILE* err)
             }
         } catch (const gen::AppError& e) {
             std::fprintf(err, "%s: %s\n", options.piecesPath.toUtf8().constData(),
-                         gen::withFullStop(e.what()).c_str());
+                         gen::withFullStop(errorText(e)).c_str());
             return ExitStopped;
         }
     }
     std::fputs(statsText(options, spaceOf(options, host, true)).toUtf8().constData(), out);
-    return std::fflush(out) == 0 ? ExitMade : ExitStopped;
+    return finishStats(out, err);
+}
+
+int finishStats(std::FILE* out, std::FILE* err)
+{
+    if (std::fflush(out) == 0 && !std::ferror(out))
+        return ExitMade;
+    std::fprintf(err, "%s\n", gen::withFullStop(std::string(gen::msg::StreamWriteError)).c_str());
+    return ExitStopped;
 }
 
 }  // namespace cli

@@ -26,4 +26,8 @@ QString checksRefusal(const Options& options, CliHost& host);
 // out; messages go to err. Returns the exit status.
 int runStats(const Options& options, std::FILE* out, std::FILE* err);
 
+// Flushes the figures written on out; a failed write is reported on err as
+// a run reports it. Returns the exit status.
+int finishStats(std::FILE* out, std::FILE* err);
+
 }  // namespace cli

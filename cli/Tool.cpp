@@ -61,9 +61,7 @@ public:
     // as the user spelled it; a bare I/O error number gets its meaning.
     void error(const gen::AppError& e, const QString& path = {})
     {
-        std::string text = e.what();
-        if (e.errorNumber() != 0 && text == bareIoError(e.errorNumber()))
-            text += " (" + std::string(std::strerror(e.errorNumber())) + ")";
+        const std::string text = errorText(e);
         std::string file = path.toStdString();
         if (!e.path().empty()) {
             const auto given = spellings_.find(e.path());
@@ -87,12 +85,6 @@ public:
     }
 
 private:
-    static std::string bareIoError(int number)
-    {
-        std::string text(gen::msg::IoErrorFormat);
-        return text.replace(text.find("%d"), 2, std::to_string(number));
-    }
-
     std::FILE* err_;
     std::map<std::string, std::string> spellings_;
 };

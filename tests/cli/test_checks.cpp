@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "tests/cli/CliProcess.h"
 #include "tests/cli/Model.h"
 
@@ -301,6 +303,44 @@ INSTANTIATE_TEST_SUITE_P(
                     {"--unique", "--single-script", "--per-nick", "16", "--count", "3", "--seed", "1"},
                     0,
                     {"oAxCkBqBoCtBgBxBbCxAdCvAwCuAsBzC\n"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct StatsErrorCase {
+    const char* name;
+    const char* mode;  // "--field", "--pieces" or "--like"
+    bool unreadable;   // the input file is /proc/self/mem, else standard output is /dev/full
+    std::string err;   // standard error after the file's path
+};
+
+void PrintTo(const StatsErrorCase& c, std::ostream* os) { *os << c.name; }
+
+class StatsErrors : public testing::TestWithParam<StatsErrorCase> {};
+
+TEST_P(StatsErrors, AreReportedAsARunReportsThem)
+{
+    const StatsErrorCase& c = GetParam();
+    clitest::Folder folder;
+    QString input = QStringLiteral("cvcv");
+    if (c.mode != std::string("--field"))
+        input = folder.file("names.txt", "anna\r\nboris\r\nvera\r\n");
+    if (c.unreadable) {
+        input = folder.path("mem");
+        ASSERT_EQ(::symlink("/proc/self/mem", QFile::encodeName(input).constData()), 0);
+    }
+    const Result r = clitest::runToFile({"--stats", c.mode, input},
+                                        c.unreadable ? QString() : QStringLiteral("/dev/full"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, (c.unreadable ? input.toStdString() : std::string()) + c.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, StatsErrors,
+    testing::Values(
+        StatsErrorCase{"PatternToAFullDisk", "--field", false, "Stream write error.\n"},
+        StatsErrorCase{"PiecesToAFullDisk", "--pieces", false, "Stream write error.\n"},
+        StatsErrorCase{"ExamplesToAFullDisk", "--like", false, "Stream write error.\n"},
+        StatsErrorCase{"UnreadablePieces", "--pieces", true, ": I/O error 5 (Input/output error)\n"},
+        StatsErrorCase{"UnreadableExamples", "--like", true, ": I/O error 5 (Input/output error)\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Help, ShowsTheChecksWithExamples)
