@@ -1,5 +1,6 @@
 #include "cli/Checks.h"
 
+#include "cli/Interrupt.h"
 #include "cli/Translation.h"
 #include "formats/Substitute.h"
 #include "formats/Paths.h"
@@ -37,9 +38,10 @@ bool loadChecks(const CheckOptions& options, gen::NickChecks& checks, Reporter& 
 {
     checks.unique = options.unique;
     checks.singleScript = options.singleScript;
+    checks.setStopCheck(gen::StopCheck(&stopIfInterrupted));
     for (const std::string& path : options.excludePaths) {
         try {
-            checks.taken.load(formats::absolutePath(path));
+            checks.taken.load(formats::absolutePath(path), gen::StopCheck(&stopIfInterrupted));
         } catch (const gen::AppError& e) {
             report.error(e, path);
             return false;

@@ -20,7 +20,12 @@ namespace cli {
 // the list's selection have nothing to show here.
 class CliHost final : public gen::RunHost {
 public:
-    explicit CliHost(NickOutput& output) : output_(output) {}
+    explicit CliHost(NickOutput& output) : output_(output)
+    {
+        // Reading the files stops at a signal, as making nicks does.
+        pieces_.setStopCheck(gen::StopCheck(&stopIfInterrupted));
+        rules_.setStopCheck(gen::StopCheck(&stopIfInterrupted));
+    }
 
     gen::LetterField& field() { return field_; }
     gen::PiecesFile& pieces() { return pieces_; }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "cli/Interrupt.h"
 #include "cli/Translation.h"
 #include "formats/Substitute.h"
 #include "generation/LetterPlan.h"
@@ -31,14 +32,17 @@ std::vector<OptionSpec> statsOptionSpecs()
     return {{"stats", nullptr,
              N_("Make no nicks; print how many distinct nicks the settings can make, the collision "
                 "entropy, and how many repeats N nicks are expected to hold (before rules, taken "
-                "names and the other checks).")}};
+                "names and the other checks). The repeats are exact up to 16384 groups of equally "
+                "likely nicks, and bounds beyond.")}};
 }
 
 gen::NickSpace spaceOf(gen::RunHost& host, bool chances)
 {
+    const gen::StopCheck stop(&stopIfInterrupted);
     if (host.mode() == gen::Mode::Letters)
-        return gen::letterSpace(gen::LetterPlan(host.letterField(), host.nickShape()), chances);
-    return gen::pieceSpace(host.piecesFile(), host.piecesPerNick(), host.nickShape().separator);
+        return gen::letterSpace(gen::LetterPlan(host.letterField(), host.nickShape()), chances, stop);
+    return gen::pieceSpace(host.piecesFile(), host.piecesPerNick(), host.nickShape().separator, chances,
+                           stop);
 }
 
 std::string statsText(const gen::NickSpace& space, std::int64_t count, bool singleScript)
@@ -69,13 +73,18 @@ std::string statsText(const gen::NickSpace& space, std::int64_t count, bool sing
         line(N_("Collision entropy: at most %1 bits; two nicks are equal with a chance of at "
                 "least %2"),
              {bits, chance});
-    const std::string repeats = number(gen::expectedRepeats(space.groups, count));
-    if (space.groupsExact)
-        line(N_("Nicks expected to repeat an earlier one among %1: %2 (exact)"),
-             {std::to_string(count), repeats});
+    const gen::Repeats repeats = gen::expectedRepeats(space, count);
+    const std::string low = number(repeats.low);
+    const std::string high = number(repeats.high);
+    // Bounds that agree to the digits printed give the figure itself.
+    if (space.groupsExact && low == high)
+        line(N_("Nicks expected to repeat an earlier one among %1: %2 (exact)"), {std::to_string(count), low});
+    else if (!space.groupsExact)
+        line(N_("Nicks expected to repeat an earlier one among %1: at least %2"), {std::to_string(count), low});
     else
-        line(N_("Nicks expected to repeat an earlier one among %1: at least %2"),
-             {std::to_string(count), repeats});
+        line(N_("Nicks expected to repeat an earlier one among %1: between %2 and %3 (bounds: the nicks "
+                "fall into too many groups of equal chance to add up one by one)"),
+             {std::to_string(count), low, high});
     line(N_("Rules and taken names are left out of these figures."), {});
     return text;
 }

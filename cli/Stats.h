@@ -21,4 +21,8 @@ gen::NickSpace spaceOf(gen::RunHost& host, bool chances);
 // The figures --stats prints, one per line, saying which are bounds.
 std::string statsText(const gen::NickSpace& space, std::int64_t count, bool singleScript);
 
+// Flushes the figures written on out; a failed write is reported on err as
+// a run reports it. Returns the exit status.
+int finishStats(std::FILE* out, std::FILE* err);
+
 }  // namespace cli

@@ -25,17 +25,17 @@ std::int64_t monotonicNowNs(MonotonicClock* clock)
         .count();
 }
 
-bool CachedFile::refresh(const std::string& path, std::int64_t nowNs)
+bool CachedFile::refresh(const std::string& path, std::int64_t nowNs, StopCheck stop)
 {
     if (valid_ && !due_ && nowNs - checkedNs_ < CheckIntervalNs)
         return false;
-    const bool fresh = refresh(path);
+    const bool fresh = refresh(path, stop);
     checkedNs_ = nowNs;
     due_ = false;
     return fresh;
 }
 
-bool CachedFile::refresh(const std::string& path)
+bool CachedFile::refresh(const std::string& path, StopCheck stop)
 {
     FileStamp now;
     bool regular = false;
@@ -45,11 +45,11 @@ bool CachedFile::refresh(const std::string& path)
     }
     if (valid_ && !recent_ && regular && now == stamp_)
         return false;
-    read(path);
+    read(path, stop);
     return true;
 }
 
-void CachedFile::reload(const std::string& path) { read(path); }
+void CachedFile::reload(const std::string& path, StopCheck stop) { read(path, stop); }
 
 void CachedFile::drop()
 {
@@ -59,7 +59,7 @@ void CachedFile::drop()
     stamp_ = FileStamp{};
 }
 
-void CachedFile::read(const std::string& path)
+void CachedFile::read(const std::string& path, StopCheck stop)
 {
     valid_ = false;
     const std::int64_t startedNs = coarseNowNs();
@@ -67,8 +67,8 @@ void CachedFile::read(const std::string& path)
         // The old text goes first, so that two never take memory at once.
         content_ = DecodedText();
         std::string bytes;
-        stamp_ = readFileBytes(path, bytes);
-        content_ = decodeText(std::move(bytes));
+        stamp_ = readFileBytes(path, bytes, stop);
+        content_ = decodeText(std::move(bytes), stop);
     } catch (...) {
         drop();
         rethrowAsIoError(path);

@@ -28,15 +28,16 @@ public:
     static constexpr std::int64_t CheckIntervalNs = 1'000'000;
 
     // Looks at the file now. Returns true when the text was read anew.
-    // Throws AppError when the file cannot be read; nothing is kept then.
-    bool refresh(const std::string& path);
+    // Throws AppError when the file cannot be read, and whatever `stop`
+    // throws while it is read; nothing is kept then.
+    bool refresh(const std::string& path, StopCheck stop = {});
     // Looks at the file unless the last look was less than CheckIntervalNs
     // before nowNs and nothing asked for a look since.
-    bool refresh(const std::string& path, std::int64_t nowNs);
+    bool refresh(const std::string& path, std::int64_t nowNs, StopCheck stop = {});
     // The next refresh looks at the file whatever the time.
     void checkAtNextUse() { due_ = true; }
     // Reads the file whatever its stamp says.
-    void reload(const std::string& path);
+    void reload(const std::string& path, StopCheck stop = {});
     void drop();
 
     bool valid() const { return valid_; }
@@ -44,7 +45,7 @@ public:
     const DecodedText& content() const { return content_; }
 
 private:
-    void read(const std::string& path);
+    void read(const std::string& path, StopCheck stop);
 
     DecodedText content_;
     FileStamp stamp_;

@@ -18,7 +18,8 @@ void NickChecks::startRun(std::int64_t count)
     // Growing the table on the way costs more than the run's own work; a
     // huge count gets its room step by step, as far as memory goes.
     if (unique)
-        made_.reserve(static_cast<std::size_t>(std::clamp<std::int64_t>(count, 0, MaxReserve)));
+        made_.reserve(static_cast<std::size_t>(std::clamp<std::int64_t>(count, 0, MaxReserve)),
+                      stop_);
 }
 
 bool NickChecks::accept(std::string_view candidate)

@@ -25,8 +25,10 @@ public:
     TakenNames taken;
 
     // Forgets the nicks of an earlier run and the figures, and makes room
-    // for the nicks of a run of `count` when unique is on.
+    // for the nicks of a run of `count` when unique is on, asking the stop
+    // check while it does.
     void startRun(std::int64_t count);
+    void setStopCheck(StopCheck stop) { stop_ = stop; }
     // True when the candidate passes every check that is on. With unique on,
     // a candidate that passes is remembered as made.
     bool accept(std::string_view candidate);
@@ -37,6 +39,7 @@ public:
 private:
     NickSet made_;
     Rejections rejections_;
+    StopCheck stop_;
 };
 
 }  // namespace gen

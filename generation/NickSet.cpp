@@ -57,30 +57,34 @@ std::uint64_t NickSet::store(std::string_view text)
     return place + 1;
 }
 
-void NickSet::reserve(std::size_t count)
+void NickSet::reserve(std::size_t count, StopCheck stop)
 {
     std::size_t size = std::max<std::size_t>(16, slots_.size());
     while (count * 4 > size * 3)
         size *= 2;
     if (size > slots_.size())
-        rehash(size);
+        rehash(size, stop);
 }
 
-void NickSet::rehash(std::size_t size)
+void NickSet::rehash(std::size_t size, StopCheck stop)
 {
-    std::vector<std::uint64_t> old = std::move(slots_);
-    slots_.assign(size, 0);
-    shift_ = 64 - static_cast<unsigned>(std::countr_zero(size));
-    const bool tagHoldsIndex = 64 - shift_ <= HashBits;
-    for (const std::uint64_t slot : old) {
+    // The set stays as it was if the stop check throws.
+    std::vector<std::uint64_t> table;
+    fillAsking(table, size, std::uint64_t{0}, stop);
+    const unsigned shift = 64 - static_cast<unsigned>(std::countr_zero(size));
+    const bool tagHoldsIndex = 64 - shift <= HashBits;
+    for (const std::uint64_t slot : slots_) {
+        stop.tick();
         if (slot == 0)
             continue;
         const std::uint64_t hash = tagHoldsIndex ? slot : hashOf(at(slot));
-        std::size_t i = hash >> shift_;
-        while (slots_[i] != 0)
+        std::size_t i = hash >> shift;
+        while (table[i] != 0)
             i = (i + 1) & (size - 1);
-        slots_[i] = slot;
+        table[i] = slot;
     }
+    slots_ = std::move(table);
+    shift_ = shift;
 }
 
 bool NickSet::insert(std::string_view text)

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "generation/StopCheck.h"
+
 namespace gen {
 
 // A set of short byte strings, kept compactly for millions of nicks: the
@@ -21,8 +23,8 @@ public:
     bool contains(std::string_view text) const;
     void clear();
     // Makes room for `count` strings in all, so that the table need not grow
-    // on the way there.
-    void reserve(std::size_t count);
+    // on the way there; asks `stop` while it moves the strings held.
+    void reserve(std::size_t count, StopCheck stop = {});
 
     std::size_t size() const { return size_; }
     // The bytes the set holds: its table and its blocks.
@@ -34,7 +36,7 @@ private:
 
     std::string_view at(std::uint64_t slot) const;
     std::uint64_t store(std::string_view text);
-    void rehash(std::size_t size);
+    void rehash(std::size_t size, StopCheck stop = {});
 
     std::vector<std::uint64_t> slots_;  // 0: free
     std::vector<std::unique_ptr<char[]>> blocks_;

@@ -24,15 +24,17 @@ struct PiecesFile::Cache {
     CachedFile file;
     std::vector<std::uint32_t> starts;  // one more than the lines indexed
 
-    void index(std::uint32_t limit)
+    void index(std::uint32_t limit, StopCheck stop)
     {
         starts = {};
         const std::string& text = file.text();
         const std::uint32_t lines = std::min(limit, clampedLines(file.content().facts));
         starts.reserve(std::size_t{lines} + 1);
-        LineReader reader(text);
-        for (std::uint32_t i = 0; i < lines; ++i)
+        LineReader reader = LineReader::ofText(text);
+        for (std::uint32_t i = 0; i < lines; ++i) {
+            stop.tick();
             starts.push_back(static_cast<std::uint32_t>(reader.next().data() - text.data()));
+        }
         const std::string_view rest = text;
         starts.push_back(static_cast<std::uint32_t>(
             reader.atEnd() ? rest.size() : reader.next().data() - text.data()));
@@ -52,13 +54,13 @@ PiecesFile::LoadResult PiecesFile::load(std::string path)
 {
     unload();
     try {
-        cache_->file.reload(path);
+        cache_->file.reload(path, stop_);
         const std::uint32_t count = clampedLines(cache_->file.content().facts);
         if (count < 2) {
             cache_->file.drop();
             return LoadResult::TooFewLines;
         }
-        cache_->index(count);
+        cache_->index(count, stop_);
         count_ = count;
     } catch (...) {
         unload();
@@ -87,8 +89,8 @@ void PiecesFile::refresh()
     if (!loaded())
         return;
     try {
-        if (cache_->file.refresh(path_, monotonicNowNs(clock_)))
-            cache_->index(count_);
+        if (cache_->file.refresh(path_, monotonicNowNs(clock_), stop_))
+            cache_->index(count_, stop_);
     } catch (...) {
         // Forget the text too, so that the next run reads it again rather
         // than drawing from an index that was never built.

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "generation/StopCheck.h"
+
 namespace gen {
 
 class MonotonicClock;
@@ -23,7 +25,8 @@ public:
     PiecesFile& operator=(const PiecesFile&) = delete;
 
     // Reads the file and counts its lines. Fewer than two lines, or an
-    // AppError thrown for an unreadable file, leave no pieces file loaded.
+    // AppError thrown for an unreadable file (or what the stop check throws),
+    // leave no pieces file loaded.
     LoadResult load(std::string path);
     void unload();
 
@@ -39,6 +42,8 @@ public:
     void checkAtNextUse();
     // The clock that spaces out the looks; the steady clock unless a test sets one.
     void setClock(MonotonicClock& clock) { clock_ = &clock; }
+    // Asked while the file is read and its lines are found; none by default.
+    void setStopCheck(StopCheck stop) { stop_ = stop; }
     // How the text in memory was read; null when none is.
     const TextFacts* facts() const;
     // Line index + 1 of the present text; an empty line past its end.
@@ -50,6 +55,7 @@ private:
     std::uint32_t count_ = 0;
     std::unique_ptr<Cache> cache_;
     MonotonicClock* clock_ = nullptr;  // none: the system's
+    StopCheck stop_;
 };
 
 }  // namespace gen

@@ -54,8 +54,8 @@ bool RuleFiles::matches(std::string_view candidate)
     for (std::size_t i = 0; i < paths_.size(); ++i) {
         Cache& cache = *caches_[i];
         try {
-            if (cache.file.refresh(paths_[i], now))
-                cache.rules.build(cache.file.text(), cache.file.content().standIns);
+            if (cache.file.refresh(paths_[i], now, stop_))
+                cache.rules.build(cache.file.text(), cache.file.content().standIns, stop_);
         } catch (...) {
             // Forget the file too, so that the next test reads it again
             // rather than trusting a table that was never built.

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "generation/StopCheck.h"
+
 namespace gen {
 
 class MonotonicClock;
@@ -40,6 +42,8 @@ public:
     void checkAtNextUse();
     // The clock that spaces out the looks; the steady clock unless a test sets one.
     void setClock(MonotonicClock& clock) { clock_ = &clock; }
+    // Asked while a file is read and its lines are taken in; none by default.
+    void setStopCheck(StopCheck stop) { stop_ = stop; }
     // How the file at index was read; null while it is not in memory.
     const TextFacts* facts(std::size_t index) const;
 
@@ -48,6 +52,7 @@ private:
     std::vector<std::string> paths_;
     std::vector<std::unique_ptr<Cache>> caches_;  // one per path, same order
     MonotonicClock* clock_ = nullptr;  // none: the system's
+    StopCheck stop_;
 };
 
 }  // namespace gen

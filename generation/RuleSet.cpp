@@ -59,13 +59,14 @@ bool RuleSet::lossy(std::string_view line, std::size_t& next) const
     return next < standIns_.size() && standIns_[next] < start + line.size();
 }
 
-void RuleSet::build(std::string_view text, std::span<const std::uint32_t> standIns)
+void RuleSet::build(std::string_view text, std::span<const std::uint32_t> standIns, StopCheck stop)
 {
     clear();
-    text_ = textOf(text);
+    text_ = textOf(text, stop);
     standIns_ = standIns;
     std::size_t nextStandIn = 0;
-    for (LineReader lines(text_); !lines.atEnd();) {
+    for (LineReader lines = LineReader::ofText(text_); !lines.atEnd();) {
+        stop.tick();
         const std::string_view line = lines.next();
         if (lossy(line, nextStandIn))
             continue;
@@ -81,25 +82,27 @@ void RuleSet::build(std::string_view text, std::span<const std::uint32_t> standI
             continue;
         }
         set(starts_.data(), first << 8 | static_cast<unsigned char>(line[1]));
-        if (insert(lineHash(line), line)) {
+        if (insert(lineHash(line), line, stop)) {
             lengths_ |= std::uint64_t{1} << line.size();
             longest_ = std::max(longest_, line.size());
         }
     }
-    buildFilter();
+    buildFilter(stop);
 }
 
-void RuleSet::buildFilter()
+void RuleSet::buildFilter(StopCheck& stop)
 {
     if (distinct_ == 0)
         return;
     const std::size_t bits = std::bit_ceil(std::max<std::size_t>(512, distinct_ * 8));
-    filter_.assign(bits / 64, 0);
+    fillAsking(filter_, bits / 64, std::uint64_t{0}, stop);
     filterShift_ = 64 - static_cast<unsigned>(std::countr_zero(bits));
-    for (const Slot& slot : slots_)
+    for (const Slot& slot : slots_) {
+        stop.tick();
         if (slot.length != 0)
             set(filter_.data(), static_cast<unsigned>(
                                     filterMix(lineHash(text_.substr(slot.offset, slot.length))) >> filterShift_));
+    }
 }
 
 bool RuleSet::mayContain(std::uint64_t hash) const
@@ -107,13 +110,14 @@ bool RuleSet::mayContain(std::uint64_t hash) const
     return test(filter_.data(), static_cast<std::size_t>(filterMix(hash) >> filterShift_));
 }
 
-void RuleSet::resize(std::size_t size)
+void RuleSet::resize(std::size_t size, StopCheck& stop)
 {
     std::vector<Slot> old = std::move(slots_);
-    slots_.assign(size, Slot{});
+    fillAsking(slots_, size, Slot{}, stop);
     shift_ = 64 - static_cast<unsigned>(std::countr_zero(size));
     const std::size_t mask = size - 1;
     for (const Slot& slot : old) {
+        stop.tick();
         if (slot.length == 0)
             continue;
         std::size_t i = mix(lineHash(text_.substr(slot.offset, slot.length))) >> shift_;
@@ -123,13 +127,13 @@ void RuleSet::resize(std::size_t size)
     }
 }
 
-bool RuleSet::insert(std::uint64_t hash, std::string_view line)
+bool RuleSet::insert(std::uint64_t hash, std::string_view line, StopCheck& stop)
 {
     // The table grows with the distinct lines, not with all lines, so that a
     // file of many repeated lines takes little room. At most half the slots
     // in use keeps the probe sequences short.
     if ((distinct_ + 1) * 2 > slots_.size())
-        resize(std::max<std::size_t>(16, slots_.size() * 2));
+        resize(std::max<std::size_t>(16, slots_.size() * 2), stop);
     const std::uint64_t mixed = mix(hash);
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = mixed >> shift_;; i = (i + 1) & mask) {

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "generation/StopCheck.h"
+
 namespace gen {
 
 // The non-empty lines of one rule file, looked up by the substrings of a
@@ -22,8 +24,10 @@ public:
     // Takes the lines of text (a file's decoded text). A line holding one of
     // the stand-ins (offsets into text of characters that Windows-1251 lacks)
     // can never occur in a nick and is left out. The text and the stand-ins
-    // must stay alive and unchanged while the set is used.
-    void build(std::string_view text, std::span<const std::uint32_t> standIns = {});
+    // must stay alive and unchanged while the set is used. Asks `stop` every
+    // so many lines.
+    void build(std::string_view text, std::span<const std::uint32_t> standIns = {},
+               StopCheck stop = {});
     void clear();
 
     // True when a non-empty line occurs in the candidate as a contiguous run
@@ -38,9 +42,9 @@ private:
     };
 
     bool contains(std::uint64_t hash, std::string_view piece) const;
-    bool insert(std::uint64_t hash, std::string_view line);
-    void resize(std::size_t size);
-    void buildFilter();
+    bool insert(std::uint64_t hash, std::string_view line, StopCheck& stop);
+    void resize(std::size_t size, StopCheck& stop);
+    void buildFilter(StopCheck& stop);
     bool mayContain(std::uint64_t hash) const;
     bool scanText(std::string_view candidate) const;
     bool lossy(std::string_view line, std::size_t& next) const;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace gen {
 
@@ -33,5 +35,19 @@ private:
     void (*poll_)() = nullptr;
     std::uint32_t ticks_ = 0;
 };
+
+// Makes `table` `size` copies of `value`, a megabyte at a time, asking `stop`
+// in between: the first touch of a large table's memory takes a while.
+template <typename T>
+void fillAsking(std::vector<T>& table, std::size_t size, const T& value, StopCheck& stop)
+{
+    constexpr std::size_t stretch = std::max<std::size_t>(1, (std::size_t{1} << 20) / sizeof(T));
+    table.clear();
+    table.reserve(size);
+    while (table.size() < size) {
+        stop();
+        table.resize(std::min(size, table.size() + stretch), value);
+    }
+}
 
 }  // namespace gen

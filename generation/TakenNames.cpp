@@ -23,12 +23,13 @@ bool fold(std::string_view text, Folded& out)
 
 }  // namespace
 
-void TakenNames::load(const std::string& path)
+void TakenNames::load(const std::string& path, StopCheck stop)
 {
     try {
-        const DecodedText file = readTextFile(path);
-        names_.reserve(names_.size() + file.facts.lines);
-        for (LineReader lines(file.text); !lines.atEnd();) {
+        const DecodedText file = readTextFile(path, stop);
+        names_.reserve(names_.size() + file.facts.lines, stop);
+        for (LineReader lines = LineReader::ofText(file.text); !lines.atEnd();) {
+            stop.tick();
             const std::string_view line = lines.next();
             // A name holding a character Windows-1251 lacks can never be made.
             if (!file.lossy(line))

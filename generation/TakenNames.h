@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "generation/NickSet.h"
+#include "generation/StopCheck.h"
 
 namespace gen {
 
@@ -13,9 +14,9 @@ namespace gen {
 // take nothing.
 class TakenNames {
 public:
-    // Adds the lines of the file. Throws AppError when it cannot be read;
-    // the names of earlier files stay.
-    void load(const std::string& path);
+    // Adds the lines of the file, asking `stop` as it goes. Throws AppError
+    // when it cannot be read; the names of earlier files stay.
+    void load(const std::string& path, StopCheck stop = {});
     // Adds one name.
     void add(std::string_view name);
 

@@ -15,16 +15,23 @@ constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 unsigned char byteAt(std::string_view text, std::size_t i) { return static_cast<unsigned char>(text[i]); }
 
-// The length of the well-formed UTF-8 character at the start of text (no
-// overlong forms, no surrogates, nothing above U+10FFFF), or 0.
-std::size_t utf8Length(std::string_view text)
+// How much of the text's start a well-formed UTF-8 character (no overlong
+// forms, no surrogates, nothing above U+10FFFF) takes: `length` bytes when
+// one is there, else 0, and `valid` bytes of the longest start of one that
+// the text begins with (0 when no character starts with its first byte).
+struct Utf8Start {
+    std::size_t length = 0;
+    std::size_t valid = 0;
+};
+
+Utf8Start utf8Start(std::string_view text)
 {
     const unsigned char lead = byteAt(text, 0);
     std::size_t length = 0;
     unsigned char low = 0x80;  // the allowed range of the second byte
     unsigned char high = 0xBF;
     if (lead < 0x80)
-        return 1;
+        return {1, 1};
     if (lead >= 0xC2 && lead <= 0xDF)
         length = 2;
     else if (lead >= 0xE0 && lead <= 0xEF) {
@@ -40,25 +47,32 @@ std::size_t utf8Length(std::string_view text)
         else if (lead == 0xF4)
             high = 0x8F;
     } else
-        return 0;
-    if (text.size() < length)
-        return 0;
-    if (byteAt(text, 1) < low || byteAt(text, 1) > high)
-        return 0;
-    for (std::size_t i = 2; i < length; ++i)
-        if ((byteAt(text, i) & 0xC0) != 0x80)
-            return 0;
-    return length;
+        return {};
+    std::size_t valid = 1;
+    if (valid < text.size() && byteAt(text, 1) >= low && byteAt(text, 1) <= high) {
+        ++valid;
+        while (valid < length && valid < text.size() && (byteAt(text, valid) & 0xC0) == 0x80)
+            ++valid;
+    }
+    return {valid == length ? length : 0, valid};
 }
+
+// The length of the well-formed UTF-8 character at the start of text, or 0.
+std::size_t utf8Length(std::string_view text) { return utf8Start(text).length; }
 
 // Ascii when no byte is above 127, Utf8 when the whole text is well-formed
 // UTF-8, Windows1251 otherwise.
-Encoding guessEncoding(std::string_view text)
+Encoding guessEncoding(std::string_view text, StopCheck& stop)
 {
     std::size_t i = 0;
     const std::size_t n = text.size();
+    std::size_t ask = 0;  // where the next stretch starts
     // Plain ASCII goes eight bytes at a time.
     while (i + 8 <= n) {
+        if (i >= ask) {
+            stop();
+            ask = i + StopStretch;
+        }
         std::uint64_t word;
         std::memcpy(&word, text.data() + i, sizeof word);
         if (word & 0x8080808080808080ull)
@@ -67,6 +81,10 @@ Encoding guessEncoding(std::string_view text)
     }
     bool high = false;
     while (i < n) {
+        if (i >= ask) {
+            stop();
+            ask = i + StopStretch;
+        }
         if (byteAt(text, i) < 0x80) {
             ++i;
             continue;
@@ -99,8 +117,9 @@ private:
 // Converts text[from..] from UTF-8 to Windows-1251 in place: no character
 // takes more bytes in Windows-1251 than in UTF-8, so what is written never
 // overtakes what is still to be read. A character without a Windows-1251
-// form, or a malformed sequence, becomes "?".
-void convertInPlace(std::string& text, std::size_t from, DecodedText& out)
+// form, or an ill-formed sequence (the longest start of a well-formed
+// character, or else one byte: Unicode's maximal subpart), becomes one "?".
+void convertInPlace(std::string& text, std::size_t from, DecodedText& out, StopCheck& stop)
 {
     const Converter converter;
     char* const data = text.data();
@@ -109,6 +128,7 @@ void convertInPlace(std::string& text, std::size_t from, DecodedText& out)
     std::size_t written = 0;
     char buffer[16384];
     while (in < n) {
+        stop();
         char* inPtr = data + in;
         std::size_t inLeft = n - in;
         char* outPtr = buffer;
@@ -121,11 +141,11 @@ void convertInPlace(std::string& text, std::size_t from, DecodedText& out)
         in = static_cast<std::size_t>(inPtr - data);
         if (result != static_cast<std::size_t>(-1) || err == E2BIG)
             continue;
-        const std::size_t length = utf8Length(std::string_view(text).substr(in));
+        const Utf8Start start = utf8Start(std::string_view(text).substr(in));
         out.standIns.push_back(static_cast<std::uint32_t>(written));
         data[written++] = '?';
         ++out.facts.unmapped;
-        in += length == 0 ? 1 : length;
+        in += start.length != 0 ? start.length : std::max<std::size_t>(start.valid, 1);
         ::iconv(converter.get(), nullptr, nullptr, nullptr, nullptr);
     }
     text.resize(written);
@@ -133,17 +153,17 @@ void convertInPlace(std::string& text, std::size_t from, DecodedText& out)
 
 }  // namespace
 
-DecodedText decodeText(std::string bytes)
+DecodedText decodeText(std::string bytes, StopCheck stop)
 {
     DecodedText out;
-    bytes.resize(textOf(bytes).size());
+    bytes.resize(textOf(bytes, stop).size());
     const bool bom = std::string_view(bytes).starts_with(ByteOrderMark);
     out.facts.byteOrderMark = bom;
-    out.facts.encoding = bom ? Encoding::Utf8 : guessEncoding(bytes);
+    out.facts.encoding = bom ? Encoding::Utf8 : guessEncoding(bytes, stop);
     if (out.facts.encoding == Encoding::Utf8)
-        convertInPlace(bytes, bom ? ByteOrderMark.size() : 0, out);
+        convertInPlace(bytes, bom ? ByteOrderMark.size() : 0, out, stop);
     out.text = std::move(bytes);
-    countLineEnds(out.text, out.facts);
+    countLineEnds(out.text, out.facts, stop);
     return out;
 }
 
@@ -156,24 +176,27 @@ bool DecodedText::lossy(std::string_view line) const
     return it != standIns.end() && *it < start + line.size();
 }
 
-void countLineEnds(std::string_view text, TextFacts& facts)
+void countLineEnds(std::string_view text, TextFacts& facts, StopCheck stop)
 {
     std::uint64_t crlf = 0;
     std::uint64_t lf = 0;
     std::uint64_t cr = 0;
     const std::size_t n = text.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const char c = text[i];
-        if (static_cast<unsigned char>(c) > '\r')
-            continue;
-        if (c == '\n')
-            ++lf;
-        else if (c == '\r') {
-            if (i + 1 < n && text[i + 1] == '\n') {
-                ++crlf;
-                ++i;
-            } else
-                ++cr;
+    for (std::size_t i = 0; i < n;) {
+        stop();
+        for (const std::size_t end = std::min(n, i + StopStretch); i < end; ++i) {
+            const char c = text[i];
+            if (static_cast<unsigned char>(c) > '\r')
+                continue;
+            if (c == '\n')
+                ++lf;
+            else if (c == '\r') {
+                if (i + 1 < n && text[i + 1] == '\n') {
+                    ++crlf;
+                    ++i;
+                } else
+                    ++cr;
+            }
         }
     }
     facts.crlf = crlf;

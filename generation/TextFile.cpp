@@ -93,7 +93,7 @@ Descriptor openRegular(const std::string& path, struct stat& st)
 
 }  // namespace
 
-FileStamp readFileBytes(const std::string& path, std::string& bytes)
+FileStamp readFileBytes(const std::string& path, std::string& bytes, StopCheck stop)
 {
     struct stat st {};
     const Descriptor file = openRegular(path, st);
@@ -104,6 +104,7 @@ FileStamp readFileBytes(const std::string& path, std::string& bytes)
         bytes.reserve(static_cast<std::size_t>(st.st_size));
         char buffer[65536];
         for (;;) {
+            stop();
             const ssize_t n = ::read(fd, buffer, sizeof buffer);
             if (n == 0)
                 break;
@@ -126,6 +127,17 @@ FileStamp readFileBytes(const std::string& path, std::string& bytes)
 std::string_view textOf(std::string_view bytes)
 {
     return bytes.substr(0, bytes.find(TextEnd));
+}
+
+std::string_view textOf(std::string_view bytes, StopCheck& stop)
+{
+    for (std::size_t from = 0; from < bytes.size(); from += StopStretch) {
+        stop();
+        const std::size_t at = bytes.substr(from, StopStretch).find(TextEnd);
+        if (at != std::string_view::npos)
+            return bytes.substr(0, from + at);
+    }
+    return bytes;
 }
 
 std::string_view LineReader::next()
@@ -194,12 +206,12 @@ int stampNow(const std::string& path, FileStamp& stamp, bool& regular)
     return 0;
 }
 
-DecodedText readTextFile(const std::string& path)
+DecodedText readTextFile(const std::string& path, StopCheck stop)
 {
     std::string bytes;
     try {
-        readFileBytes(path, bytes);
-        DecodedText text = decodeText(std::move(bytes));
+        readFileBytes(path, bytes, stop);
+        DecodedText text = decodeText(std::move(bytes), stop);
         return text;
     } catch (...) {
         rethrowAsIoError(path);

@@ -5,15 +5,23 @@
 #include <string_view>
 #include <vector>
 
+#include "generation/StopCheck.h"
+
 // Reading the rule and pieces files: their line structure, their encoding,
 // and the messages of the errors met while opening them.
 namespace gen {
 
 inline constexpr char TextEnd = '\x1A';  // byte 26 ends the text
 
+// A scan over a file's bytes asks its stop check once per stretch of this
+// many bytes: well under a millisecond of work.
+inline constexpr std::size_t StopStretch = std::size_t{1} << 20;
+
 // The part of a file's bytes that counts as text: everything before the
 // first byte 26.
 std::string_view textOf(std::string_view bytes);
+// The same, asking `stop` between stretches of a large text.
+std::string_view textOf(std::string_view bytes, StopCheck& stop);
 
 // Reads the lines of a text one by one. A line ends at CR LF, at a lone CR or
 // at a lone LF. A break at the very end opens no further line. Reading past
@@ -21,11 +29,20 @@ std::string_view textOf(std::string_view bytes);
 class LineReader {
 public:
     explicit LineReader(std::string_view bytes) : rest_(textOf(bytes)) {}
+    // Over a text already cut at byte 26 (a DecodedText's), which need not be
+    // searched for it again.
+    static LineReader ofText(std::string_view text)
+    {
+        LineReader reader;
+        reader.rest_ = text;
+        return reader;
+    }
 
     bool atEnd() const { return rest_.empty(); }
     std::string_view next();
 
 private:
+    LineReader() = default;
     std::string_view rest_;
 };
 
@@ -63,16 +80,20 @@ struct DecodedText {
 // The text of a file's bytes. It is UTF-8 when it starts with the byte order
 // mark, or when it is valid UTF-8 up to its end and holds a byte above 127;
 // otherwise its bytes are Windows-1251. Converts in place: the bytes' memory
-// becomes the text's. Gives the facts of the text's lines too.
-DecodedText decodeText(std::string bytes);
+// becomes the text's. Gives the facts of the text's lines too. With the byte
+// order mark, each ill-formed sequence (the longest start of a well-formed
+// character, or one byte) becomes one "?", as a character Windows-1251 lacks
+// does. Asks `stop` between stretches of the text.
+DecodedText decodeText(std::string bytes, StopCheck stop = {});
 
 // The one way to read a list of lines from a file: opens the file at path as
 // the rule and pieces files are opened, reads and decodes it, and closes it.
-// Go through the lines with LineReader(result.text). Throws AppError.
-DecodedText readTextFile(const std::string& path);
+// Go through the lines with LineReader::ofText(result.text). Throws AppError,
+// and whatever `stop` throws.
+DecodedText readTextFile(const std::string& path, StopCheck stop = {});
 
 // The facts of the line ends of a text already cut at byte 26.
-void countLineEnds(std::string_view text, TextFacts& facts);
+void countLineEnds(std::string_view text, TextFacts& facts, StopCheck stop = {});
 
 // Names for reports: "UTF-8", "CR LF", "LF and CR LF", ...
 std::string_view encodingName(Encoding encoding);
@@ -109,8 +130,8 @@ struct FileStamp {
 // Reads a regular file's bytes and gives the stamp it had when it was opened,
 // so that a change made while reading shows as a different stamp afterwards.
 // Anything but a regular file (a folder, a pipe, a device) is refused as
-// access denied. Throws AppError.
-FileStamp readFileBytes(const std::string& path, std::string& bytes);
+// access denied. Throws AppError. Asks `stop` between blocks.
+FileStamp readFileBytes(const std::string& path, std::string& bytes, StopCheck stop = {});
 
 // The stamp of the file at path now, or the error number of looking.
 int stampNow(const std::string& path, FileStamp& stamp, bool& regular);

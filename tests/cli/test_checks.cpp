@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "tests/cli/CliProcess.h"
 #include "tests/cli/Model.h"
 
@@ -214,6 +216,132 @@ TEST(Stats, OfManyPiecesAreBoundsAndSaySo)
                              "Collision entropy: at most 104.", "among 50: at least 4.651e-29\n"})
         EXPECT_NE(many.out.find(part), std::string::npos) << part << "\n" << many.out;
 }
+
+// 80 two-letter lines that come 1 to 80 times (3,240 lines): too many repeat
+// counts for --stats to add up every chance of three pieces one by one. With
+// mixedLengths every other line has a third letter, so pieces can glue to
+// one nick in two ways.
+std::string manyRepeatCounts(bool mixedLengths)
+{
+    std::string text;
+    for (int c = 1; c <= 80; ++c) {
+        std::string line{static_cast<char>('a' + c % 26), static_cast<char>('A' + c / 26)};
+        if (mixedLengths && c % 2 == 0)
+            line += 'x';
+        for (int i = 0; i < c; ++i)
+            text += line + "\r\n";
+    }
+    return text;
+}
+
+struct FiguresCase {
+    const char* name;
+    bool mixedLengths;
+    QStringList options;
+    int status;
+    std::vector<std::string> parts;  // of standard output, or of standard error
+};
+
+void PrintTo(const FiguresCase& c, std::ostream* os) { *os << c.name; }
+
+class ManyRepeatCounts : public testing::TestWithParam<FiguresCase> {};
+
+TEST_P(ManyRepeatCounts, GiveExactFiguresAndLabelledBounds)
+{
+    clitest::Folder folder;
+    const QString pieces = folder.file("pieces.txt", manyRepeatCounts(GetParam().mixedLengths));
+    const Result r = clitest::run(QStringList{"--pieces", pieces} + GetParam().options);
+    EXPECT_EQ(r.status, GetParam().status) << r.err;
+    for (const std::string& part : GetParam().parts)
+        EXPECT_NE((r.out + r.err).find(part), std::string::npos) << part << "\n" << r.out << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, ManyRepeatCounts,
+    testing::Values(
+        FiguresCase{"TwoPiecesExact",
+                    false,
+                    {"--stats", "--per-nick", "2", "--count", "1000"},
+                    0,
+                    {"Distinct nicks: 6400 (exact)\n",
+                     "Collision entropy: 11.83 bits (exact); two nicks are equal with a chance of "
+                     "0.0002744\n",
+                     "among 1000: 122.6 (exact)\n"}},
+        FiguresCase{"ThreePiecesBounded",
+                    false,
+                    {"--stats", "--per-nick", "3", "--count", "100000"},
+                    0,
+                    {"Distinct nicks: 512000 (exact)\n", "Collision entropy: 17.75 bits (exact)",
+                     "among 100000: between 1.863e+04 and 1.865e+04 (bounds: the nicks fall into "
+                     "too many groups of equal chance to add up one by one)\n"}},
+        // The bounds agree to the four digits printed.
+        FiguresCase{"SixteenPiecesBoundsThatAgree",
+                    false,
+                    {"--stats", "--per-nick", "16", "--count", "1000000000000"},
+                    0,
+                    {"Distinct nicks: 2814749767106560000000000000000 (exact)\n",
+                     "Collision entropy: 94.65 bits (exact)", "among 1000000000000: 1.605e-05 (exact)\n"}},
+        FiguresCase{"GluedTwoWaysAtLeast",
+                    true,
+                    {"--stats", "--per-nick", "3", "--count", "100000"},
+                    0,
+                    {"Distinct nicks: at most 512000 (", "Collision entropy: at most 17.75 bits",
+                     "among 100000: at least 1.863e+04\n"}},
+        FiguresCase{"UniqueRefusesOneTooMany",
+                    false,
+                    {"--unique", "--per-nick", "3", "--count", "512001"},
+                    2,
+                    {"--unique: these settings make only 512000 distinct nicks, fewer than the "
+                     "512001 asked\n"}},
+        FiguresCase{"UniqueRefusesBeyondTheBound",
+                    true,
+                    {"--unique", "--per-nick", "3", "--count", "512001"},
+                    2,
+                    {"--unique: these settings make at most 512000 distinct nicks"}},
+        FiguresCase{"UniqueAndSingleScriptAtSixteenPieces",
+                    false,
+                    {"--unique", "--single-script", "--per-nick", "16", "--count", "3", "--seed", "1"},
+                    0,
+                    {"oAxCkBqBoCtBgBxBbCxAdCvAwCuAsBzC\n"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct StatsErrorCase {
+    const char* name;
+    const char* mode;  // "--field", "--pieces" or "--like"
+    bool unreadable;   // the input file is /proc/self/mem, else standard output is /dev/full
+    std::string err;   // standard error after the file's path
+};
+
+void PrintTo(const StatsErrorCase& c, std::ostream* os) { *os << c.name; }
+
+class StatsErrors : public testing::TestWithParam<StatsErrorCase> {};
+
+TEST_P(StatsErrors, AreReportedAsARunReportsThem)
+{
+    const StatsErrorCase& c = GetParam();
+    clitest::Folder folder;
+    QString input = QStringLiteral("cvcv");
+    if (c.mode != std::string("--field"))
+        input = folder.file("names.txt", "anna\r\nboris\r\nvera\r\n");
+    if (c.unreadable) {
+        input = folder.path("mem");
+        ASSERT_EQ(::symlink("/proc/self/mem", QFile::encodeName(input).constData()), 0);
+    }
+    const Result r = clitest::runToFile({"--stats", c.mode, input},
+                                        c.unreadable ? QString() : QStringLiteral("/dev/full"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, (c.unreadable ? input.toStdString() : std::string()) + c.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, StatsErrors,
+    testing::Values(
+        StatsErrorCase{"PatternToAFullDisk", "--field", false, "Stream write error.\n"},
+        StatsErrorCase{"PiecesToAFullDisk", "--pieces", false, "Stream write error.\n"},
+        StatsErrorCase{"ExamplesToAFullDisk", "--like", false, "Stream write error.\n"},
+        StatsErrorCase{"UnreadablePieces", "--pieces", true, ": cannot be read: Input/output error.\n"},
+        StatsErrorCase{"UnreadableExamples", "--like", true, ": cannot be read: Input/output error.\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Help, ShowsTheChecksWithExamples)
 {

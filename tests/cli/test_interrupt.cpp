@@ -2,7 +2,9 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <cstring>
 #include <functional>
+#include <string>
 
 #include <csignal>
 #include <sys/stat.h>
@@ -95,6 +97,67 @@ INSTANTIATE_TEST_SUITE_P(
                     SignalCase{"TermNamedTemporary", SIGTERM, true},
                     SignalCase{"HupNamedTemporary", SIGHUP, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The bytes the process has read with read() so far (/proc/PID/io), or -1
+// once it is gone.
+qint64 bytesRead(qint64 pid)
+{
+    QFile io(QStringLiteral("/proc/%1/io").arg(pid));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("rchar: "))
+            return line.mid(7).toLongLong();
+    return -1;
+}
+
+class InterruptStats : public testing::TestWithParam<int> {
+protected:
+    // 32 MB of short lines: after its first bytes are read, the file still
+    // takes a good part of a second to decode, index and count.
+    static void SetUpTestSuite()
+    {
+        folder = new Folder;
+        std::string text;
+        text.reserve((std::size_t{32} << 20) + 64);
+        for (int i = 0; text.size() < (std::size_t{32} << 20); ++i)
+            text.append("piece").append(std::to_string(i % 50'000)).append("\r\n");
+        pieces = folder->file(QStringLiteral("pieces.txt"), text);
+    }
+    static void TearDownTestSuite()
+    {
+        delete folder;
+        folder = nullptr;
+    }
+    static Folder* folder;
+    static QString pieces;
+};
+
+Folder* InterruptStats::folder = nullptr;
+QString InterruptStats::pieces;
+
+// A signal that comes while --stats reads its pieces file ends the tool with
+// its status and message, and no figures.
+TEST_P(InterruptStats, EndsItWithoutFigures)
+{
+    const int signal = GetParam();
+    QProcess process;
+    clitest::start(process, {"--stats", "--pieces", pieces, "--per-nick", "16"});
+    const qint64 pid = process.processId();
+    if (!waitFor([&] { return bytesRead(pid) >= (qint64{4} << 20) || bytesRead(pid) < 0; })) {
+        process.kill();
+        process.waitForFinished();
+        FAIL() << "the tool never read its pieces file";
+    }
+    ASSERT_EQ(::kill(static_cast<pid_t>(pid), signal), 0);
+    const clitest::Result r = clitest::finish(process);
+    EXPECT_EQ(r.status, 128 + signal) << r.err;
+    EXPECT_EQ(r.err.rfind("Interrupted by signal " + std::to_string(signal) + " (", 0), 0u) << r.err;
+    EXPECT_EQ(r.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, InterruptStats, testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const auto& info) { return std::string(::sigabbrev_np(info.param)); });
 
 // The reader of standard output stops reading, as a pager does; the tool,
 // blocked in a write, still stops at the signal.

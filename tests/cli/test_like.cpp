@@ -227,7 +227,7 @@ TEST(LikeHelp, ExplainsTheOptions)
     const Result r = clitest::run({"--help"});
     EXPECT_EQ(r.status, 0);
     for (const char* part : {"--like <FILE>", "--order <N>", "--min-length <N>", "--max-length <N>",
-                             "--allow-examples", "--like names.txt"})
+                             "--allow-examples", "--like /usr/share/klichkoplet/examples/names.txt"})
         EXPECT_NE(r.out.find(part), std::string::npos) << part;
 }
 

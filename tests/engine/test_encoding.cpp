@@ -64,6 +64,28 @@ INSTANTIATE_TEST_SUITE_P(
         // With the byte order mark the file is UTF-8 whatever follows; a
         // malformed byte becomes a stand-in like a missing character.
         EncodingCase{"ByteOrderMarkThenMalformedByte", "\xEF\xBB\xBF" "a\xFF" "b", Encoding::Utf8, "a?b", 1},
+        // Each ill-formed sequence is one stand-in: the longest start of a
+        // well-formed character, or else one byte.
+        EncodingCase{"OneByteOfFour", "\xEF\xBB\xBF" "a\xF0" "b", Encoding::Utf8, "a?b", 1},
+        EncodingCase{"TwoBytesOfFour", "\xEF\xBB\xBF" "a\xF0\xBF" "b\nxy\n", Encoding::Utf8,
+                     "a?b\nxy\n", 1},
+        EncodingCase{"ThreeBytesOfFour", "\xEF\xBB\xBF" "a\xF0\x9F\x90" "b", Encoding::Utf8, "a?b", 1},
+        EncodingCase{"ThreeBytesOfFourBeforeALetter", "\xEF\xBB\xBF\xF0\x9F\x90" "ж", Encoding::Utf8,
+                     "?\xE6", 1},
+        EncodingCase{"ThreeBytesOfFourAtTheEnd", "\xEF\xBB\xBF" "a\xF0\x9F\x90", Encoding::Utf8, "a?", 1},
+        EncodingCase{"StrayContinuationBytes", "\xEF\xBB\xBF" "a\x80" "b\xBF\xBF", Encoding::Utf8,
+                     "a?b??", 3},
+        // No character starts with C0 or takes 80 after E0: each byte alone.
+        EncodingCase{"OverlongTwoBytes", "\xEF\xBB\xBF" "a\xC0\xAF" "b", Encoding::Utf8, "a??b", 2},
+        EncodingCase{"OverlongThreeBytes", "\xEF\xBB\xBF" "a\xE0\x80\xAF" "b", Encoding::Utf8,
+                     "a???b", 3},
+        EncodingCase{"SurrogateAfterMark", "\xEF\xBB\xBF\xED\xA0\x80", Encoding::Utf8, "???", 3},
+        EncodingCase{"AboveTheLastCharacter", "\xEF\xBB\xBF\xF4\x90\x80\x80", Encoding::Utf8,
+                     "????", 4},
+        // Unicode's own example of maximal subparts.
+        EncodingCase{"UnicodeExample",
+                     "\xEF\xBB\xBF" "a\xF1\x80\x80\xE1\x80\xC2" "b\x80" "c\x80\xBF" "d",
+                     Encoding::Utf8, "a???b?c??d", 6},
         // A Windows-1251 text that is all valid UTF-8: two-byte pairs only.
         EncodingCase{"ShortAmbiguousText", "\xC2\xAB", Encoding::Utf8, "\xAB", 0}),
     [](const testing::TestParamInfo<EncodingCase>& info) { return std::string(info.param.name); });

@@ -88,6 +88,14 @@ long double repeats(const std::map<std::string, long double>& nicks, std::int64_
     return static_cast<long double>(n) - distinct;
 }
 
+// The expected repeats of a space whose figures are exact.
+long double exactRepeats(const gen::NickSpace& space, std::int64_t n)
+{
+    const gen::Repeats r = gen::expectedRepeats(space, n);
+    EXPECT_EQ(r.low, r.high) << n << " nicks";
+    return r.low;
+}
+
 void expectSame(const gen::NickSpace& space, const std::map<std::string, long double>& nicks)
 {
     EXPECT_EQ(space.distinct.toString(), std::to_string(nicks.size()));
@@ -95,7 +103,7 @@ void expectSame(const gen::NickSpace& space, const std::map<std::string, long do
                 1e-9);
     for (std::int64_t n : {1, 2, 10, 1000}) {
         const long double want = repeats(nicks, n);
-        EXPECT_NEAR(static_cast<double>(gen::expectedRepeats(space.groups, n)),
+        EXPECT_NEAR(static_cast<double>(exactRepeats(space, n)),
                     static_cast<double>(want), 1e-9 * static_cast<double>(want) + 1e-15)
             << n << " nicks";
     }
@@ -182,7 +190,7 @@ TEST(LetterStats, BigPatternsCountInFull)
     const gen::NickSpace space = gen::letterSpace(gen::LetterPlan(host.field));
     EXPECT_EQ(space.distinct.toString(), "1" + std::string(64, '0'));
     EXPECT_NEAR(static_cast<double>(space.distinct.log2()), 64 * std::log2(10.0), 1e-9);
-    EXPECT_NEAR(static_cast<double>(gen::expectedRepeats(space.groups, 1000000)), 0, 1e-30);
+    EXPECT_NEAR(static_cast<double>(exactRepeats(space, 1000000)), 0, 1e-30);
 }
 
 TEST(LetterStats, RepeatsOfAFewDigitsAreTheBirthdayFigures)
@@ -190,9 +198,9 @@ TEST(LetterStats, RepeatsOfAFewDigitsAreTheBirthdayFigures)
     FakeHost host;
     host.makeField(1, {5});
     const gen::NickSpace space = gen::letterSpace(gen::LetterPlan(host.field));
-    EXPECT_NEAR(static_cast<double>(gen::expectedRepeats(space.groups, 50)),
+    EXPECT_NEAR(static_cast<double>(exactRepeats(space, 50)),
                 50 - 10 * (1 - std::pow(0.9, 50)), 1e-12);
-    EXPECT_EQ(static_cast<double>(gen::expectedRepeats(space.groups, 1)), 0);
+    EXPECT_EQ(static_cast<double>(exactRepeats(space, 1)), 0);
 }
 
 struct PieceCase {
@@ -270,6 +278,88 @@ TEST(PieceStats, ManySequencesGiveBoundsUnlessTheyCannotMeet)
         EXPECT_NEAR(static_cast<double>(space.collisionBits),
                     c.perNick * std::log2(static_cast<double>(c.lines)), 1e-9);
     }
+}
+
+// The expected repeats among n of the sequences of k lines drawn from lines
+// of the given counts: the sum of C(n, j) (-1)^j S_j^k for j = 2..n, S_j the
+// sum of the j-th powers of the lines' chances. Its terms fall fast while n
+// times the likeliest sequence's chance stays small.
+long double binomialRepeats(const std::vector<int>& counts, int k, std::int64_t n)
+{
+    long double lines = 0;
+    for (int c : counts)
+        lines += c;
+    long double sum = 0;
+    long double choose = 1;  // C(n, j)
+    for (std::int64_t j = 1; j <= n; ++j) {
+        choose = choose * static_cast<long double>(n - j + 1) / static_cast<long double>(j);
+        if (j < 2)
+            continue;
+        long double power = 0;
+        for (int c : counts)
+            power += std::pow(c / lines, static_cast<long double>(j));
+        const long double term = choose * std::pow(power, static_cast<long double>(k));
+        sum += j % 2 == 0 ? term : -term;
+        if (term < std::fabs(sum) * 1e-25L)
+            break;
+    }
+    return sum;
+}
+
+TEST(PieceStats, ManyRepeatCountsGiveExactFiguresOrBoundsThatHoldThem)
+{
+    // 80 two-letter lines that come 1 to 80 times: 3,240 lines in 80 classes,
+    // and sequences of up to 16 lines that never reach the cut, so that every
+    // sequence is a nick of its own.
+    TempFiles files;
+    std::vector<int> counts;
+    std::string text;
+    for (int c = 1; c <= 80; ++c) {
+        counts.push_back(c);
+        const std::string line{static_cast<char>('a' + c % 26), static_cast<char>('A' + c / 26)};
+        for (int i = 0; i < c; ++i)
+            text += line + "\r\n";
+    }
+    gen::PiecesFile pieces;
+    ASSERT_EQ(pieces.load(files.write("p.txt", text)), gen::PiecesFile::LoadResult::Loaded);
+    const long double likeliest = 80.0L / 3240;
+    int bounded = 0;
+    for (int k : {1, 2, 3, 4, 8, 16}) {
+        SCOPED_TRACE(k);
+        const gen::NickSpace counted = gen::pieceSpace(pieces, k, {}, false);
+        const gen::NickSpace space = gen::pieceSpace(pieces, k);
+        gen::BigCount distinct(1);
+        for (int i = 0; i < k; ++i)
+            distinct *= 80;
+        EXPECT_EQ(counted.distinct.toString(), distinct.toString());
+        EXPECT_TRUE(counted.groups.empty());
+        EXPECT_EQ(space.distinct.toString(), distinct.toString());
+        EXPECT_TRUE(space.distinctExact && space.collisionExact && space.groupsExact);
+        EXPECT_LE(space.groups.size(), gen::ChanceProduct::GroupBudget);
+        long double shares = 0;
+        for (const gen::ChanceGroup& g : space.groups)
+            shares += g.share;
+        EXPECT_NEAR(static_cast<double>(shares), 1, 1e-12);
+        bounded += !space.chancesExact;
+
+        for (std::int64_t n : {2, 40, 1000, 100000, 10000000}) {
+            if (n * std::pow(likeliest, k) > 2)
+                continue;  // beyond the reach of the binomial sum
+            const auto want = static_cast<double>(binomialRepeats(counts, k, n));
+            const gen::Repeats r = gen::expectedRepeats(space, n);
+            const auto low = static_cast<double>(r.low);
+            const auto high = static_cast<double>(r.high);
+            if (space.chancesExact) {
+                EXPECT_NEAR(low, want, want * 1e-9) << n;
+                EXPECT_EQ(r.low, r.high);
+            } else {
+                EXPECT_LE(low, want * (1 + 1e-9)) << n;
+                EXPECT_GE(high, want * (1 - 1e-9)) << n;
+                EXPECT_LE(high - low, high * 0.01) << n;
+            }
+        }
+    }
+    EXPECT_GT(bounded, 0) << "too few chances to reach the budget";
 }
 
 TEST(BigCount, MultipliesAddsAndSubtractsAcrossLimbs)
