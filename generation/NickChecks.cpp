@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "generation/Script.h"
+#include "generation/Spelling.h"
 
 namespace gen {
 namespace {
@@ -25,6 +26,10 @@ bool NickChecks::accept(std::string_view candidate)
 {
     if (singleScript && mixesScripts(candidate)) {
         ++rejections_.mixedScripts;
+        return false;
+    }
+    if (russianSpelling && !keepsRussianSpelling(candidate)) {
+        ++rejections_.spelling;
         return false;
     }
     if (taken.contains(candidate)) {

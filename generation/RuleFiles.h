@@ -38,6 +38,9 @@ public:
 
     // Every file is looked at when it is next used: a run starts with that.
     void checkAtNextUse();
+    // Lines match whatever the case of Latin and Russian letters (Ё and ё
+    // included) while this is on; a change rebuilds the files' tables.
+    void setIgnoreCase(bool on);
     // The clock that spaces out the looks; the steady clock unless a test sets one.
     void setClock(MonotonicClock& clock) { clock_ = &clock; }
     // How the file at index was read; null while it is not in memory.
@@ -48,6 +51,8 @@ private:
     std::vector<std::string> paths_;
     std::vector<std::unique_ptr<Cache>> caches_;  // one per path, same order
     MonotonicClock* clock_ = nullptr;  // none: the system's
+    bool ignoreCase_ = false;
+    std::string folded_;  // the candidate in lower case, while ignoring case
 };
 
 }  // namespace gen
