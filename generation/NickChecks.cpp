@@ -32,7 +32,7 @@ bool NickChecks::accept(std::string_view candidate)
         ++rejections_.spelling;
         return false;
     }
-    if (taken.contains(candidate)) {
+    if (!taken.empty() && taken.contains(candidate)) {
         ++rejections_.taken;
         return false;
     }

@@ -28,8 +28,8 @@ enum Kind : std::uint8_t {
     Kinds
 };
 
-// The states of the check: the kind of the last character, or a й that
-// follows a consonant, or a rule already broken.
+// The states of a text read a character at a time, for counting: the kind of
+// the last character, or a й that follows a consonant, or a rule broken.
 constexpr std::uint8_t ShortAfterConsonant = Kinds;
 constexpr std::uint8_t Broken = Kinds + 1;
 constexpr std::size_t States = Kinds + 2;
@@ -81,13 +81,29 @@ constexpr std::uint8_t step(std::uint8_t state, Kind next)
     return next == Short && isConsonant(lastKind(state)) ? ShortAfterConsonant : std::uint8_t{next};
 }
 
-// The check as one table lookup a byte.
-constexpr auto Next = [] {
-    std::array<std::array<std::uint8_t, 256>, States> table{};
-    for (std::size_t s = 0; s < States; ++s)
-        for (int c = 0; c < 256; ++c)
-            table[s][c] = step(static_cast<std::uint8_t>(s), kindOf(static_cast<unsigned char>(c)));
-    return table;
+// The rules as tables. The check reads a byte's kind and looks its pair
+// with the kind before it up; no lookup waits for the one before, so the
+// processor does them side by side.
+constexpr auto KindOf = [] {
+    std::array<std::uint8_t, 256> kinds{};
+    for (int c = 0; c < 256; ++c)
+        kinds[c] = kindOf(static_cast<unsigned char>(c));
+    return kinds;
+}();
+
+constexpr auto PairOk = [] {
+    std::array<std::array<bool, Kinds>, Kinds> ok{};
+    for (std::size_t a = 0; a < Kinds; ++a)
+        for (std::size_t b = 0; b < Kinds; ++b)
+            ok[a][b] = mayFollow(Kind(a), Kind(b));
+    return ok;
+}();
+
+constexpr auto Consonantal = [] {
+    std::array<bool, Kinds> consonant{};
+    for (std::size_t k = 0; k < Kinds; ++k)
+        consonant[k] = isConsonant(Kind(k));
+    return consonant;
 }();
 
 constexpr auto EndsWell = [] {
@@ -101,10 +117,17 @@ constexpr auto EndsWell = [] {
 
 bool keepsRussianSpelling(std::string_view text)
 {
-    std::uint8_t state = Other;
-    for (const char c : text)
-        state = Next[state][static_cast<unsigned char>(c)];
-    return EndsWell[state];
+    std::uint8_t before = Other;
+    std::uint8_t last = Other;
+    bool ok = true;
+    for (const char c : text) {
+        const std::uint8_t kind = KindOf[static_cast<unsigned char>(c)];
+        ok &= PairOk[last][kind];
+        ok &= !(last == Short && Consonantal[before] && Consonantal[kind]);
+        before = last;
+        last = kind;
+    }
+    return ok && PairOk[last][Other];
 }
 
 BigCount spelledNicks(const LetterPlan& plan, bool oneScript)
