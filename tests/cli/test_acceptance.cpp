@@ -161,7 +161,8 @@ TEST(Lengths, RejectPieceNicksOfOtherLengthsBeforeTheRules)
     clitest::Folder folder;
     const std::vector<std::string> lines = {"a", "bb", "ccc", "dddd"};
     const QString pieces = folder.file("pieces.txt", "a\r\nbb\r\nccc\r\ndddd\r\n");
-    const QString rules = folder.file("rules.txt", "ab\r\n");
+    // "cccdddd" is too long and holds a rule: the length rejects it first.
+    const QString rules = folder.file("rules.txt", "ab\r\ncd\r\n");
     const Result r = clitest::run({"--pieces", pieces, "--count", "200", "--seed", "6", "--raw",
                                    "--min-length", "3", "--max-length", "5", "--rules", rules,
                                    "--verbose"});
@@ -173,7 +174,7 @@ TEST(Lengths, RejectPieceNicksOfOtherLengthsBeforeTheRules)
         const std::string nick = model::pieceNick(g, lines, 2);
         if (nick.size() < 3 || nick.size() > 5)
             ++outOfLength;
-        else if (!model::containsAny(nick, {"ab"}))
+        else if (!model::containsAny(nick, {"ab", "cd"}))
             expected.push_back(nick);
     }
     EXPECT_EQ(r.out, model::nickFile(expected));
