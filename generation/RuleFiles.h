@@ -29,7 +29,7 @@ public:
     bool contains(std::string_view path) const;
 
     // True when a non-empty line of a rule file occurs in the candidate as a
-    // contiguous run of bytes. Files are consulted in list order up to the
+    // contiguous run of bytes (both folded to lower case while ignoring case). Files are consulted in list order up to the
     // first match; a file after it is not opened. Each file is looked at
     // (one stat) at most once a millisecond, and always at its first use
     // after checkAtNextUse. Throws AppError when a file it reaches cannot be
