@@ -12,6 +12,7 @@
 
 #include "generation/CachedFile.h"
 #include "generation/LetterField.h"
+#include "generation/NickShape.h"
 #include "generation/PiecesFile.h"
 #include "generation/Random.h"
 #include "generation/RuleFiles.h"
@@ -28,6 +29,8 @@ public:
     gen::RuleFiles rules;
     gen::PiecesFile pieces;
     bool rules_on = false;
+    bool rules_ignore_case = false;
+    gen::NickShape shape;
     gen::Mode run_mode = gen::Mode::Letters;
     int pieces_per_nick = 16;
     std::int64_t nick_count = 10000;
@@ -48,6 +51,8 @@ public:
 
     bool rulesOn() override { return rules_on; }
     gen::RuleFiles& ruleFiles() override { return rules; }
+    bool rulesIgnoreCase() override { return rules_ignore_case; }
+    const gen::NickShape& nickShape() override { return shape; }
     std::int64_t count() override { return nick_count; }
     gen::Mode mode() override { return run_mode; }
     const gen::LetterField& letterField() override { return field; }

@@ -1,9 +1,13 @@
 #include "cli/Checks.h"
 
 #include "cli/Interrupt.h"
+#include "cli/Stats.h"
 #include "cli/Translation.h"
-#include "formats/Substitute.h"
 #include "formats/Paths.h"
+#include "formats/Substitute.h"
+#include "generation/LetterPlan.h"
+#include "generation/Run.h"
+#include "generation/Spelling.h"
 
 namespace cli {
 
@@ -20,17 +24,62 @@ std::vector<OptionSpec> checkOptionSpecs()
         {"single-script", nullptr,
          N_("Reject a nick that holds both Latin and Russian letters (digits and punctuation go "
             "with either).")},
+        {"russian-spelling", nullptr,
+         N_("Reject a nick that breaks the rules of Russian spelling given above. --stats and the "
+            "refusal of --unique count them with --field only.")},
+        {"min-length", "N",
+         N_("The shortest nick, 1 to 32 characters; shorter ones are rejected before the rules. "
+            "Default: no bound, and with --like the shortest example (at most --max-length). Not "
+            "with --field, whose nicks all have the pattern's length.")},
+        {"max-length", "N",
+         N_("The longest nick, 1 to 32 characters; longer ones are rejected before the rules. "
+            "Default: no bound, and with --like the longest example (at least --min-length). Not "
+            "with --field.")},
     };
 }
 
-std::string readCheckOptions(const CommandLine& line, CheckOptions& checks)
+const char* checksDescription()
+{
+    return tr("\n"
+              "With --russian-spelling, in every run of Russian letters (capitals count as\n"
+              "their small letters):\n"
+              "  ъ, ь and ы never begin it;\n"
+              "  ъ and ь never follow a vowel, й, ъ or ь;\n"
+              "  ъ stands only before е, ё, ю or я;\n"
+              "  й never stands between two consonants (б to щ);\n"
+              "  never жы, шы, чя, щя, чю or щю.");
+}
+
+std::string readCheckOptions(const CommandLine& line, gen::Mode mode, CheckOptions& checks)
 {
     checks.unique = line.isSet("unique");
     checks.singleScript = line.isSet("single-script");
+    checks.russianSpelling = line.isSet("russian-spelling");
     checks.excludePaths = line.values("exclude");
     for (const std::string& path : checks.excludePaths)
         if (path.empty())
             return tr("--exclude needs a file name");
+
+    std::string error;
+    for (const auto& [name, value] :
+         {std::pair{"min-length", &checks.minLength}, std::pair{"max-length", &checks.maxLength}}) {
+        if (!line.isSet(name))
+            continue;
+        if (mode == gen::Mode::Letters)
+            return formats::substitute(
+                tr("--%1 goes with --pieces or --like: every nick of a pattern has the pattern's "
+                   "length"),
+                {name});
+        if (line.values(name).size() > 1)
+            return formats::substitute(tr("--%1 is given more than once"), {name});
+        const auto n = line.number(name, 1, gen::MaxNickLength, error);
+        if (!n)
+            return error;
+        *value = static_cast<int>(*n);
+    }
+    if (checks.minLength && checks.maxLength && *checks.minLength > *checks.maxLength)
+        return formats::substitute(tr("--min-length %1 is above --max-length %2"),
+                                   {std::to_string(*checks.minLength), std::to_string(*checks.maxLength)});
     return {};
 }
 
@@ -39,6 +88,11 @@ bool loadChecks(const CheckOptions& options, gen::NickChecks& checks, Reporter& 
     checks.unique = options.unique;
     checks.singleScript = options.singleScript;
     checks.setStopCheck(gen::StopCheck(&stopIfInterrupted));
+    checks.russianSpelling = options.russianSpelling;
+    // A run in the style of examples checks the same bounds first, so these
+    // never reject a nick of that mode.
+    checks.minLength = options.minLength.value_or(checks.minLength);
+    checks.maxLength = options.maxLength.value_or(checks.maxLength);
     for (const std::string& path : options.excludePaths) {
         try {
             checks.taken.load(formats::absolutePath(path), gen::StopCheck(&stopIfInterrupted));
@@ -50,17 +104,44 @@ bool loadChecks(const CheckOptions& options, gen::NickChecks& checks, Reporter& 
     return true;
 }
 
-std::string checksRefusal(const CheckOptions& options, std::int64_t count, const gen::NickSpace& space)
+std::string checksRefusal(const CheckOptions& options, gen::RunHost& host)
 {
+    const gen::Mode mode = host.mode();
+    const bool spelling = options.russianSpelling && mode == gen::Mode::Letters;
+    if (mode == gen::Mode::Like || !(options.unique || options.singleScript || spelling))
+        return {};
+    const gen::NickSpace space = spaceOf(host, false);
     const bool oneScript = options.singleScript && space.oneScript;
     if (oneScript && space.oneScript->compare(0) == 0)
         return tr("--single-script: every nick these settings make mixes Latin and Russian letters");
-    const gen::BigCount& most = oneScript ? *space.oneScript : space.distinct;
+    std::optional<gen::BigCount> spelled;
+    if (spelling) {
+        spelled = gen::spelledNicks(gen::LetterPlan(host.letterField(), host.nickShape()), oneScript);
+        if (spelled->compare(0) == 0)
+            return oneScript ? tr("--russian-spelling: no nick these settings make in one alphabet keeps "
+                                  "to Russian spelling")
+                             : tr("--russian-spelling: no nick these settings make keeps to Russian "
+                                  "spelling");
+    }
+    const gen::BigCount& most = spelled ? *spelled : oneScript ? *space.oneScript : space.distinct;
+    const std::int64_t count = host.count();
     if (!options.unique || most.compare(static_cast<std::uint64_t>(count)) >= 0)
         return {};
     // Below the count, so it fits a whole number.
     const unsigned long n = std::stoul(most.toString());
-    const char* text = oneScript
+    const char* text = spelled && oneScript
+        ? trn("--unique: these settings make only %1 distinct nick in one alphabet that keeps to "
+                 "Russian spelling, fewer than the %2 asked",
+              "--unique: these settings make only %1 distinct nicks in one alphabet that keep to "
+                 "Russian spelling, fewer than the %2 asked",
+              n)
+        : spelled
+        ? trn("--unique: these settings make only %1 distinct nick that keeps to Russian "
+                 "spelling, fewer than the %2 asked",
+              "--unique: these settings make only %1 distinct nicks that keep to Russian "
+                 "spelling, fewer than the %2 asked",
+              n)
+        : oneScript
         ? trn("--unique: these settings make only %1 distinct nick in one alphabet, fewer than "
                  "the %2 asked",
               "--unique: these settings make only %1 distinct nicks in one alphabet, fewer than "
@@ -75,7 +156,8 @@ std::string checksRefusal(const CheckOptions& options, std::int64_t count, const
     return formats::substitute(text, {most.toString(), std::to_string(count)});
 }
 
-void reportRejections(Reporter& report, const gen::NickChecks::Rejections& r)
+void reportRejections(Reporter& report, const CheckOptions& options, gen::Mode mode,
+                      const gen::NickChecks::Rejections& r)
 {
     const auto line = [&report](const char* text, std::uint64_t n) {
         report.line(formats::substitute(tr(text), {std::to_string(n)}));
@@ -83,6 +165,11 @@ void reportRejections(Reporter& report, const gen::NickChecks::Rejections& r)
     line(N_("rejected for mixing Latin and Russian letters: %1"), r.mixedScripts);
     line(N_("rejected as taken: %1"), r.taken);
     line(N_("rejected as repeats: %1"), r.repeats);
+    if (options.russianSpelling)
+        line(N_("rejected for Russian spelling: %1"), r.spelling);
+    // A run in the style of examples counts its own (printLikeFigures).
+    if (mode == gen::Mode::Pieces && (options.minLength || options.maxLength))
+        line(N_("rejected for their length: %1"), r.length);
 }
 
 }  // namespace cli

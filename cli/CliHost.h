@@ -36,6 +36,7 @@ public:
     void setLikeRun(const gen::LikeRun* like) { like_ = like; }
     gen::NickShape& shape() { return shape_; }
     void setChecks(gen::NickChecks* checks) { checks_ = checks; }
+    void setRulesIgnoreCase(bool on) { ignoreCase_ = on; }
 
     // The texts of the message boxes the run showed, in order (UTF-8).
     const std::vector<std::string>& messages() const { return messages_; }
@@ -44,6 +45,7 @@ public:
 
     bool rulesOn() override { return !rules_.empty(); }
     gen::RuleFiles& ruleFiles() override { return rules_; }
+    bool rulesIgnoreCase() override { return ignoreCase_; }
     std::int64_t count() override { return count_; }
     gen::Mode mode() override { return mode_; }
     const gen::LetterField& letterField() override { return field_; }
@@ -54,7 +56,8 @@ public:
     gen::NickChecks* nickChecks() override { return checks_; }
 
     void showMessage(std::string_view text) override { messages_.emplace_back(text); }
-    void showError(std::string_view text) override { messages_.emplace_back(text); }
+    // The attempt limit's box: the tool says its own words (AttemptLimit.h).
+    void showError(std::string_view) override {}
     void setGaugeMax(std::int64_t) override {}
     void setGaugeProgress(std::int64_t) override {}
     void appendNick(std::string_view nick) override
@@ -83,6 +86,7 @@ private:
     const gen::LikeRun* like_ = nullptr;
     gen::NickShape shape_;
     gen::NickChecks* checks_ = nullptr;
+    bool ignoreCase_ = false;
     std::int64_t appended_ = 0;
     std::vector<std::string> messages_;
     bool outputFailed_ = false;

@@ -11,7 +11,6 @@
 namespace cli {
 namespace {
 
-constexpr int MaxLength = static_cast<int>(gen::LikeExamples::MaxLength);
 constexpr std::uint64_t StatsSample = 100000;
 constexpr std::uint32_t StatsSeed = 1;
 
@@ -48,12 +47,6 @@ std::vector<OptionSpec> likeOptionSpecs()
             "files.")},
         {"order", "N",
          N_("With --like: how many preceding characters choose the next, 1 to 6 (default 3).")},
-        {"min-length", "N",
-         N_("With --like: the shortest nick, 1 to 32 (default: the shortest example, at most "
-            "--max-length).")},
-        {"max-length", "N",
-         N_("With --like: the longest nick, 1 to 32 (default: the longest example, at least "
-            "--min-length).")},
         {"allow-examples", nullptr, N_("With --like: let a nick equal an example.")},
     };
 }
@@ -61,14 +54,13 @@ std::vector<OptionSpec> likeOptionSpecs()
 std::string readLikeOptions(const CommandLine& line, LikeOptions& like)
 {
     if (!line.isSet("like")) {
-        for (const char* name : {"order", "min-length", "max-length", "allow-examples"})
+        for (const char* name : {"order", "allow-examples"})
             if (line.isSet(name))
                 return formats::substitute(tr("--%1 goes with --like"), {name});
         return {};
     }
-    for (const char* name : {"order", "min-length", "max-length"})
-        if (line.values(name).size() > 1)
-            return formats::substitute(tr("--%1 is given more than once"), {name});
+    if (line.values("order").size() > 1)
+        return formats::substitute(tr("--%1 is given more than once"), {"order"});
 
     like.paths = line.values("like");
     for (const std::string& path : like.paths)
@@ -81,22 +73,12 @@ std::string readLikeOptions(const CommandLine& line, LikeOptions& like)
             return error;
         like.order = static_cast<int>(*n);
     }
-    for (const auto& [name, value] :
-         {std::pair{"min-length", &like.minLength}, std::pair{"max-length", &like.maxLength}})
-        if (line.isSet(name)) {
-            const auto n = line.number(name, 1, MaxLength, error);
-            if (!n)
-                return error;
-            *value = static_cast<int>(*n);
-        }
-    if (like.minLength && like.maxLength && *like.minLength > *like.maxLength)
-        return formats::substitute(tr("--min-length %1 is above --max-length %2"),
-                                   {std::to_string(*like.minLength), std::to_string(*like.maxLength)});
     like.allowExamples = line.isSet("allow-examples");
     return {};
 }
 
-bool loadLike(const LikeOptions& options, LikeSetup& setup, Reporter& report)
+bool loadLike(const LikeOptions& options, std::optional<int> minLength, std::optional<int> maxLength,
+              LikeSetup& setup, Reporter& report)
 {
     gen::LikeExamples examples;
     try {
@@ -123,8 +105,8 @@ bool loadLike(const LikeOptions& options, LikeSetup& setup, Reporter& report)
     run.build(examples, options.order);
     const int shortest = static_cast<int>(examples.shortest());
     const int longest = static_cast<int>(examples.longest());
-    run.minLength = options.minLength.value_or(std::min(shortest, options.maxLength.value_or(shortest)));
-    run.maxLength = options.maxLength.value_or(std::max(longest, run.minLength));
+    run.minLength = minLength.value_or(std::min(shortest, maxLength.value_or(shortest)));
+    run.maxLength = maxLength.value_or(std::max(longest, run.minLength));
     run.allowExamples = options.allowExamples;
     return true;
 }

@@ -18,8 +18,6 @@ namespace cli {
 struct LikeOptions {
     std::vector<std::string> paths;  // in the order given
     int order = gen::LikeModel::DefaultOrder;
-    std::optional<int> minLength;
-    std::optional<int> maxLength;
     bool allowExamples = false;
 };
 
@@ -42,9 +40,12 @@ struct LikeSetup {
     std::uint64_t unmapped = 0;
 };
 
-// Reads the example files and builds the model. False, after saying why,
-// when the files hold fewer than two usable examples or one cannot be read.
-bool loadLike(const LikeOptions& options, LikeSetup& setup, Reporter& report);
+// Reads the example files and builds the model, with the lengths given
+// (--min-length and --max-length, read with the checks) or those of the
+// examples. False, after saying why, when the files hold fewer than two
+// usable examples or one cannot be read.
+bool loadLike(const LikeOptions& options, std::optional<int> minLength, std::optional<int> maxLength,
+              LikeSetup& setup, Reporter& report);
 
 // The lines --verbose adds for this mode.
 void printLikeFigures(const LikeSetup& setup, const gen::RunStats& stats, Reporter& report);

@@ -13,10 +13,12 @@ namespace {
 
 const char* const Synopsis =
     "klichkoplet-cli [--count N] (--field PATTERN | --pieces FILE [--per-nick K] |\n"
-    "                 --like FILE... [--order N] [--min-length N] [--max-length N] [--allow-examples])\n"
-    "                [--rules FILE]... [--seed S] [--raw] [--output FILE] [--verbose]\n"
-    "                [--capitalize] [--separator S] [--encoding E] [--eol E]\n"
-    "                [--unique] [--exclude FILE]... [--single-script] [--stats]";
+    "                 --like FILE... [--order N] [--allow-examples])\n"
+    "                [--rules FILE]... [--ignore-case] [--seed S] [--raw]\n"
+    "                [--output FILE] [--verbose] [--capitalize] [--separator S]\n"
+    "                [--encoding E] [--eol E] [--unique] [--exclude FILE]...\n"
+    "                [--single-script] [--russian-spelling] [--min-length N]\n"
+    "                [--max-length N] [--stats]";
 
 const char* const Description = N_(
     "Makes nicknames in bulk, letter by letter from a pattern or glued from the\n"
@@ -82,6 +84,11 @@ std::vector<OptionSpec> allOptions()
         {"per-nick", "K", N_("Pieces per nick, 1 to 16 (default 2).")},
         {"rules", "FILE",
          N_("A rule file of forbidden fragments, one per line; repeat for more files.")},
+        {"ignore-case", nullptr,
+         N_("With --rules: a rule line matches whatever the case of the Latin and Russian letters "
+            "(Ё and ё included), in the line and in the nick. Needed when the rule files are in "
+            "small letters and the nicks hold capitals: with --capitalize, fixed capitals in a "
+            "pattern, or pieces and examples with capitals.")},
         {"seed", "S",
          N_("The generator's start value, 0 to 4294967295 (default: a random value from the "
             "system, which --verbose prints so that the run can be made again).")},
@@ -197,6 +204,9 @@ ParsedArguments parseArguments(const std::vector<std::string>& arguments)
     for (const std::string& path : opt.rulePaths)
         if (path.empty())
             return usageError(tr("--rules needs a file name"));
+    opt.rulesIgnoreCase = line.isSet("ignore-case");
+    if (opt.rulesIgnoreCase && opt.rulePaths.empty())
+        return usageError(tr("--ignore-case goes with --rules"));
 
     if (line.isSet("count")) {
         const auto n = line.number("count", 1, MaxCount, error);
@@ -214,7 +224,7 @@ ParsedArguments parseArguments(const std::vector<std::string>& arguments)
         return usageError(outputError);
     opt.verbose = line.isSet("verbose");
     opt.capitalize = line.isSet("capitalize");
-    if (std::string checkError = readCheckOptions(line, opt.checks); !checkError.empty())
+    if (std::string checkError = readCheckOptions(line, opt.mode, opt.checks); !checkError.empty())
         return usageError(checkError);
     opt.stats = line.isSet("stats");
     if (opt.stats && line.isSet("output"))
@@ -240,7 +250,8 @@ std::string usageText()
 
 std::string helpText()
 {
-    return tr("Usage: ") + std::string(Synopsis) + '\n' + tr(Description) + likeDescription() + "\n\n"
+    return tr("Usage: ") + std::string(Synopsis) + '\n' + tr(Description) + likeDescription()
+        + checksDescription() + "\n\n"
         + tr("Options:") + '\n' + optionLines(allOptions()) + '\n' + tr(Examples) + tr(CheckExamples)
         + likeExamples();
 }

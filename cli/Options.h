@@ -22,6 +22,7 @@ struct Options {
     int perNick = 2;
     LikeOptions like;                        // nicks in the style of examples
     std::vector<std::string> rulePaths;      // in the order given
+    bool rulesIgnoreCase = false;            // rule lines match whatever the case
     std::int64_t count = 50;
     std::optional<std::uint32_t> seed;
     OutputOptions output;

@@ -7,6 +7,7 @@
 #include "cli/Translation.h"
 #include "formats/Substitute.h"
 #include "generation/LetterPlan.h"
+#include "generation/Spelling.h"
 
 namespace cli {
 namespace {
@@ -45,8 +46,11 @@ gen::NickSpace spaceOf(gen::RunHost& host, bool chances)
                            stop);
 }
 
-std::string statsText(const gen::NickSpace& space, std::int64_t count, bool singleScript)
+std::string statsText(gen::RunHost& host, std::int64_t count, const CheckOptions& checks)
 {
+    const gen::NickSpace space = spaceOf(host, true);
+    const bool letters = host.mode() == gen::Mode::Letters;
+    const bool singleScript = checks.singleScript;
     std::string text;
     const auto line = [&text](const char* format, std::initializer_list<std::string_view> args) {
         text += formats::substitute(tr(format), args);
@@ -64,6 +68,15 @@ std::string statsText(const gen::NickSpace& space, std::int64_t count, bool sing
         line(N_("Of them in one alphabet, not mixing Latin and Russian letters: %1 (exact; the "
                 "figures below leave --single-script out)"),
              {space.oneScript->toString()});
+    if (checks.russianSpelling && letters) {
+        const gen::LetterPlan plan(host.letterField(), host.nickShape());
+        const bool oneScript = singleScript && space.oneScript;
+        line(oneScript ? N_("Of them in one alphabet and keeping to Russian spelling: %1 (exact; the "
+                            "figures below leave --russian-spelling out)")
+                       : N_("Of them keeping to Russian spelling: %1 (exact; the figures below leave "
+                            "--russian-spelling out)"),
+             {gen::spelledNicks(plan, oneScript).toString()});
+    }
     const std::string bits = fixed(space.collisionBits);
     const std::string chance = number(std::exp2(-space.collisionBits));
     if (space.collisionExact)
@@ -86,6 +99,10 @@ std::string statsText(const gen::NickSpace& space, std::int64_t count, bool sing
                 "fall into too many groups of equal chance to add up one by one)"),
              {std::to_string(count), low, high});
     line(N_("Rules and taken names are left out of these figures."), {});
+    if (checks.russianSpelling && !letters)
+        line(N_("So is --russian-spelling: its figures can be worked out for --field only."), {});
+    if (!letters && (checks.minLength || checks.maxLength))
+        line(N_("So are --min-length and --max-length."), {});
     return text;
 }
 

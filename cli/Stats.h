@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/Checks.h"
 #include "cli/CommandLine.h"
 #include "generation/NickSpace.h"
 #include "generation/RunHost.h"
@@ -18,8 +19,9 @@ std::vector<OptionSpec> statsOptionSpecs();
 // only the counts.
 gen::NickSpace spaceOf(gen::RunHost& host, bool chances);
 
-// The figures --stats prints, one per line, saying which are bounds.
-std::string statsText(const gen::NickSpace& space, std::int64_t count, bool singleScript);
+// The figures --stats prints for the letter or piece settings on the host,
+// one per line, saying which are bounds and which checks they leave out.
+std::string statsText(gen::RunHost& host, std::int64_t count, const CheckOptions& checks);
 
 // Flushes the figures written on out; a failed write is reported on err as
 // a run reports it. Returns the exit status.

@@ -6,6 +6,7 @@
 
 #include <sys/random.h>
 
+#include "cli/AttemptLimit.h"
 #include "cli/CliHost.h"
 #include "cli/Inputs.h"
 #include "cli/Interrupt.h"
@@ -80,7 +81,8 @@ bool readInputs(const Options& options, Prepared& prepared, Reporter& report)
         if (!loadChecks(options.checks, prepared.checks, report))
             return false;
     }
-    return options.mode != gen::Mode::Like || loadLike(options.like, prepared.like, report);
+    return options.mode != gen::Mode::Like
+        || loadLike(options.like, options.checks.minLength, options.checks.maxLength, prepared.like, report);
 }
 
 bool openNickOutput(const Options& options, std::FILE* out, Prepared& prepared, Reporter& report)
@@ -102,8 +104,9 @@ bool setUpHost(const Options& options, Prepared& prepared, CliHost& host, Report
     host.setMode(options.mode);
     host.setCount(options.count);
     host.setPiecesPerNick(options.perNick);
-    if (options.checks.any())
+    if (options.checks.any(options.mode))
         host.setChecks(&prepared.checks);
+    host.setRulesIgnoreCase(options.rulesIgnoreCase);
     host.setLikeRun(options.mode == gen::Mode::Like ? &prepared.like.run : nullptr);
     if (options.mode == gen::Mode::Letters)
         formats::applyPattern(options.pattern, host.field());
@@ -132,7 +135,7 @@ int printFigures(const Options& options, Prepared& prepared, CliHost& host, std:
 {
     const std::string text = options.mode == gen::Mode::Like
         ? likeStatsText(prepared.like)
-        : statsText(spaceOf(host, true), options.count, options.checks.singleScript);
+        : statsText(host, options.count, options.checks);
     std::fwrite(text.data(), 1, text.size(), out);
     if (std::fflush(out) != 0 || std::ferror(out)) {
         report.error(gen::AppError(std::string(gen::msg::StreamWriteError)));
@@ -186,6 +189,7 @@ void reportRun(const Options& options, const Prepared& prepared, CliHost& host,
 {
     for (const std::string& text : host.messages())
         report.message(text);
+    reportAttemptLimit(options, run.stats, prepared.checks.rejections(), report);
     if (run.failure)
         report.error(*run.failure);
     if (!options.verbose)
@@ -204,7 +208,7 @@ void reportRun(const Options& options, const Prepared& prepared, CliHost& host,
     figure(N_("rejected: %1"), run.stats.rejected);
     figure(N_("nicks made: %1"), run.stats.made);
     if (host.nickChecks())
-        reportRejections(report, prepared.checks.rejections());
+        reportRejections(report, options.checks, options.mode, prepared.checks.rejections());
     if (options.mode == gen::Mode::Like)
         printLikeFigures(prepared.like, run.stats, report);
 }
@@ -228,12 +232,9 @@ int runTool(const Options& options, std::FILE* out, std::FILE* err)
         if (options.stats)
             return printFigures(options, prepared, host, out, report);
         // A combination that cannot work is refused before anything is written.
-        if (options.mode != gen::Mode::Like && (options.checks.unique || options.checks.singleScript)) {
-            const std::string refusal = checksRefusal(options.checks, options.count, spaceOf(host, false));
-            if (!refusal.empty()) {
-                report.line("klichkoplet-cli: " + refusal);
-                return ExitUsage;
-            }
+        if (const std::string refusal = checksRefusal(options.checks, host); !refusal.empty()) {
+            report.line("klichkoplet-cli: " + refusal);
+            return ExitUsage;
         }
         const RunResult run = makeNicks(options, host, output);
         prepared.output.reset();

@@ -23,6 +23,7 @@
 #include "fuzz/NaiveLines.h"
 #include "generation/Alphabets.h"
 #include "generation/AppError.h"
+#include "generation/Case.h"
 #include "generation/Random.h"
 #include "generation/Run.h"
 #include "generation/TextFile.h"
@@ -155,6 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     host.setMode(options.mode);
     host.setCount(std::min<std::int64_t>(options.count, 4));
     host.setPiecesPerNick(options.perNick);
+    host.setRulesIgnoreCase(options.rulesIgnoreCase);
     if (options.mode == gen::Mode::Letters) {
         check(options.pattern.size() >= 1 && options.pattern.size() <= gen::FieldPositions);
         formats::applyPattern(options.pattern, host.field());
@@ -170,7 +172,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     // A line with a stand-in for a character Windows-1251 lacks
                     // matches nothing; leaving out every "?" line is simpler.
                     if (line.find('?') == std::string::npos)
-                        ruleLines.push_back(std::move(line));
+                        ruleLines.push_back(options.rulesIgnoreCase ? gen::foldCase(line) : std::move(line));
     }
     std::vector<std::string> pieceLines;
     try {
@@ -188,14 +190,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         gen::FixedClock clock(static_cast<std::uint32_t>(size));
         gen::RunStats stats;
         gen::generate(host, random, clock, stats);
-        if (stats.outcome != gen::RunOutcome::Completed)
+        // The tool says its own words about the attempt limit.
+        if (stats.outcome != gen::RunOutcome::Completed && stats.outcome != gen::RunOutcome::AttemptLimit)
             check(!host.messages().empty());
     } catch (const gen::AppError& e) {
         check(std::string_view(e.what()).size() > 0);
     }
 
     for (const std::string& nick : output.nicks) {
-        check(!naive::containsAny(nick, ruleLines));
+        check(!naive::containsAny(options.rulesIgnoreCase ? gen::foldCase(nick) : nick, ruleLines));
         if (options.mode == gen::Mode::Letters)
             check(fitsPattern(nick, options.pattern));
         else

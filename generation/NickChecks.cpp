@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "generation/Script.h"
+#include "generation/Spelling.h"
 
 namespace gen {
 namespace {
@@ -28,7 +29,11 @@ bool NickChecks::accept(std::string_view candidate)
         ++rejections_.mixedScripts;
         return false;
     }
-    if (taken.contains(candidate)) {
+    if (russianSpelling && !keepsRussianSpelling(candidate)) {
+        ++rejections_.spelling;
+        return false;
+    }
+    if (!taken.empty() && taken.contains(candidate)) {
         ++rejections_.taken;
         return false;
     }

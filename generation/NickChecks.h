@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
 #include "generation/NickSet.h"
@@ -9,18 +10,24 @@
 namespace gen {
 
 // Checks on whole candidates that the command-line tool can ask for and the
-// window never does: one alphabet per nick, names already taken, no nick
-// twice in a run. A candidate they refuse is rejected as a rule would
-// reject it, so the run's attempt limit applies to them too.
+// window never does: a length, one alphabet per nick, Russian spelling, names
+// already taken, no nick twice in a run. A candidate they refuse is rejected
+// as a rule would reject it, so the run's attempt limit applies to them too.
 class NickChecks {
 public:
     struct Rejections {
+        std::uint64_t length = 0;
         std::uint64_t mixedScripts = 0;
+        std::uint64_t spelling = 0;
         std::uint64_t taken = 0;
         std::uint64_t repeats = 0;
     };
 
+    // Bytes a nick may have; a run in the style of examples has its own.
+    int minLength = 0;
+    int maxLength = std::numeric_limits<int>::max();
     bool singleScript = false;
+    bool russianSpelling = false;
     bool unique = false;
     TakenNames taken;
 
@@ -29,8 +36,17 @@ public:
     // check while it does.
     void startRun(std::int64_t count);
     void setStopCheck(StopCheck stop) { stop_ = stop; }
-    // True when the candidate passes every check that is on. With unique on,
-    // a candidate that passes is remembered as made.
+    // The length alone, which the run asks before the rules.
+    bool fitsLength(std::string_view candidate)
+    {
+        const auto length = static_cast<std::int64_t>(candidate.size());
+        if (length >= minLength && length <= maxLength)
+            return true;
+        ++rejections_.length;
+        return false;
+    }
+    // True when the candidate passes every other check that is on. With
+    // unique on, a candidate that passes is remembered as made.
     bool accept(std::string_view candidate);
 
     const Rejections& rejections() const { return rejections_; }

@@ -31,7 +31,7 @@ public:
     bool contains(std::string_view path) const;
 
     // True when a non-empty line of a rule file occurs in the candidate as a
-    // contiguous run of bytes. Files are consulted in list order up to the
+    // contiguous run of bytes (both folded to lower case while ignoring case). Files are consulted in list order up to the
     // first match; a file after it is not opened. Each file is looked at
     // (one stat) at most once a millisecond, and always at its first use
     // after checkAtNextUse. Throws AppError when a file it reaches cannot be
@@ -40,6 +40,9 @@ public:
 
     // Every file is looked at when it is next used: a run starts with that.
     void checkAtNextUse();
+    // Lines match whatever the case of Latin and Russian letters (Ё and ё
+    // included) while this is on; a change rebuilds the files' tables.
+    void setIgnoreCase(bool on);
     // The clock that spaces out the looks; the steady clock unless a test sets one.
     void setClock(MonotonicClock& clock) { clock_ = &clock; }
     // Asked while a file is read and its lines are taken in; none by default.
@@ -53,6 +56,8 @@ private:
     std::vector<std::unique_ptr<Cache>> caches_;  // one per path, same order
     MonotonicClock* clock_ = nullptr;  // none: the system's
     StopCheck stop_;
+    bool ignoreCase_ = false;
+    std::string folded_;  // the candidate in lower case, while ignoring case
 };
 
 }  // namespace gen

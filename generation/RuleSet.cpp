@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 
+#include "generation/Case.h"
 #include "generation/TextFile.h"
 
 namespace gen {
@@ -37,6 +38,7 @@ std::uint8_t tagOf(std::uint64_t hash) { return static_cast<std::uint8_t>(hash >
 void RuleSet::clear()
 {
     text_ = {};
+    folded_ = std::string();
     standIns_ = {};
     slots_ = std::vector<Slot>();
     shift_ = 64;
@@ -59,10 +61,15 @@ bool RuleSet::lossy(std::string_view line, std::size_t& next) const
     return next < standIns_.size() && standIns_[next] < start + line.size();
 }
 
-void RuleSet::build(std::string_view text, std::span<const std::uint32_t> standIns, StopCheck stop)
+void RuleSet::build(std::string_view text, std::span<const std::uint32_t> standIns, bool folded,
+                    StopCheck stop)
 {
     clear();
     text_ = textOf(text, stop);
+    // Folding keeps every byte where it was, so the stand-ins still point
+    // at their characters.
+    if (folded)
+        text_ = folded_ = foldCase(text_);
     standIns_ = standIns;
     std::size_t nextStandIn = 0;
     for (LineReader lines = LineReader::ofText(text_); !lines.atEnd();) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -24,10 +25,12 @@ public:
     // Takes the lines of text (a file's decoded text). A line holding one of
     // the stand-ins (offsets into text of characters that Windows-1251 lacks)
     // can never occur in a nick and is left out. The text and the stand-ins
-    // must stay alive and unchanged while the set is used. Asks `stop` every
-    // so many lines.
+    // must stay alive and unchanged while the set is used. With folded, the
+    // set keeps the lines with their Latin and Russian letters in lower case
+    // (a copy of the text), to be matched against candidates folded alike.
+    // Asks `stop` every so many lines.
     void build(std::string_view text, std::span<const std::uint32_t> standIns = {},
-               StopCheck stop = {});
+               bool folded = false, StopCheck stop = {});
     void clear();
 
     // True when a non-empty line occurs in the candidate as a contiguous run
@@ -55,6 +58,7 @@ private:
     static void set(std::uint64_t* bits, std::size_t i) { bits[i >> 6] |= std::uint64_t{1} << (i & 63); }
 
     std::string_view text_;
+    std::string folded_;  // the text in lower case, when built so
     std::span<const std::uint32_t> standIns_;
     std::array<std::uint64_t, 4> singles_{};  // the one-byte lines
     Bits starts_{};                           // the first two bytes of the longer lines

@@ -44,8 +44,18 @@ public:
     // the style of examples gives the candidate's FoldedHash too.
     bool offer(std::string_view candidate, std::uint64_t foldedHash = 0)
     {
-        if (!likeAccepts(candidate, foldedHash) || !checkNik(host_, candidate)
-            || (checks_ && !checks_->accept(candidate))) {
+        // The lengths before the rules, as a run in the style of examples
+        // always had them; the other checks after.
+        if (!likeAccepts(candidate, foldedHash) || (checks_ && !checks_->fitsLength(candidate))) {
+            ++stats_.rejected;
+            return false;
+        }
+        if (!checkNik(host_, candidate)) {
+            ++stats_.rejectedRules;
+            ++stats_.rejected;
+            return false;
+        }
+        if (checks_ && !checks_->accept(candidate)) {
             ++stats_.rejected;
             return false;
         }
@@ -255,6 +265,7 @@ void generate(RunHost& host, RandomSource& random, Clock& clock, RunStats& stats
     random.reseed(stats.seed);
     // The files are looked at during a run at most once a millisecond, but a
     // run always starts from them as they are.
+    host.ruleFiles().setIgnoreCase(host.rulesIgnoreCase());
     host.ruleFiles().checkAtNextUse();
     host.piecesFile().checkAtNextUse();
 

@@ -27,8 +27,10 @@ struct RunStats {
     std::uint64_t candidates = 0;
     std::uint64_t rejected = 0;
     std::uint64_t made = 0;
-    // Of the rejected, those of a run in the style of examples that were too
-    // short or too long, and those equal to an example.
+    // Of the rejected, those the rule files rejected; those of a run in the
+    // style of examples that were too short or too long, and those equal to an
+    // example. NickChecks counts what its checks rejected.
+    std::uint64_t rejectedRules = 0;
     std::uint64_t rejectedLength = 0;
     std::uint64_t rejectedExamples = 0;
 };

@@ -24,6 +24,9 @@ public:
 
     virtual bool rulesOn() = 0;
     virtual RuleFiles& ruleFiles() = 0;
+    // Rule lines that match whatever the case of Latin and Russian letters;
+    // off unless a host asks.
+    virtual bool rulesIgnoreCase() { return false; }
     // Throws AppError when the count cannot be read.
     virtual std::int64_t count() = 0;
     virtual Mode mode() = 0;

@@ -116,7 +116,7 @@ TEST_F(Like, OnlyExamplesToMakeStopsAtTheAttemptLimit)
     const Result r = clitest::run({"--like", names, "--count", "3", "--verbose"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_NE(r.err.find("Не могу сгенерить ник."), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("  as equal to an example: 65534\n"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("lines longer than 32 characters left out: 1"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("rejected as examples: 65534\n"), std::string::npos) << r.err;
 }
@@ -254,8 +254,8 @@ TEST_F(Like, StatsEstimateTheNewNicksAndNameTheMethod)
     options.stats = true;
     options.like.paths = {words.toStdString()};
     options.like.order = 1;
-    options.like.minLength = 1;
-    options.like.maxLength = 5;
+    options.checks.minLength = 1;
+    options.checks.maxLength = 5;
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
     ASSERT_EQ(cli::runTool(options, out, err), cli::ExitMade);

@@ -190,10 +190,7 @@ TEST_F(Tool, RulesRejectingEverythingStopAtTheAttemptLimit)
                                    "--verbose"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_NE(r.err.find("Не могу сгенерить ник.\nВыберите другие настройки.\n"
-                         "Например уменьшите количество правил\n"),
-              std::string::npos)
-        << r.err;
+    EXPECT_NE(r.err.find("  by the rules: 65534\n"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("candidates built: 65534\nrejected: 65534\nnicks made: 0"),
               std::string::npos)
         << r.err;

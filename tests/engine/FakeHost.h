@@ -21,6 +21,7 @@ public:
     gen::RuleFiles rules;
     gen::PiecesFile pieces;
     bool rules_on = false;
+    bool rules_ignore_case = false;
     gen::Mode run_mode = gen::Mode::Letters;
     std::int64_t nick_count = 50;
     bool count_unreadable = false;
@@ -36,6 +37,7 @@ public:
 
     bool rulesOn() override { return rules_on; }
     gen::RuleFiles& ruleFiles() override { return rules; }
+    bool rulesIgnoreCase() override { return rules_ignore_case; }
     std::int64_t count() override
     {
         if (count_unreadable)

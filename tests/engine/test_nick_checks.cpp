@@ -154,6 +154,19 @@ TEST(NickChecks, EachCheckRejectsAsARuleWouldUpToTheAttemptLimit)
              h.checks.unique = true;
          },
          100, &Rejections::repeats},
+        {"Spelling",
+         [](CheckedHost& h) {
+             h.makeField(2, {4});
+             h.shape.fixed[0] = '\xFA';  // every nick begins with ъ
+             h.checks.russianSpelling = true;
+         },
+         0, &Rejections::spelling},
+        {"Length",
+         [](CheckedHost& h) {
+             h.makeField(2, {5});
+             h.checks.minLength = 3;
+         },
+         0, &Rejections::length},
     };
     for (const Case& c : cases) {
         CheckedHost host;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -56,6 +57,7 @@ struct MatchCase {
     std::string file;
     std::string candidate;
     bool rejected;
+    bool ignoreCase = false;
 };
 
 class RuleMatching : public testing::TestWithParam<MatchCase> {};
@@ -65,6 +67,7 @@ TEST_P(RuleMatching, RejectsCandidatesHoldingALine)
     TempFiles files;
     gen::RuleFiles rules;
     rules.add(files.write("rules.txt", GetParam().file));
+    rules.setIgnoreCase(GetParam().ignoreCase);
     EXPECT_EQ(rules.matches(GetParam().candidate), GetParam().rejected);
 }
 
@@ -112,7 +115,19 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"LineOfThirtyTwoBytes", line32 + "\r\n", line32, true},
         MatchCase{"LineOfThirtyThreeBytes", line32 + "q\r\n", line32, false},
         MatchCase{"DuplicateLines", "ab\r\nab\r\nab\r\n", "ab", true},
-        MatchCase{"ManyLengths", "aaaaaaa\r\nb\r\nxyz\r\n", "aaaaaa", false}),
+        MatchCase{"ManyLengths", "aaaaaaa\r\nb\r\nxyz\r\n", "aaaaaa", false},
+        // Ignoring case: Latin and Russian letters, Ё and ё, whichever side
+        // holds the capital; other bytes stay themselves.
+        MatchCase{"IgnoringCaseLatin", "Ab\r\n", "xaB", true, true},
+        MatchCase{"IgnoringCaseRussian", "\xC0\xE1\r\n", "\xE0\xC1x", true, true},
+        MatchCase{"IgnoringCaseYo", "\xB8\xE6\r\n", "\xA8\xC6", true, true},
+        MatchCase{"IgnoringCaseYoIsNotYe", "\xA8\r\n", "\xE5\xC5", false, true},
+        MatchCase{"IgnoringCaseOneLetterLine", "Q\r\n", "xq", true, true},
+        MatchCase{"IgnoringCaseOtherBytesStay", "\xB2\r\n", "\xB3", false, true},
+        MatchCase{"IgnoringCaseUtf8Line", "\xD0\x91\xD0\xB0\n", "x\xE1\xC0", true, true},
+        MatchCase{"IgnoringCaseLineWithoutAWindows1251Form", "a\xF0\x9F\x90\xB1\n", "xA?x", false, true},
+        MatchCase{"IgnoringCaseLongLine", std::string(40, 'Z') + "\r\n", "x" + std::string(40, 'z'), true,
+                  true}),
     [](const testing::TestParamInfo<MatchCase>& info) { return std::string(info.param.name); });
 
 class RuleFileOrder : public testing::Test {
@@ -319,6 +334,37 @@ TEST(RuleRun, RejectedCandidatesAreMadeAnew)
     EXPECT_EQ(stats.outcome, gen::RunOutcome::Completed);
     EXPECT_EQ(host.items, std::vector<std::string>(20, "9"));
     EXPECT_GT(stats.rejected, 0u);
+    EXPECT_EQ(stats.rejectedRules, stats.rejected);
+}
+
+TEST(RuleRun, CapitalsPassSmallLetterRulesUnlessTheHostIgnoresCase)
+{
+    TempFiles files;
+    FakeHost host;
+    host.makeField(1, {2});  // a Latin vowel, capitalised
+    host.shape.capitalize = true;
+    host.rules_on = true;
+    host.rules.add(files.write("rules.txt", "a\r\ne\r\ni\r\no\r\nu\r\n"));
+    host.nick_count = 20;
+    gen::Lcg random;
+    gen::FixedClock clock(7);
+    gen::RunStats stats;
+    gen::generate(host, random, clock, stats);
+    EXPECT_EQ(stats.rejected, 0u);
+    EXPECT_NE(std::count(host.items.begin(), host.items.end(), "Y"), 20);
+
+    // The same run, and the same files in memory, with case ignored.
+    host.items.clear();
+    host.rules_ignore_case = true;
+    gen::generate(host, random, clock, stats);
+    EXPECT_EQ(host.items, std::vector<std::string>(20, "Y"));
+    EXPECT_EQ(stats.rejectedRules, stats.rejected);
+    EXPECT_GT(stats.rejected, 0u);
+
+    host.items.clear();
+    host.rules_ignore_case = false;
+    gen::generate(host, random, clock, stats);
+    EXPECT_EQ(stats.rejected, 0u);
 }
 
 TEST(RuleRun, RulesOffOpenNoFile)
