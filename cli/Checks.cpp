@@ -3,6 +3,7 @@
 #include "cli/Translation.h"
 #include "formats/Substitute.h"
 #include "formats/Paths.h"
+#include "generation/RunSpace.h"
 
 namespace cli {
 
@@ -50,27 +51,27 @@ bool loadChecks(const CheckOptions& options, gen::NickChecks& checks, Reporter& 
 
 std::string checksRefusal(const CheckOptions& options, std::int64_t count, const gen::NickSpace& space)
 {
-    const bool oneScript = options.singleScript && space.oneScript;
-    if (oneScript && space.oneScript->compare(0) == 0)
-        return tr("--single-script: every nick these settings make mixes Latin and Russian letters");
-    const gen::BigCount& most = oneScript ? *space.oneScript : space.distinct;
-    if (!options.unique || most.compare(static_cast<std::uint64_t>(count)) >= 0)
+    const gen::ChecksShortfall shortfall =
+        gen::checksShortfall(options.unique, options.singleScript, count, space);
+    if (shortfall.kind == gen::ChecksShortfall::Kind::None)
         return {};
+    if (shortfall.kind == gen::ChecksShortfall::Kind::MixedOnly)
+        return tr("--single-script: every nick these settings make mixes Latin and Russian letters");
     // Below the count, so it fits a whole number.
-    const unsigned long n = std::stoul(most.toString());
-    const char* text = oneScript
+    const unsigned long n = std::stoul(shortfall.most.toString());
+    const char* text = shortfall.oneScript
         ? trn("--unique: these settings make only %1 distinct nick in one alphabet, fewer than "
                  "the %2 asked",
               "--unique: these settings make only %1 distinct nicks in one alphabet, fewer than "
                  "the %2 asked",
               n)
-        : space.distinctExact
+        : shortfall.exact
         ? trn("--unique: these settings make only %1 distinct nick, fewer than the %2 asked",
               "--unique: these settings make only %1 distinct nicks, fewer than the %2 asked", n)
         : trn("--unique: these settings make at most %1 distinct nick, fewer than the %2 asked",
               "--unique: these settings make at most %1 distinct nicks, fewer than the %2 asked",
               n);
-    return formats::substitute(text, {most.toString(), std::to_string(count)});
+    return formats::substitute(text, {shortfall.most.toString(), std::to_string(count)});
 }
 
 void reportRejections(Reporter& report, const gen::NickChecks::Rejections& r)

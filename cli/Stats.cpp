@@ -5,7 +5,6 @@
 
 #include "cli/Translation.h"
 #include "formats/Substitute.h"
-#include "generation/LetterPlan.h"
 
 namespace cli {
 namespace {
@@ -32,13 +31,6 @@ std::vector<OptionSpec> statsOptionSpecs()
              N_("Make no nicks; print how many distinct nicks the settings can make, the collision "
                 "entropy, and how many repeats N nicks are expected to hold (before rules, taken "
                 "names and the other checks).")}};
-}
-
-gen::NickSpace spaceOf(gen::RunHost& host, bool chances)
-{
-    if (host.mode() == gen::Mode::Letters)
-        return gen::letterSpace(gen::LetterPlan(host.letterField(), host.nickShape()), chances);
-    return gen::pieceSpace(host.piecesFile(), host.piecesPerNick(), host.nickShape().separator);
 }
 
 std::string statsText(const gen::NickSpace& space, std::int64_t count, bool singleScript)

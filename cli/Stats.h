@@ -6,17 +6,12 @@
 
 #include "cli/CommandLine.h"
 #include "generation/NickSpace.h"
-#include "generation/RunHost.h"
 
 namespace cli {
 
 // The figures of the settings (--stats): what they can make, instead of
 // making it.
 std::vector<OptionSpec> statsOptionSpecs();
-
-// What the letter or piece settings on the host can make; without chances,
-// only the counts.
-gen::NickSpace spaceOf(gen::RunHost& host, bool chances);
 
 // The figures --stats prints, one per line, saying which are bounds.
 std::string statsText(const gen::NickSpace& space, std::int64_t count, bool singleScript);

@@ -15,6 +15,7 @@
 #include "generation/Messages.h"
 #include "generation/Random.h"
 #include "generation/Run.h"
+#include "generation/RunSpace.h"
 #include "generation/TextFile.h"
 
 namespace cli {
@@ -121,7 +122,7 @@ int printFigures(const Options& options, Prepared& prepared, CliHost& host, std:
 {
     const std::string text = options.mode == gen::Mode::Like
         ? likeStatsText(prepared.like)
-        : statsText(spaceOf(host, true), options.count, options.checks.singleScript);
+        : statsText(gen::runSpace(host, true), options.count, options.checks.singleScript);
     std::fwrite(text.data(), 1, text.size(), out);
     if (std::fflush(out) != 0 || std::ferror(out)) {
         report.error(gen::AppError(std::string(gen::msg::StreamWriteError)));
@@ -217,7 +218,7 @@ int runTool(const Options& options, std::FILE* out, std::FILE* err)
             return printFigures(options, prepared, host, out, report);
         // A combination that cannot work is refused before anything is written.
         if (options.mode != gen::Mode::Like && (options.checks.unique || options.checks.singleScript)) {
-            const std::string refusal = checksRefusal(options.checks, options.count, spaceOf(host, false));
+            const std::string refusal = checksRefusal(options.checks, options.count, gen::runSpace(host, false));
             if (!refusal.empty()) {
                 report.line("klichkoplet-cli: " + refusal);
                 return ExitUsage;
