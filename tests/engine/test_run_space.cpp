@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "generation/LikeLengths.h"
 #include "generation/RunSpace.h"
@@ -15,7 +16,7 @@ using Kind = gen::ChecksShortfall::Kind;
 struct ShortfallCase {
     const char* name;
     // Letter mode: the rows of each position; piece mode when empty.
-    std::initializer_list<std::uint8_t> rows;
+    std::vector<std::uint8_t> rows;
     bool unique;
     bool singleScript;
     std::int64_t count;

@@ -79,22 +79,22 @@ export class LetterGrid {
         }
         tr.append(cell);
       });
-      for (const [on, text, verb] of [['1', 'все', 'Отметить'], ['0', 'нет', 'Снять']]) {
+      for (const [on, text] of [['1', 'все'], ['0', 'снять']]) {
         tr.append(element('td', {}, [element('button', {
           type: 'button',
           textContent: text,
-          attrs: { 'data-row': row, 'data-on': on, 'aria-label': `${verb}: ${name.toLowerCase()} во всех позициях` },
+          attrs: { 'data-row': row, 'data-on': on, 'aria-label': `${text} — ${name.toLowerCase()} во всех позициях` },
         })]));
       }
       body.push(tr);
     });
-    for (const [on, text, verb] of [['1', 'все', 'Отметить все классы'], ['0', 'нет', 'Снять все классы']]) {
+    for (const [on, text] of [['1', 'все'], ['0', 'снять']]) {
       const tr = element('tr', {}, [element('th', { textContent: on === '1' ? 'Все классы' : 'Ни одного', attrs: { scope: 'row' } })]);
       for (let pos = 0; pos < n; pos++) {
         tr.append(element('td', {}, [element('button', {
           type: 'button',
           textContent: text,
-          attrs: { 'data-pos': pos, 'data-on': on, 'aria-label': `${verb} в позиции ${pos + 1}` },
+          attrs: { 'data-pos': pos, 'data-on': on, 'aria-label': `${text} классы в позиции ${pos + 1}` },
         })]));
       }
       tr.append(element('td', { attrs: { colspan: 2 } }));
