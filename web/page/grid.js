@@ -89,7 +89,7 @@ export class LetterGrid {
       body.push(tr);
     });
     for (const [on, text] of [['1', 'все'], ['0', 'снять']]) {
-      const tr = element('tr', {}, [element('th', { textContent: on === '1' ? 'Все классы' : 'Ни одного', attrs: { scope: 'row' } })]);
+      const tr = element('tr', {}, [element('th', { textContent: on === '1' ? 'Все классы' : 'Снять все', attrs: { scope: 'row' } })]);
       for (let pos = 0; pos < n; pos++) {
         tr.append(element('td', {}, [element('button', {
           type: 'button',
