@@ -88,7 +88,8 @@ class Page {
   changed() {
     const s = this.form.read();
     settings.save(s);
-    this.files.keepOnly(filesOf(s));
+    // Every file a setting names is kept, those of the other modes too.
+    this.files.keepOnly([...s.rules, ...s.taken, s.pieces, ...s.like]);
     this.figuresDue = true;
     this.askFigures();
   }
@@ -141,8 +142,12 @@ class Page {
       this.store.add(m.bytes, m.ends);
       this.progress(m.made);
       this.list.refresh();
-    } else if (m.type === 'done' || m.type === 'failed') {
-      this.finished(m.type === 'done' ? m.result : { outcome: 'failed', text: m.text });
+    } else if (m.type === 'done') {
+      this.finished(m.result);
+    } else if (m.type === 'failed' && this.running) {
+      // The engine cannot go on after a failure of its own: a fresh one takes over.
+      this.runner.restart();
+      this.finished({ outcome: 'failed', text: `Сбой при работе: ${m.text}. Попробуйте ещё раз или уменьшите число ников.` });
     }
   }
 

@@ -4,6 +4,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { configure, download, run, setValue, text, upload } from './browser.mjs';
+import { serve } from './server.mjs';
 
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
@@ -180,6 +181,22 @@ export async function runTests(ctx) {
     assert.match(await text(page, '#rules-list'), /Ругательства/);
     await page.click('#reset');
     assert.equal(await page.$eval('input[name=mode]:checked', (e) => e.value), 'letters');
+  });
+
+  await test('works offline after the first visit', async () => {
+    const own = await serve(ctx.site);
+    const offline = await openPage(browser, own.url);
+    try {
+      await offline.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 10000 });
+      await own.close();
+      await offline.reload();
+      await offline.waitForSelector('body[data-state=idle]', { timeout: 30000 });
+      await offline.click('#run');
+      await offline.waitForFunction(() => window.klichkoplet.store.count === 100 && document.body.dataset.state === 'idle');
+    } finally {
+      await offline.close2();
+      await own.close();
+    }
   });
 
   await test('the figures follow the settings', async () => {

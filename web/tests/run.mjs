@@ -53,7 +53,7 @@ const timer = setTimeout(() => {
   process.exit(1);
 }, 20 * 60 * 1000);
 try {
-  const context = { browser, url: server.url, root, shots, tool, write, test, openPage, readFile };
+  const context = { browser, url: server.url, site, root, shots, tool, write, test, openPage, readFile };
   await runTests(context);
   await measure(context);
 } finally {
