@@ -1,5 +1,7 @@
 #include "web/Session.h"
 
+#include <algorithm>
+
 #include "formats/Cp1251.h"
 #include "formats/Pattern.h"
 #include "formats/Substitute.h"
@@ -32,13 +34,17 @@ std::string counted(const std::string& number, const char* one, const char* few,
     return number + " " + word;
 }
 
-// An engine message: its line breaks for a message box become spaces.
+// An engine message in one line: a line break of its message box ends a
+// sentence.
 std::string sentence(std::string_view text)
 {
-    std::string out(text);
-    for (char& c : out)
+    std::string out;
+    for (const char c : text) {
         if (c == '\r')
-            c = ' ';
+            out += out.ends_with('.') ? " " : ". ";
+        else
+            out += c;
+    }
     return out;
 }
 
@@ -91,6 +97,8 @@ std::optional<Refusal> Session::setPattern(std::string_view utf8)
 std::optional<Refusal> Session::setPieces(const std::string& path, int perNick, std::string_view separatorUtf8)
 {
     host_->setMode(gen::Mode::Pieces);
+    if (perNick < 1 || perNick > 16)
+        return Refusal{"pieces", "Кусочков в нике: от 1 до 16."};
     host_->setPiecesPerNick(perNick);
     formats::TextError why;
     const std::optional<std::string> separator = formats::nickText(separatorUtf8, why);
@@ -120,6 +128,10 @@ std::optional<Refusal> Session::setLike(int order, std::optional<int> minLength,
                                         bool allowExamples)
 {
     host_->setMode(gen::Mode::Like);
+    if (order < gen::LikeModel::MinOrder || order > gen::LikeModel::MaxOrder)
+        return Refusal{"like", "Порядок: от 1 до 6."};
+    if ((minLength && (*minLength < 1 || *minLength > 32)) || (maxLength && (*maxLength < 1 || *maxLength > 32)))
+        return Refusal{"min-length", "Длина: от 1 до 32, или пусто."};
     if (examples_.count() < 2)
         return Refusal{"like", "Нужно хотя бы два примера: непустые строки не длиннее 32 символов. "
                                "В выбранных файлах их " + std::to_string(examples_.count()) + "."};

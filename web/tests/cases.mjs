@@ -101,6 +101,9 @@ export async function runTests(ctx) {
     assert.match(await text(page, '#pattern-error'), /пустая группа/);
     await setValue(page, '#pattern', 'cz');
     assert.match(await text(page, '#pattern-error'), /неизвестная буква класса «z»/);
+    await configure(page, { mode: 'pieces', piecesFile: await write('one-piece.txt', 'ба\n'), count: 5, seed: 1 });
+    await run(page);
+    assert.match(await text(page, '#pieces-error'), /слишком мало "кусочков"\. Выберите другой файл/);
     await configure(page, { mode: 'like', likeFile: await write('one.txt', 'Один\n'), count: 5, seed: 1 });
     await run(page);
     assert.match(await text(page, '#like-error'), /хотя бы два примера/);
