@@ -112,6 +112,7 @@ class Page {
   fromFigurer(m) {
     if (m.type === 'ready') return;
     this.figuresBusy = false;
+    if (m.type === 'failed') this.figurer.restart();
     if (m.type === 'figures') showFigures($('figures'), m.figures, this.figuresFor.singleScript);
     this.askFigures();
   }
@@ -147,7 +148,9 @@ class Page {
     } else if (m.type === 'failed' && this.running) {
       // The engine cannot go on after a failure of its own: a fresh one takes over.
       this.runner.restart();
-      this.finished({ outcome: 'failed', text: `Сбой при работе: ${m.text}. Попробуйте ещё раз или уменьшите число ников.` });
+      console.warn('engine failure:', m.text);
+      this.finished({ outcome: 'failed', text: 'Генератор сломался посреди работы, сделанные ники остались. ' +
+        'Попробуйте ещё раз; если не выйдет — уменьшите число ников.' });
     }
   }
 

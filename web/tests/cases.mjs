@@ -109,6 +109,21 @@ export async function runTests(ctx) {
     assert.match(await text(page, '#like-error'), /хотя бы два примера/);
   });
 
+  await test('a failure inside the engine is said in a sentence, and a fresh engine takes over', async () => {
+    await configure(page, { mode: 'letters', pattern: 'cv', count: 5, seed: 1 });
+    await page.evaluate(() => {
+      // A run whose pieces file the worker never got: the engine throws.
+      const p = window.klichkoplet;
+      const settings = { ...p.form.read(), mode: 'pieces', pieces: 'never-sent' };
+      p.running = { settings, seed: 1, started: performance.now() };
+      p.runner.worker.postMessage({ type: 'run', settings, seed: 1 });
+    });
+    await page.waitForFunction(() => /Генератор сломался/.test(document.querySelector('#run-error').textContent));
+    await run(page);
+    assert.equal(await page.evaluate(() => window.klichkoplet.store.count), 5);
+    assert.equal(await text(page, '#run-error'), '');
+  });
+
   await test('the grid and the pattern follow each other', async () => {
     await page.click('#reset');
     await setValue(page, '#pattern', '[cd]{_}V');
