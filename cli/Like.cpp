@@ -1,12 +1,11 @@
 #include "cli/Like.h"
 
-#include <algorithm>
-
 #include "cli/Translation.h"
 #include "formats/Paths.h"
 #include "formats/Substitute.h"
 #include "generation/AppError.h"
 #include "generation/LikeEstimate.h"
+#include "generation/LikeLengths.h"
 
 namespace cli {
 namespace {
@@ -103,10 +102,9 @@ bool loadLike(const LikeOptions& options, std::optional<int> minLength, std::opt
     setup.unmapped = examples.unmapped();
     gen::LikeRun& run = setup.run;
     run.build(examples, options.order);
-    const int shortest = static_cast<int>(examples.shortest());
-    const int longest = static_cast<int>(examples.longest());
-    run.minLength = minLength.value_or(std::min(shortest, maxLength.value_or(shortest)));
-    run.maxLength = maxLength.value_or(std::max(longest, run.minLength));
+    const gen::LengthRange lengths = gen::likeLengths(examples, minLength, maxLength);
+    run.minLength = lengths.min;
+    run.maxLength = lengths.max;
     run.allowExamples = options.allowExamples;
     return true;
 }

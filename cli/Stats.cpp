@@ -7,6 +7,7 @@
 #include "cli/Translation.h"
 #include "formats/Substitute.h"
 #include "generation/LetterPlan.h"
+#include "generation/RunSpace.h"
 #include "generation/Spelling.h"
 
 namespace cli {
@@ -39,11 +40,7 @@ std::vector<OptionSpec> statsOptionSpecs()
 
 gen::NickSpace spaceOf(gen::RunHost& host, bool chances)
 {
-    const gen::StopCheck stop(&stopIfInterrupted);
-    if (host.mode() == gen::Mode::Letters)
-        return gen::letterSpace(gen::LetterPlan(host.letterField(), host.nickShape()), chances, stop);
-    return gen::pieceSpace(host.piecesFile(), host.piecesPerNick(), host.nickShape().separator, chances,
-                           stop);
+    return gen::runSpace(host, chances, gen::StopCheck(&stopIfInterrupted));
 }
 
 std::string statsText(gen::RunHost& host, std::int64_t count, const CheckOptions& checks)

@@ -217,6 +217,32 @@ std::string patternText(const std::vector<std::uint8_t>& positions)
     return text;
 }
 
+std::string patternText(const std::vector<std::uint8_t>& positions,
+                        const std::vector<std::optional<char>>& fixed)
+{
+    std::string text;
+    bool inText = false;
+    for (std::size_t p = 0; p < positions.size(); ++p) {
+        const std::optional<char> byte = p < fixed.size() ? fixed[p] : std::nullopt;
+        if (!byte) {
+            if (inText)
+                text += '}';
+            inText = false;
+            text += patternText({positions[p]});
+            continue;
+        }
+        if (inText && *byte == '}')
+            text += '}';  // the brace could only end the text here
+        if (!inText || *byte == '}')
+            text += '{';
+        inText = true;
+        appendUtf8(text, unicodeOf(static_cast<unsigned char>(*byte)));
+    }
+    if (inText)
+        text += '}';
+    return text;
+}
+
 std::vector<std::uint8_t> fieldPositions(const gen::LetterField& field)
 {
     std::vector<std::uint8_t> positions(static_cast<std::size_t>(field.placeWidth()), 0);

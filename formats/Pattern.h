@@ -67,6 +67,11 @@ Pattern parsePattern(std::string_view text);
 // has no text and makes "[]".
 std::string patternText(const std::vector<std::uint8_t>& positions);
 
+// The same with fixed text: each run of fixed positions in braces, as UTF-8.
+// A "}" that would end the text early opens braces of its own ("{}}").
+std::string patternText(const std::vector<std::uint8_t>& positions,
+                        const std::vector<std::optional<char>>& fixed);
+
 // The ticked rows of positions 1..placeWidth of a field.
 std::vector<std::uint8_t> fieldPositions(const gen::LetterField& field);
 

@@ -13,6 +13,8 @@ TEST_PACKAGES+=(lintian help2man bash-completion man-db locales)
 PACKAGE_PACKAGES=(dpkg-dev file help2man locales)
 BENCH_PACKAGES=(libbenchmark-dev hyperfine xkcdpass)
 SCREENSHOT_PACKAGES=(xvfb xauth x11-apps imagemagick)
+# the web page: the compiler to WebAssembly, and the browser and Node.js its tests drive
+WEB_PACKAGES=(emscripten chromium nodejs)
 
 ensure_packages() {
     local missing=()

@@ -104,6 +104,25 @@ TEST_P(TextInPattern, GivesAFixedBytePerCharacter)
     for (const auto& byte : result.fixed)
         fixed += byte ? *byte : '.';
     EXPECT_EQ(fixed, GetParam().fixed);
+
+    // Printed and read back, the pattern gives the same positions and text.
+    const std::string printed = formats::patternText(result.positions, result.fixed);
+    const auto reread = formats::parsePattern(printed);
+    ASSERT_TRUE(reread.ok()) << printed;
+    EXPECT_EQ(reread.positions, result.positions) << printed;
+    EXPECT_EQ(reread.fixed, result.fixed) << printed;
+}
+
+TEST(PatternText, PutsFixedTextInBraces)
+{
+    const auto text = [](const char* pattern) {
+        const auto read = formats::parsePattern(pattern);
+        return formats::patternText(read.positions, read.fixed);
+    };
+    EXPECT_EQ(text("Cv{_}dd"), "Cv{_}dd");
+    EXPECT_EQ(text("{a}{b}[cd]"), "{ab}[cd]");
+    EXPECT_EQ(text("{}}{}}"), "{}}{}}");
+    EXPECT_EQ(text("{a}{}}{b}"), "{a}{}b}");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -115,7 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"ComposedFromALetterAndABreve", "{\xD0\xB8\xCC\x86}", {0}, "\xE9"},
         TextCase{"BracesAndBrackets", "{}}{{}{[]}", {0, 0, 0, 0}, "}{[]"},
         TextCase{"SpaceAndQuestionMark", "c{ ?}", {1, 0, 0}, ". ?"},
-        TextCase{"OnlyText", "{abc}", {0, 0, 0}, "abc"}),
+        TextCase{"OnlyText", "{abc}", {0, 0, 0}, "abc"},
+        TextCase{"BracesInTheMiddle", "{a}{}}{}b}{}c}d", {0, 0, 0, 0, 0, 0, 16}, "a}}b}c."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ApplyPattern, TicksExactlyTheNamedRowsOfAFieldThatWide)

@@ -1,0 +1,258 @@
+// The page: loads the engine, restores the settings (from a link, or from
+// the last visit), and runs: nicks made in a worker arrive in batches, the
+// figures of the settings come from a second worker as they change.
+import { FileStore } from './files.js';
+import { SettingsForm } from './form.js';
+import { showFigures, grouped } from './figures.js';
+import { NickStore, NickList } from './nicklist.js';
+import * as settings from './settings.js';
+import { EngineWorker, filesOf } from './workers.js';
+
+const $ = (id) => document.getElementById(id);
+
+async function compileEngine() {
+  try {
+    return await WebAssembly.compileStreaming(fetch('engine.wasm'));
+  } catch {
+    const response = await fetch('engine.wasm');
+    return WebAssembly.compile(await response.arrayBuffer());
+  }
+}
+
+class Page {
+  constructor(compiled, engine) {
+    this.files = new FileStore();
+    this.form = new SettingsForm(engine, this.files, () => this.changed());
+    this.store = new NickStore(engine.unicodeTable());
+    this.list = new NickList($('list'), $('rows'), this.store, (i, text) => this.copy(text, `Скопирован ник ${i + 1}: ${text}`));
+    this.runner = new EngineWorker(compiled, this.files, (m) => this.fromRunner(m));
+    this.figurer = new EngineWorker(compiled, this.files, (m) => this.fromFigurer(m));
+    this.running = null;
+    this.figuresBusy = false;
+    this.figuresDue = false;
+    this.wire();
+  }
+
+  wire() {
+    $('settings').addEventListener('submit', (event) => {
+      event.preventDefault();
+      this.run();
+    });
+    $('stop').addEventListener('click', () => this.stop());
+    $('reset').addEventListener('click', () => this.reset());
+    $('copy-all').addEventListener('click', () => this.copy(this.store.all(), `Скопировано ников: ${grouped(this.store.count)}`));
+    $('download').addEventListener('click', () => this.download());
+    $('share').addEventListener('click', () => this.share());
+    $('rules-starter').addEventListener('click', async () => {
+      this.form.addFile('rules', await this.files.starter('rules-offensive.txt'));
+      this.changed();
+    });
+    for (const [input, list, control] of [['rules-file', 'rules', 'rules'], ['taken-file', 'taken', 'taken'],
+      ['pieces-file', 'pieces-starter', 'pieces'], ['like-file', 'like-starter', 'like']]) {
+      $(input).addEventListener('change', async () => {
+        this.form.setError(control, '');
+        const problems = [];
+        for (const file of $(input).files) {
+          try {
+            const id = await this.files.add(file);
+            if (list.endsWith('-starter')) this.form.choose(list, id);
+            else this.form.addFile(list, id);
+          } catch (error) {
+            problems.push(error.message);
+          }
+        }
+        $(input).value = '';
+        this.form.setError(control, problems.join(' '));
+        this.changed();
+      });
+    }
+  }
+
+  async start() {
+    const fromLink = settings.fromFragment(location.hash);
+    const s = fromLink || settings.load();
+    for (const key of ['rules', 'taken', 'like']) {
+      const kept = [];
+      for (const id of s[key]) if (await this.files.has(id)) kept.push(id);
+      s[key] = kept.length || key !== 'like' ? kept : settings.defaults().like;
+    }
+    if (!(await this.files.has(s.pieces))) s.pieces = settings.defaults().pieces;
+    this.form.write(s);
+    $('app').setAttribute('aria-busy', 'false');
+    document.body.dataset.state = 'idle';
+    this.changed();
+    if (fromLink && fromLink.seed !== '') this.run();
+  }
+
+  // Any change of the settings: kept, and their figures asked for.
+  changed() {
+    const s = this.form.read();
+    settings.save(s);
+    // Every file a setting names is kept, those of the other modes too.
+    this.files.keepOnly([...s.rules, ...s.taken, s.pieces, ...s.like]);
+    this.figuresDue = true;
+    this.askFigures();
+  }
+
+  async askFigures() {
+    if (this.figuresBusy || !this.figuresDue) return;
+    this.figuresDue = false;
+    const s = this.form.read();
+    if (this.form.problems(s).length || (s.mode === 'letters' && $('pattern-error').textContent)) {
+      showFigures($('figures'), null);
+      return;
+    }
+    this.figuresBusy = true;
+    const ids = filesOf(s);
+    for (const id of ids) await this.files.has(id);
+    this.figurer.send({ type: 'figures', settings: s }, ids);
+    this.figuresFor = s;
+  }
+
+  fromFigurer(m) {
+    if (m.type === 'ready') return;
+    this.figuresBusy = false;
+    if (m.type === 'failed') this.figurer.restart();
+    if (m.type === 'figures') showFigures($('figures'), m.figures, this.figuresFor.singleScript);
+    this.askFigures();
+  }
+
+  async run() {
+    if (this.running) return;
+    this.form.clearErrors();
+    const s = this.form.read();
+    const problems = this.form.problems(s);
+    if (s.mode === 'letters' && $('pattern-error').textContent) problems.push(['pattern', $('pattern-error').textContent]);
+    for (const [control, text] of problems) this.form.setError(control, text);
+    if (problems.length) return;
+    const seed = s.newSeed || s.seed === '' ? crypto.getRandomValues(new Uint32Array(1))[0] : Number(s.seed);
+    $('seed').value = seed;
+    this.changed();
+    const ids = filesOf(s);
+    for (const id of ids) await this.files.has(id);
+    this.store.clear();
+    this.list.refresh();
+    this.running = { settings: s, seed, started: performance.now() };
+    this.showRunning(true);
+    this.progress(0);
+    this.runner.send({ type: 'run', settings: s, seed }, ids);
+  }
+
+  fromRunner(m) {
+    if (m.type === 'nicks') {
+      this.store.add(m.bytes, m.ends);
+      this.progress(m.made);
+      this.list.refresh();
+    } else if (m.type === 'done') {
+      this.finished(m.result);
+    } else if (m.type === 'failed' && this.running) {
+      // The engine cannot go on after a failure of its own: a fresh one takes over.
+      this.runner.restart();
+      console.warn('engine failure:', m.text);
+      this.finished({ outcome: 'failed', text: 'Генератор сломался посреди работы, сделанные ники остались. ' +
+        'Попробуйте ещё раз; если не выйдет — уменьшите число ников.' });
+    }
+  }
+
+  progress(made) {
+    const count = this.running ? this.running.settings.count : made;
+    $('progress').max = count;
+    $('progress').value = made;
+    $('made').textContent = `${grouped(made)} из ${grouped(count)}`;
+  }
+
+  finished(r) {
+    const run = this.running;
+    this.running = null;
+    this.showRunning(false);
+    const seconds = ((performance.now() - run.started) / 1000).toFixed(2);
+    const n = grouped(this.store.count);
+    if (r.outcome === 'refused') {
+      this.form.setError(r.control, r.text);
+    } else if (r.outcome === 'limit') {
+      const causes = [['правилами', r.rules], ['как занятые', r.taken], ['как повторы', r.repeats],
+        ['за смесь азбук', r.mixed], ['по длине', r.length], ['как примеры', r.examples]]
+        .filter(([, k]) => k > 0).map(([why, k]) => `${why} — ${grouped(k)}`);
+      $('run-error').textContent = `${r.text}Сделано ников: ${n}. Отброшено кандидатов: ${causes.join(', ') || 'ни одного'}.`;
+    } else if (r.outcome !== 'completed') {
+      $('run-error').textContent = r.text || 'Ники не сделаны.';
+    }
+    if (r.outcome === 'completed') $('status').textContent = `Готово: ${n} за ${seconds} с, зерно ${run.seed}.`;
+    this.list.refresh();
+    document.body.dataset.lastRunMs = String(performance.now() - run.started);
+  }
+
+  stop() {
+    if (!this.running) return;
+    this.runner.restart();
+    const n = grouped(this.store.count);
+    this.running = null;
+    this.showRunning(false);
+    $('status').textContent = `Остановлено: сделано ${n}.`;
+    this.list.refresh();
+  }
+
+  showRunning(on) {
+    document.body.dataset.state = on ? 'running' : 'idle';
+    $('run').disabled = on;
+    $('stop').disabled = !on;
+    $('copy-all').disabled = on || this.store.count === 0;
+    $('download').disabled = on || this.store.count === 0;
+  }
+
+  async copy(text, done) {
+    try {
+      await navigator.clipboard.writeText(text);
+      $('status').textContent = done;
+    } catch {
+      $('status').textContent = 'Браузер не дал скопировать: разрешите странице доступ к буферу обмена.';
+    }
+  }
+
+  download() {
+    const encoding = $('download-format').value;
+    const url = URL.createObjectURL(this.store.file(encoding));
+    const a = document.createElement('a');
+    a.href = url;
+    a.download = encoding === 'cp1251' ? 'nicks-cp1251.txt' : 'nicks.txt';
+    document.body.append(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 60000);
+  }
+
+  share() {
+    const s = this.form.read();
+    const seed = $('seed').value.trim();
+    if (seed === '') {
+      $('status').textContent = 'Сначала сделайте ники: ссылка повторяет запуск с его зерном.';
+      return;
+    }
+    const url = location.href.replace(/#.*$/, '') + settings.toFragment(s, seed);
+    history.replaceState(null, '', url);
+    const skipped = filesOf(s).filter((id) => !id.startsWith('starter-')).length;
+    this.copy(url, 'Ссылка скопирована.' + (skipped ? ' Файлы с диска в неё не входят: их нужно выбрать заново.' : ''));
+  }
+
+  reset() {
+    settings.forget();
+    history.replaceState(null, '', location.href.replace(/#.*$/, ''));
+    this.form.write(settings.defaults());
+    this.form.clearErrors();
+    this.changed();
+    $('status').textContent = 'Настройки сброшены.';
+  }
+}
+
+async function main() {
+  if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
+  const compiled = await compileEngine();
+  const engine = engineBridge(await startEngine(compiled));
+  const page = new Page(compiled, engine);
+  window.klichkoplet = page; // for the browser tests
+  await page.start();
+}
+
+main().catch((error) => {
+  $('run-error').textContent = `Страница не запустилась: ${error.message || error}. Обновите её.`;
+});

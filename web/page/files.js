@@ -1,0 +1,111 @@
+// The files the settings name: starter files fetched from the site, and
+// files chosen from disk, kept in the browser (IndexedDB) so that the
+// settings still find them on the next visit. A file is known by an id that
+// the workers' file systems use as its name.
+
+const DB = 'klichkoplet';
+const STORE = 'files';
+
+function openDb() {
+  return new Promise((resolve) => {
+    if (!self.indexedDB) return resolve(null);
+    const request = indexedDB.open(DB, 1);
+    request.onupgradeneeded = () => request.result.createObjectStore(STORE);
+    request.onsuccess = () => resolve(request.result);
+    request.onerror = () => resolve(null);
+  });
+}
+
+function transact(db, mode, work) {
+  return new Promise((resolve) => {
+    if (!db) return resolve(undefined);
+    const tx = db.transaction(STORE, mode);
+    const request = work(tx.objectStore(STORE));
+    tx.oncomplete = () => resolve(request && request.result);
+    tx.onerror = tx.onabort = () => resolve(undefined);
+  });
+}
+
+// Why bytes cannot be a text file of lines, in a sentence, or "".
+export function textProblem(name, bytes) {
+  if (bytes.length === 0) return `Файл «${name}» пуст.`;
+  const head = bytes.subarray(0, 65536);
+  let controls = 0;
+  for (const b of head) {
+    if (b === 0) {
+      return `Файл «${name}» не похож на текст: в нём есть нулевые байты. ` +
+        'Нужен текстовый файл в UTF-8 или Windows-1251, по строке на кусочек.';
+    }
+    if (b < 32 && b !== 9 && b !== 10 && b !== 13 && b !== 12 && b !== 26) controls++;
+  }
+  if (controls * 10 > head.length) {
+    return `Файл «${name}» не похож на текст: в нём много управляющих символов.`;
+  }
+  return '';
+}
+
+export class FileStore {
+  constructor() {
+    this.files = new Map(); // id -> { name, bytes }
+    this.db = openDb();
+    this.next = Date.now();
+  }
+
+  name(id) {
+    const file = this.files.get(id);
+    return file ? file.name : id.startsWith('starter-') ? id.slice(8) : id;
+  }
+
+  // The starter file's id, fetched when first needed.
+  async starter(name) {
+    const id = 'starter-' + name;
+    if (!this.files.has(id)) {
+      const response = await fetch('starters/' + encodeURIComponent(name));
+      if (!response.ok) throw new Error(`Не удалось загрузить «${name}».`);
+      this.files.set(id, { name, bytes: new Uint8Array(await response.arrayBuffer()) });
+    }
+    return id;
+  }
+
+  // A file from disk: its id, or throws the sentence that says why not.
+  async add(file) {
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    const problem = textProblem(file.name, bytes);
+    if (problem) throw new Error(problem);
+    const id = 'disk-' + (this.next++).toString(36);
+    this.files.set(id, { name: file.name, bytes });
+    await transact(await this.db, 'readwrite', (s) => s.put({ name: file.name, bytes }, id));
+    return id;
+  }
+
+  // Whether the file with this id is at hand, reading it from the browser's
+  // store or the site when it is not in memory yet.
+  async has(id) {
+    if (this.files.has(id)) return true;
+    if (id.startsWith('starter-')) {
+      try {
+        await this.starter(id.slice(8));
+        return true;
+      } catch {
+        return false;
+      }
+    }
+    const kept = await transact(await this.db, 'readonly', (s) => s.get(id));
+    if (kept) this.files.set(id, kept);
+    return Boolean(kept);
+  }
+
+  // Forgets the files from disk that none of the ids still names.
+  async keepOnly(ids) {
+    const wanted = new Set(ids);
+    const db = await this.db;
+    const keys = (await transact(db, 'readonly', (s) => s.getAllKeys())) || [];
+    for (const key of keys) {
+      if (!wanted.has(key)) await transact(db, 'readwrite', (s) => s.delete(key));
+    }
+  }
+
+  bytes(id) {
+    return this.files.get(id).bytes;
+  }
+}
