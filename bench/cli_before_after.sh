@@ -2,12 +2,13 @@
 # klichkoplet-cli of an earlier commit against the working tree's, in one
 # run: builds both in Release (the earlier one from `git archive` in a
 # temporary folder outside the repository), checks that they write the same
-# bytes, and times 1,000,000 letter nicks of `cccccccc` with --raw to
-# /dev/null with hyperfine, in three rounds that take the two in turns (the
-# neighbours' load drifts within a round). Prints each round's medians of
-# the wall time and the means of the processor time (user and system: on a
-# busy machine the wall clock measures the neighbours too), each as the
-# earlier one's, the working tree's and the ratio of the second to the first.
+# bytes, and times with hyperfine the start-up of both (one nick, beside
+# /bin/true), then 1,000,000 letter nicks of `cccccccc` with --raw to
+# /dev/null in three rounds that take the two in turns (the neighbours' load
+# drifts within a round). For the nicks, prints each round's medians of the
+# wall time and the means of the processor time (user and system: on a busy
+# machine the wall clock measures the neighbours too), each as the earlier
+# one's, the working tree's and the ratio of the second to the first.
 # Usage: bench/cli_before_after.sh COMMIT [count] [runs per round]
 source "$(dirname "$0")/../scripts/deps.sh"
 ensure_packages "${BUILD_PACKAGES[@]}" libgtest-dev "${BENCH_PACKAGES[@]}"
@@ -30,6 +31,15 @@ before="$dir/build/bin/klichkoplet-cli"
 args="--seed 1 --count $count --field cccccccc --raw"
 # shellcheck disable=SC2086
 cmp <("$before" $args) <("$now" $args) || { echo "the two builds make different nicks" >&2; exit 1; }
+
+hyperfine -N --warmup 10 --runs 100 --export-csv "$dir/start.csv" --style basic \
+    -n true /bin/true -n "${sha:0:7}" "$before --count 1 --field c" \
+    -n "working tree" "$now --count 1 --field c" >&2
+awk -F, -v before="${sha:0:7}" -v now="working tree" 'NR > 1 { ms[$1] = $4 * 1000 }
+    END {
+        printf "Start-up medians: /bin/true %.2f ms, %s %.2f ms (%.2f times), working tree %.2f ms (%.2f times)\n",
+            ms["true"], before, ms[before], ms[before] / ms["true"], ms[now], ms[now] / ms["true"]
+    }' "$dir/start.csv"
 
 for round in 1 2 3; do
     pair=(-n "${sha:0:7}" "$before $args" -n "working tree" "$now $args")
