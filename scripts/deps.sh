@@ -11,7 +11,7 @@ BUILD_PACKAGES+=(gettext)
 TEST_PACKAGES=(libgtest-dev libgmock-dev clang libclang-rt-14-dev appstream desktop-file-utils dpkg-dev file)
 TEST_PACKAGES+=(lintian help2man bash-completion man-db locales)
 PACKAGE_PACKAGES=(dpkg-dev file help2man locales)
-BENCH_PACKAGES=(libbenchmark-dev hyperfine xkcdpass)
+BENCH_PACKAGES=(libbenchmark-dev hyperfine xkcdpass pwgen)
 SCREENSHOT_PACKAGES=(xvfb xauth x11-apps imagemagick)
 # the web page: the compiler to WebAssembly, and the browser and Node.js its tests drive
 WEB_PACKAGES=(emscripten chromium nodejs)
