@@ -63,11 +63,14 @@ std::string spaceJson(const gen::NickSpace& space, std::int64_t count)
     if (space.oneScript)
         json.field("oneScript", space.oneScript->toString());
     const double bits = static_cast<double>(space.collisionBits);
+    // Exact, or bounds from the groups of chances when there are many.
+    const gen::Repeats repeats = gen::expectedRepeats(space, count);
     json.field("bits", bits)
         .field("bitsExact", space.collisionExact)
         .field("chance", std::exp2(-bits))
-        .field("repeats", static_cast<double>(gen::expectedRepeats(space.groups, count)))
-        .field("repeatsExact", space.groupsExact)
+        .field("repeats", static_cast<double>(repeats.low))
+        .field("repeatsHigh", static_cast<double>(repeats.high))
+        .field("repeatsExact", space.groupsExact && repeats.low == repeats.high)
         .field("count", count);
     return json.text();
 }
