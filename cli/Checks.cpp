@@ -11,7 +11,7 @@
 
 namespace cli {
 
-std::vector<OptionSpec> checkOptionSpecs()
+std::vector<OptionInfo> checkOptionList()
 {
     return {
         {"unique", nullptr,

@@ -32,7 +32,7 @@ struct CheckOptions {
     }
 };
 
-std::vector<OptionSpec> checkOptionSpecs();
+std::vector<OptionInfo> checkOptionList();
 // The paragraph --help adds: the rules of --russian-spelling.
 const char* checksDescription();
 

@@ -31,15 +31,15 @@ std::size_t editDistance(const std::string& a, const std::string& b)
 }
 
 // The name the user most likely meant, or "" when none is near.
-std::string nearest(const std::string& given, const std::vector<OptionSpec>& specs)
+std::string nearest(const std::string& given, const std::vector<OptionInfo>& known)
 {
     std::string best;
     std::size_t bestDistance = std::max<std::size_t>(2, given.size() / 3) + 1;
-    for (const OptionSpec& spec : specs) {
-        const std::size_t d = editDistance(given, spec.name);
+    for (const OptionInfo& info : known) {
+        const std::size_t d = editDistance(given, info.name);
         if (d < bestDistance) {
             bestDistance = d;
-            best = spec.name;
+            best = info.name;
         }
     }
     return best;
@@ -90,11 +90,11 @@ std::optional<long long> CommandLine::number(const char* name, long long low, lo
 }
 
 bool CommandLine::parse(const std::vector<std::string>& arguments,
-                        const std::vector<OptionSpec>& specs, std::string& error)
+                        const std::vector<OptionInfo>& known, std::string& error)
 {
     std::vector<option> table;
-    for (std::size_t i = 0; i < specs.size(); ++i)
-        table.push_back({specs[i].name, specs[i].valueName ? required_argument : no_argument, nullptr,
+    for (std::size_t i = 0; i < known.size(); ++i)
+        table.push_back({known[i].name, known[i].valueName ? required_argument : no_argument, nullptr,
                          static_cast<int>(256 + i)});
     table.push_back({nullptr, 0, nullptr, 0});
 
@@ -115,8 +115,8 @@ bool CommandLine::parse(const std::vector<std::string>& arguments,
         if (code == -1)
             break;
         if (code >= 256) {
-            const OptionSpec& spec = specs[static_cast<std::size_t>(code - 256)];
-            values_.emplace(spec.name, optarg ? optarg : "");
+            const OptionInfo& info = known[static_cast<std::size_t>(code - 256)];
+            values_.emplace(info.name, optarg ? optarg : "");
             continue;
         }
         if (code == 'h' || code == 'v') {
@@ -131,7 +131,7 @@ bool CommandLine::parse(const std::vector<std::string>& arguments,
             error = formats::substitute(tr("--%1 needs a value"), {name});
         } else if (optopt >= 256) {
             error = formats::substitute(tr("--%1 takes no value"), {name});
-        } else if (const std::string guess = nearest(name, specs); !guess.empty()) {
+        } else if (const std::string guess = nearest(name, known); !guess.empty()) {
             error = formats::substitute(tr("unknown option --%1; did you mean --%2?"), {name, guess});
         } else {
             error = formats::substitute(tr("unknown option --%1"), {name});
@@ -158,16 +158,16 @@ std::optional<long long> wholeNumber(const std::string& text, long long low, lon
     return value;
 }
 
-std::string optionLines(const std::vector<OptionSpec>& specs)
+std::string optionLines(const std::vector<OptionInfo>& known)
 {
     std::vector<std::string> names;
     std::size_t widest = 0;
-    for (const OptionSpec& spec : specs) {
-        std::string name = spec.name == std::string("help")      ? "-h, --help"
-                         : spec.name == std::string("version") ? "-v, --version"
-                                                                : std::string("--") + spec.name;
-        if (spec.valueName)
-            name += std::string(" <") + spec.valueName + '>';
+    for (const OptionInfo& info : known) {
+        std::string name = info.name == std::string("help")      ? "-h, --help"
+                         : info.name == std::string("version") ? "-v, --version"
+                                                                : std::string("--") + info.name;
+        if (info.valueName)
+            name += std::string(" <") + info.valueName + '>';
         widest = std::max(widest, name.size());
         names.push_back(std::move(name));
     }
@@ -176,7 +176,7 @@ std::string optionLines(const std::vector<OptionSpec>& specs)
     // the help has always been laid out.
     const std::size_t width = 79 - column;
     std::string text;
-    for (std::size_t i = 0; i < specs.size(); ++i) {
+    for (std::size_t i = 0; i < known.size(); ++i) {
         std::string head = "  " + names[i];
         head.resize(column, ' ');
         // Words go on a line while it stays within the width.
@@ -187,7 +187,7 @@ std::string optionLines(const std::vector<OptionSpec>& specs)
             first = false;
             line.clear();
         };
-        const std::string description = tr(specs[i].description);
+        const std::string description = tr(known[i].description);
         std::size_t at = 0;
         while (at < description.size()) {
             std::size_t end = description.find(' ', at);

@@ -9,7 +9,7 @@ namespace cli {
 
 // One option of the tool: --name, or --name VALUE when valueName is given.
 // The description is marked for translation and translated when shown.
-struct OptionSpec {
+struct OptionInfo {
     const char* name;
     const char* valueName;  // nullptr for a switch
     const char* description;
@@ -34,7 +34,7 @@ public:
     // Reads the arguments (program name first). False, with the usage error
     // in `error`, for an unknown option (with the nearest known one
     // suggested), a missing value or a value given to a switch.
-    bool parse(const std::vector<std::string>& arguments, const std::vector<OptionSpec>& specs,
+    bool parse(const std::vector<std::string>& arguments, const std::vector<OptionInfo>& known,
                std::string& error);
 
 private:
@@ -47,6 +47,6 @@ std::optional<long long> wholeNumber(const std::string& text, long long low, lon
 
 // The options' lines of the help: names and value names in one column,
 // descriptions wrapped beside them.
-std::string optionLines(const std::vector<OptionSpec>& specs);
+std::string optionLines(const std::vector<OptionInfo>& known);
 
 }  // namespace cli

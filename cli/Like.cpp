@@ -38,7 +38,7 @@ const char* likeExamples()
               "    klichkoplet-cli --count 20 --like /usr/share/klichkoplet/examples/names.txt\n");
 }
 
-std::vector<OptionSpec> likeOptionSpecs()
+std::vector<OptionInfo> likeOptionList()
 {
     return {
         {"like", "FILE",

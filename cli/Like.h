@@ -26,7 +26,7 @@ const char* likeDescription();
 const char* likeExamples();
 
 // The options that go with --like (and --like itself).
-std::vector<OptionSpec> likeOptionSpecs();
+std::vector<OptionInfo> likeOptionList();
 
 // Reads the options into `like`; returns the usage error, or "". Options
 // that go with --like are refused without it.

@@ -75,9 +75,9 @@ const char* const CheckExamples = N_(
 constexpr std::int64_t MaxCount = std::numeric_limits<std::int64_t>::max();
 
 // Every option, in the order the help lists them.
-std::vector<OptionSpec> allOptions()
+std::vector<OptionInfo> allOptions()
 {
-    std::vector<OptionSpec> specs = {
+    std::vector<OptionInfo> all = {
         {"count", "N", N_("How many nicks to make, 1 or more (default 50).")},
         {"field", "PATTERN", N_("Letter mode: the classes allowed at each position.")},
         {"pieces", "FILE", N_("Piece mode: a text file of pieces, one per line, at least two lines.")},
@@ -93,26 +93,26 @@ std::vector<OptionSpec> allOptions()
          N_("The generator's start value, 0 to 4294967295 (default: a random value from the "
             "system, which --verbose prints so that the run can be made again).")},
     };
-    const auto add = [&specs](const std::vector<OptionSpec>& more) {
-        specs.insert(specs.end(), more.begin(), more.end());
+    const auto add = [&all](const std::vector<OptionInfo>& more) {
+        all.insert(all.end(), more.begin(), more.end());
     };
-    add(outputOptionSpecs());
+    add(outputOptionList());
     add({{"verbose", nullptr,
           N_("Print the seed, the run's figures and how each rule and pieces file was read (lines, "
              "encoding, line ends) on standard error.")}});
-    add(likeOptionSpecs());
+    add(likeOptionList());
     add({{"capitalize", nullptr,
           N_("Write the first Latin or Russian letter of every nick in upper case; the rule files "
              "see the nick so written.")},
          {"separator", "S",
           N_("Piece mode: text glued between the pieces of a nick, counted in its 32 "
              "characters.")}});
-    add(outputFormatOptionSpecs());
-    add(checkOptionSpecs());
-    add(statsOptionSpecs());
+    add(outputFormatOptionList());
+    add(checkOptionList());
+    add(statsOptionList());
     add({{"help", nullptr, N_("Displays help on commandline options.")},
          {"version", nullptr, N_("Displays version information.")}});
-    return specs;
+    return all;
 }
 
 ParsedArguments usageError(std::string what)

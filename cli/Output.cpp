@@ -22,7 +22,7 @@ int choice(const std::string& value, std::initializer_list<const char*> names)
 
 }  // namespace
 
-std::vector<OptionSpec> outputOptionSpecs()
+std::vector<OptionInfo> outputOptionList()
 {
     return {
         {"raw", nullptr,
@@ -33,7 +33,7 @@ std::vector<OptionSpec> outputOptionSpecs()
     };
 }
 
-std::vector<OptionSpec> outputFormatOptionSpecs()
+std::vector<OptionInfo> outputFormatOptionList()
 {
     return {
         {"encoding", "E",

@@ -17,8 +17,8 @@ struct OutputOptions {
     std::string path;      // empty: standard output
 };
 
-std::vector<OptionSpec> outputOptionSpecs();      // --raw, --output
-std::vector<OptionSpec> outputFormatOptionSpecs();  // --encoding, --eol
+std::vector<OptionInfo> outputOptionList();      // --raw, --output
+std::vector<OptionInfo> outputFormatOptionList();  // --encoding, --eol
 
 // Reads the options into `output`; returns the usage error, or "".
 std::string readOutputOptions(const CommandLine& line, OutputOptions& output);

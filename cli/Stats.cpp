@@ -29,7 +29,7 @@ std::string fixed(long double value)
 
 }  // namespace
 
-std::vector<OptionSpec> statsOptionSpecs()
+std::vector<OptionInfo> statsOptionList()
 {
     return {{"stats", nullptr,
              N_("Make no nicks; print how many distinct nicks the settings can make, the collision "

@@ -13,7 +13,7 @@ namespace cli {
 
 // The figures of the settings (--stats): what they can make, instead of
 // making it.
-std::vector<OptionSpec> statsOptionSpecs();
+std::vector<OptionInfo> statsOptionList();
 
 // What the letter or piece settings on the host can make; without chances,
 // only the counts.

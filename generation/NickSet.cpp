@@ -6,6 +6,8 @@
 #include <new>
 #include <stdexcept>
 
+#include "generation/TextHash.h"
+
 namespace gen {
 namespace {
 
@@ -15,19 +17,6 @@ namespace {
 constexpr unsigned PlaceBits = 36;
 constexpr std::uint64_t PlaceMask = (std::uint64_t{1} << PlaceBits) - 1;
 constexpr unsigned HashBits = 64 - PlaceBits;
-
-std::uint64_t hashOf(std::string_view text)
-{
-    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ text.size();
-    for (std::size_t i = 0; i < text.size(); i += 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, text.data() + i, std::min<std::size_t>(8, text.size() - i));
-        h = (h ^ word) * 0xBF58476D1CE4E5B9ull;
-        h ^= h >> 31;
-    }
-    h *= 0x94D049BB133111EBull;
-    return h ^ (h >> 29);
-}
 
 std::uint64_t tagOf(std::uint64_t hash) { return hash & ~PlaceMask; }
 
@@ -77,7 +66,7 @@ void NickSet::rehash(std::size_t size, StopCheck stop)
         stop.tick();
         if (slot == 0)
             continue;
-        const std::uint64_t hash = tagHoldsIndex ? slot : hashOf(at(slot));
+        const std::uint64_t hash = tagHoldsIndex ? slot : textHash(at(slot));
         std::size_t i = hash >> shift;
         while (table[i] != 0)
             i = (i + 1) & (size - 1);
@@ -95,7 +84,7 @@ bool NickSet::insert(std::string_view text)
     // at 11 to 21 bytes a string.
     if ((size_ + 1) * 4 > slots_.size() * 3)
         rehash(std::max<std::size_t>(16, slots_.size() * 2));
-    const std::uint64_t hash = hashOf(text);
+    const std::uint64_t hash = textHash(text);
     const std::uint64_t tag = tagOf(hash);
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = hash >> shift_;; i = (i + 1) & mask) {
@@ -114,7 +103,7 @@ bool NickSet::contains(std::string_view text) const
 {
     if (size_ == 0)
         return false;
-    const std::uint64_t hash = hashOf(text);
+    const std::uint64_t hash = textHash(text);
     const std::uint64_t tag = tagOf(hash);
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = hash >> shift_;; i = (i + 1) & mask) {

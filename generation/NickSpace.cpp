@@ -13,25 +13,13 @@
 #include "generation/PiecesFile.h"
 #include "generation/Run.h"
 #include "generation/Script.h"
+#include "generation/TextHash.h"
 
 namespace gen {
 namespace {
 
 // Sequences of lines glued one by one to get exact figures for piece mode.
 constexpr long double GlueLimit = 1 << 17;
-
-std::uint64_t hashOf(std::string_view text)
-{
-    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ text.size();
-    for (std::size_t i = 0; i < text.size(); i += 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, text.data() + i, std::min<std::size_t>(8, text.size() - i));
-        h = (h ^ word) * 0xBF58476D1CE4E5B9ull;
-        h ^= h >> 31;
-    }
-    h *= 0x94D049BB133111EBull;
-    return h ^ (h >> 29);
-}
 
 // The distinct texts of the pieces file's lines, each cut to what a nick
 // holds, and how often each comes: one pass over the lines. The table has
@@ -67,7 +55,7 @@ private:
         if ((first_.size() + 1) * 2 > slots_.size())
             grow(stop);
         const std::string_view text = cut(line);
-        const std::uint64_t hash = hashOf(text);
+        const std::uint64_t hash = textHash(text);
         const std::uint64_t tag = hash & ~IndexMask;
         const std::size_t mask = slots_.size() - 1;
         for (std::size_t i = hash >> shift_;; i = (i + 1) & mask) {
@@ -152,7 +140,7 @@ void glueAll(const LineCounts& texts, std::uint32_t lines, int perNick,
             append(texts.text(pick[k]));
             nick.chance *= static_cast<long double>(texts.count(pick[k])) / lines;
         }
-        for (std::size_t i = hashOf(nick.view()) & mask;; i = (i + 1) & mask) {
+        for (std::size_t i = textHash(nick.view()) & mask;; i = (i + 1) & mask) {
             if (places[i] == 0) {
                 nicks.push_back(nick);
                 places[i] = static_cast<std::uint32_t>(nicks.size());
