@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace clitest {
 
@@ -88,6 +89,15 @@ inline Result runWithLanguage(const QStringList& arguments,
     process.setProcessEnvironment(env);
     start(process, arguments);
     return finish(process);
+}
+
+// The lines of a text, each ended by `end` (a last piece without one is left out).
+inline std::vector<std::string> linesOf(const std::string& text, const std::string& end = "\n")
+{
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, next; (next = text.find(end, at)) != std::string::npos; at = next + end.size())
+        lines.push_back(text.substr(at, next - at));
+    return lines;
 }
 
 // A folder of the test's own with helpers to fill it and to look at it.

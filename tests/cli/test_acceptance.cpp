@@ -19,15 +19,7 @@
 namespace {
 
 using clitest::Result;
-
-std::vector<std::string> linesOf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
+using clitest::linesOf;
 
 // The number after "label: " in the text, or -1.
 long long figure(const std::string& text, const std::string& label)

@@ -17,6 +17,7 @@
 namespace {
 
 using clitest::Result;
+using clitest::linesOf;
 
 // The model's nicks for the seed, leaving out every candidate `reject` refuses
 // (it sees the nicks kept so far).
@@ -48,15 +49,6 @@ bool mixes(const std::string& nick)
         russian = russian || c >= 0xB8;
     }
     return latin && russian;
-}
-
-std::vector<std::string> linesOf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 TEST(Unique, MakesEveryNickOfASmallPatternOnceAndRefusesOneMore)

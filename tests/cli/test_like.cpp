@@ -19,16 +19,9 @@
 namespace {
 
 using clitest::Result;
+using clitest::linesOf;
 
 // The lines of a text, each ended by `end`.
-std::vector<std::string> linesOf(const std::string& text, const std::string& end = "\n")
-{
-    std::vector<std::string> lines;
-    for (std::size_t at = 0, next; (next = text.find(end, at)) != std::string::npos; at = next + end.size())
-        lines.push_back(text.substr(at, next - at));
-    return lines;
-}
-
 std::string readFile(const QString& path) { return clitest::Folder::read(path); }
 
 class Like : public testing::Test {
