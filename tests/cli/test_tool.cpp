@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -237,6 +238,22 @@ struct FileCase {
 
 void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
 
+// Whether the unprivileged user can reach the tool and the folder at all: a
+// checkout inside a private folder keeps them out.
+bool nobodyCanReach(const QString& folder)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const bool reach = ::setgid(65534) == 0 && ::setuid(65534) == 0
+            && ::access(KLICHKOPLET_CLI_PATH, X_OK) == 0
+            && ::access(QFile::encodeName(folder).constData(), X_OK) == 0;
+        std::_Exit(reach ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)
+        && WEXITSTATUS(status) == 0;
+}
+
 class FileError : public Tool, public testing::WithParamInterface<FileCase> {};
 
 // One table of causes for the files read and the file written: each says
@@ -246,6 +263,10 @@ TEST_P(FileError, StopsBeforeTheRunSayingWhatToDo)
 {
     const FileCase& c = GetParam();
     QDir(dir.path()).mkdir(QStringLiteral("folder"));
+    QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) | QFileDevice::ExeOther
+                                          | QFileDevice::ReadOther);
+    if (c.asNobody && (::getuid() != 0 || !nobodyCanReach(dir.path())))
+        GTEST_SKIP() << "needs root, and a tool and folder that an unprivileged user can reach";
     const QString pieces = file("pieces.txt", "ab\r\ncd\r\n");
     const QString locked = file("locked.txt", "ab\r\ncd\r\n");
     QFile::setPermissions(locked, QFileDevice::WriteOwner);
