@@ -151,6 +151,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
 
     const cli::Options& options = parsed.options;
+    // Nicks in the style of examples come from a model the tool builds from
+    // its file; this target leaves that mode to the tool's own tests.
+    if (options.mode == gen::Mode::Like)
+        return 0;
     MemoryOutput output;
     cli::CliHost host(output);
     host.setMode(options.mode);
