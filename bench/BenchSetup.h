@@ -9,6 +9,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "generation/CachedFile.h"
 #include "generation/LetterField.h"
@@ -39,6 +40,8 @@ public:
     const gen::LikeRun* like = nullptr;
     std::int64_t items = 0;
     std::size_t bytes = 0;
+    // The nicks themselves, when a benchmark points this at its own.
+    std::vector<std::string>* kept = nullptr;
 
     // A host with no letter field made, for the runs that need none.
     BenchHost() = default;
@@ -68,6 +71,8 @@ public:
     {
         ++items;
         bytes += nick.size();
+        if (kept)
+            kept->emplace_back(nick);
     }
     std::int64_t itemCount() override { return items; }
     void setSelectedIndex(std::int64_t) override {}

@@ -1,12 +1,13 @@
 // Nicks in the style of examples: building the model from 1,000,000 examples
-// against reading them from their file, and making 1,000,000 nicks of order
-// 3 from 10,000 examples against 1,000,000 letter nicks of cvcvcvcv, each
-// pair measured in the same run (BM_LikeNicksAgainstCvcvcvcv runs the two in
-// turn and reports the ratio). The examples are drawn from a model of the
+// against reading them from their file, its growth from 10^5 to 10^6
+// examples, and making 1,000,000 nicks from 10,000 examples against
+// 1,000,000 letter nicks of cvcvcvcv, each pair measured in the same run
+// (BM_LikeNicksAgainstCvcvcvcv runs the two in turn and reports the ratio). The examples are drawn from a model of the
 // starter file of names, so they have the shapes of real names; a second set
 // of random Russian letters is the worst case for the model's size.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "bench/BenchSetup.h"
 #include "generation/LetterField.h"
@@ -106,22 +108,79 @@ void BM_LikeReadExamples(benchmark::State& state)
 }
 BENCHMARK(BM_LikeReadExamples)->Args({1000000, 1})->Args({1000000, 0})->Unit(benchmark::kMillisecond);
 
-// The model of order 3 and the set of folded examples.
+// The model and the set of folded examples, of order 3, 6 or chosen by
+// the examples (0), with the lengths shaped as the tool does.
 void BM_LikeBuild(benchmark::State& state)
 {
     const gen::LikeExamples& from = examples(static_cast<std::size_t>(state.range(0)), state.range(1) != 0);
     gen::LikeRun like;
     for (auto _ : state) {
-        like.build(from, 3);
+        like.build(from, static_cast<int>(state.range(2)));
+        like.minLength = static_cast<int>(from.shortest());
+        like.maxLength = static_cast<int>(from.longest());
+        like.shapeLengths();
         benchmark::DoNotOptimize(like.model.contexts());
     }
+    state.counters["order"] = like.model.order();
     state.counters["contexts"] = static_cast<double>(like.model.contexts());
     state.counters["bytes_per_context"] =
         static_cast<double>(like.model.bytes()) / static_cast<double>(like.model.contexts());
     state.counters["examples_set_bytes_per_example"] =
         static_cast<double>(like.examples.bytes()) / static_cast<double>(from.count());
 }
-BENCHMARK(BM_LikeBuild)->Args({1000000, 1})->Args({1000000, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LikeBuild)
+    ->Args({1000000, 1, 3})
+    ->Args({1000000, 1, 0})
+    ->Args({1000000, 0, 3})
+    ->Args({1000000, 0, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// The order-6 model of random letters from 10^5 and from 10^6 examples in
+// turn, and the reference of sorting one random 64-bit number per position
+// of the larger set: the counter per_example_ratio is the build time per
+// example at 10^6 over that at 10^5.
+void BM_LikeBuildGrowth(benchmark::State& state)
+{
+    const gen::LikeExamples& small = examples(100000, false);
+    const gen::LikeExamples& large = examples(1000000, false);
+    std::chrono::duration<double> smallTime{};
+    std::chrono::duration<double> largeTime{};
+    std::chrono::duration<double> sortTime{};
+    std::size_t positions = 0;
+    for (std::size_t i = 0; i < large.count(); ++i)
+        positions += large[i].size() + 1;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        {
+            gen::LikeRun like;
+            like.build(small, 6);
+        }
+        const auto between = std::chrono::steady_clock::now();
+        {
+            gen::LikeRun like;
+            like.build(large, 6);
+        }
+        const auto sorting = std::chrono::steady_clock::now();
+        std::vector<std::uint64_t> keys(positions);
+        gen::Lcg random(5);
+        for (std::uint64_t& key : keys)
+            key = std::uint64_t{random.draw(UINT32_MAX)} << 32 | random.draw(UINT32_MAX);
+        const auto sorted = std::chrono::steady_clock::now();
+        std::sort(keys.begin(), keys.end());
+        benchmark::DoNotOptimize(keys.data());
+        const auto end = std::chrono::steady_clock::now();
+        smallTime += between - start;
+        largeTime += sorting - between;
+        sortTime += end - sorted;
+    }
+    state.counters["small_ms"] = 1000 * smallTime.count() / static_cast<double>(state.iterations());
+    state.counters["large_ms"] = 1000 * largeTime.count() / static_cast<double>(state.iterations());
+    state.counters["sort_ms"] = 1000 * sortTime.count() / static_cast<double>(state.iterations());
+    state.counters["per_example_ratio"] = (largeTime / 1000000) / (smallTime / 100000);
+    state.counters["large_over_sort"] = largeTime / sortTime;
+}
+BENCHMARK(BM_LikeBuildGrowth)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 gen::RunStats runOnce(bench::BenchHost& host)
 {
@@ -168,7 +227,8 @@ void BM_LikeReferenceCvcvcvcv(benchmark::State& state)
 }
 BENCHMARK(BM_LikeReferenceCvcvcvcv)->Unit(benchmark::kMillisecond);
 
-// A run of order `order` from 10,000 names, bounded by their lengths.
+// A run of order `order` (0: chosen by the examples) from 10,000 names,
+// bounded by their lengths, lengths shaped as the tool does.
 class LikeNicks {
 public:
     explicit LikeNicks(int order)
@@ -177,6 +237,7 @@ public:
         like.build(from, order);
         like.minLength = static_cast<int>(from.shortest());
         like.maxLength = static_cast<int>(from.longest());
+        like.shapeLengths();
         host.nick_count = NickCount;
         host.pieces_per_nick = 1;
         host.run_mode = gen::Mode::Like;
@@ -191,17 +252,18 @@ void BM_LikeNicks(benchmark::State& state)
 {
     LikeNicks nicks(static_cast<int>(state.range(0)));
     runNicks(state, nicks.host);
+    state.counters["order"] = nicks.like.model.order();
     state.counters["contexts"] = static_cast<double>(nicks.like.model.contexts());
     state.counters["model_bytes"] = static_cast<double>(nicks.like.model.bytes());
 }
-BENCHMARK(BM_LikeNicks)->Arg(3)->Arg(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LikeNicks)->Arg(0)->Arg(3)->Arg(6)->Unit(benchmark::kMillisecond);
 
-// Nicks of order 3 and letter nicks in turn within each iteration, so that
-// both meet the machine in the same state: the counter is the ratio of their
-// times per nick.
+// Nicks at the defaults (the order chosen by the examples) and letter nicks
+// in turn within each iteration, so that both meet the machine in the same
+// state: the counter is the ratio of their times per nick.
 void BM_LikeNicksAgainstCvcvcvcv(benchmark::State& state)
 {
-    LikeNicks nicks(3);
+    LikeNicks nicks(0);
     bench::BenchHost letters(8, {});
     setUpCvcvcvcv(letters);
     std::chrono::duration<double> like{};

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Nicks in the style of examples against letter nicks, in one run: a Release
 # build of klichkoplet-cli writes 1,000,000 nicks with --raw to /dev/null,
-# once of order 3 from 10,000 example names and once for --field cvcvcvcv,
+# once at the defaults from 10,000 example names and once for --field cvcvcvcv,
 # best of three each, and prints the processor time per nick of each and
 # their ratio.
 # The example names are made by the tool itself from the starter file.
@@ -35,7 +35,7 @@ best() {
 letters=$(best --field cvcvcvcv)
 like=$(best --like "$examples")
 printf '%-34s %12s %14s\n' "run" "CPU seconds" "ns per nick"
-for row in "--field cvcvcvcv|$letters" "--like (10000 names, order 3)|$like"; do
+for row in "--field cvcvcvcv|$letters" "--like (10000 names, defaults)|$like"; do
     printf '%-34s %12s %14s\n' "${row%%|*}" "$(awk -v ns="${row##*|}" 'BEGIN { printf "%.3f", ns / 1e9 }')" \
         "$(awk -v ns="${row##*|}" -v n="$count" 'BEGIN { printf "%.1f", ns / n }')"
 done

@@ -1,5 +1,6 @@
 #include "cli/Like.h"
 
+#include "cli/Interrupt.h"
 #include "cli/Translation.h"
 #include "formats/Paths.h"
 #include "formats/Substitute.h"
@@ -20,16 +21,29 @@ std::string printed(double value, const char* format)
     return text;
 }
 
+// The held-out scores of the orders, or "" when none were scored.
+std::string orderScores(const gen::LikeOrderScores& scores)
+{
+    if (scores.best == 0)
+        return {};
+    std::string each;
+    for (int k = 1; k <= gen::LikeCounts::MaxOrder; ++k)
+        each += (k > 1 ? ", " : "") + std::to_string(k) + ": " + printed(scores.crossEntropy[k], "%.3f");
+    return formats::substitute(tr("order scores, nats per character on %1 held-out examples: %2; best %3"),
+                               {std::to_string(scores.scored), each, std::to_string(scores.best)});
+}
+
 }  // namespace
 
 const char* likeDescription()
 {
     return tr("\n"
               "With --like, each character is drawn after the up to N characters before it\n"
-              "(the start of a name counts as one), as often as it followed them in the\n"
-              "examples; contexts seen only once give way to shorter ones. A nick ends where\n"
-              "an example could end, or at 32 characters. Nicks equal to an example,\n"
-              "ignoring letter case, are rejected.\n");
+              "(the start of a name counts as one), from a model of the examples that mixes\n"
+              "every shorter context in (interpolated Kneser-Ney), so that rare contexts still\n"
+              "vary. By default the examples choose N: each order is scored on examples held\n"
+              "out from it. Nick lengths follow the examples' lengths, and nicks equal to an\n"
+              "example, ignoring letter case, are rejected.\n");
 }
 
 const char* likeExamples()
@@ -45,7 +59,8 @@ std::vector<OptionInfo> likeOptionList()
          N_("New nicks in the style of the examples in FILE, one per line; repeat for more "
             "files.")},
         {"order", "N",
-         N_("With --like: how many preceding characters choose the next, 1 to 6 (default 3).")},
+         N_("With --like: how many preceding characters choose the next, 1 to 6, or auto: the "
+            "order that predicts held-out examples best (default).")},
         {"allow-examples", nullptr, N_("With --like: let a nick equal an example.")},
     };
 }
@@ -66,10 +81,11 @@ std::string readLikeOptions(const CommandLine& line, LikeOptions& like)
         if (path.empty())
             return tr("--like needs a file name");
     std::string error;
-    if (line.isSet("order")) {
+    if (line.isSet("order") && line.value("order") != "auto") {
         const auto n = line.number("order", gen::LikeModel::MinOrder, gen::LikeModel::MaxOrder, error);
         if (!n)
-            return error;
+            return formats::substitute(tr("--order wants auto or a whole number from 1 to 6, not '%1'"),
+                                       {line.value("order")});
         like.order = static_cast<int>(*n);
     }
     like.allowExamples = line.isSet("allow-examples");
@@ -77,12 +93,13 @@ std::string readLikeOptions(const CommandLine& line, LikeOptions& like)
 }
 
 bool loadLike(const LikeOptions& options, std::optional<int> minLength, std::optional<int> maxLength,
-              LikeSetup& setup, Reporter& report)
+              bool scoreOrders, LikeSetup& setup, Reporter& report)
 {
+    const gen::StopCheck stop(&stopIfInterrupted);
     gen::LikeExamples examples;
     try {
         for (const std::string& path : options.paths)
-            examples.addFile(formats::absolutePath(path));
+            examples.addFile(formats::absolutePath(path), stop);
     } catch (const gen::AppError& e) {
         report.error(e);
         return false;
@@ -101,11 +118,12 @@ bool loadLike(const LikeOptions& options, std::optional<int> minLength, std::opt
     setup.tooLong = examples.tooLong();
     setup.unmapped = examples.unmapped();
     gen::LikeRun& run = setup.run;
-    run.build(examples, options.order);
+    run.build(examples, options.order, stop, scoreOrders);
     const gen::LengthRange lengths = gen::likeLengths(examples, minLength, maxLength);
     run.minLength = lengths.min;
     run.maxLength = lengths.max;
     run.allowExamples = options.allowExamples;
+    run.shapeLengths(stop);
     return true;
 }
 
@@ -123,6 +141,8 @@ void printLikeFigures(const LikeSetup& setup, const gen::RunStats& stats, Report
          std::to_string(model.bytes()), std::to_string(stats.rejectedLength),
          std::to_string(stats.rejectedExamples), std::to_string(setup.unmapped)});
     report.line(lines);
+    if (const std::string scores = orderScores(setup.run.scores); !scores.empty())
+        report.line(scores);
 }
 
 std::string likeStatsText(const LikeSetup& setup)
@@ -131,10 +151,14 @@ std::string likeStatsText(const LikeSetup& setup)
     const gen::LikeEstimate e = gen::estimateNicks(run, StatsSample, StatsSeed);
     const std::string kind = run.allowExamples ? tr("distinct nicks") : tr("distinct new nicks");
     const double error = e.nicks > 0 ? 100 * e.standardError / e.nicks : 0;
+    const std::string crossEntropy = run.scores.best == 0
+        ? std::string()
+        : formats::substitute(tr(" (held-out cross-entropy %1 nats per character)"),
+                              {printed(run.scores.crossEntropy[run.model.order()], "%.3f")});
     return formats::substitute(
         tr("mode: in the style of examples\n"
            "examples: %1\n"
-           "order: %2\n"
+           "order: %2%16\n"
            "model: %3 contexts, %4 continuations, %5 bytes\n"
            "lengths: %6 to %7\n"
            "%8 it can make: about %9 (an estimate, standard error %10%)\n"
@@ -148,7 +172,7 @@ std::string likeStatsText(const LikeSetup& setup)
          std::to_string(run.maxLength), kind, printed(e.nicks, "%.3g"), printed(error, "%.1f"),
          std::to_string(e.sample), std::to_string(StatsSeed),
          run.allowExamples ? std::string() : std::string(tr("that is not an example ")),
-         std::to_string(e.passed), std::to_string(e.distinct)});
+         std::to_string(e.passed), std::to_string(e.distinct), crossEntropy});
 }
 
 }  // namespace cli

@@ -17,7 +17,7 @@ namespace cli {
 // Nicks in the style of examples: the command line's settings.
 struct LikeOptions {
     std::vector<std::string> paths;  // in the order given
-    int order = gen::LikeModel::DefaultOrder;
+    int order = gen::LikeRun::AutoOrder;
     bool allowExamples = false;
 };
 
@@ -43,9 +43,11 @@ struct LikeSetup {
 // Reads the example files and builds the model, with the lengths given
 // (--min-length and --max-length, read with the checks) or those of the
 // examples. False, after saying why, when the files hold fewer than two
-// usable examples or one cannot be read.
+// usable examples or one cannot be read. With scoreOrders the orders are
+// scored on held-out examples even when one is given. A signal throws
+// Interrupted.
 bool loadLike(const LikeOptions& options, std::optional<int> minLength, std::optional<int> maxLength,
-              LikeSetup& setup, Reporter& report);
+              bool scoreOrders, LikeSetup& setup, Reporter& report);
 
 // The lines --verbose adds for this mode.
 void printLikeFigures(const LikeSetup& setup, const gen::RunStats& stats, Reporter& report);

@@ -82,7 +82,8 @@ bool readInputs(const Options& options, Prepared& prepared, Reporter& report)
             return false;
     }
     return options.mode != gen::Mode::Like
-        || loadLike(options.like, options.checks.minLength, options.checks.maxLength, prepared.like, report);
+        || loadLike(options.like, options.checks.minLength, options.checks.maxLength, options.stats,
+                    prepared.like, report);
 }
 
 bool openNickOutput(const Options& options, std::FILE* out, Prepared& prepared, Reporter& report)

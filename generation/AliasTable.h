@@ -18,15 +18,25 @@ struct AliasColumn {
 // uniformly, pick entry i for exactly counts[i] * k of the k * total pairs.
 // Two draws and one comparison choose among any number of entries. At most
 // 256 counts, not all 0; an entry of count 0 is never picked.
-inline void buildAlias(std::span<const std::uint32_t> counts, std::span<AliasColumn> columns)
+// Room for buildAlias to work in, kept between calls that build many tables.
+struct AliasScratch {
+    std::vector<std::uint64_t> weight;
+    std::vector<std::uint8_t> small;
+    std::vector<std::uint8_t> large;
+};
+
+inline void buildAlias(std::span<const std::uint32_t> counts, std::span<AliasColumn> columns, AliasScratch& scratch)
 {
     const std::size_t k = counts.size();
     std::uint64_t total = 0;
     for (const std::uint32_t c : counts)
         total += c;
-    std::vector<std::uint64_t> weight(k);
-    std::vector<std::uint8_t> small;
-    std::vector<std::uint8_t> large;
+    std::vector<std::uint64_t>& weight = scratch.weight;
+    std::vector<std::uint8_t>& small = scratch.small;
+    std::vector<std::uint8_t>& large = scratch.large;
+    weight.resize(k);
+    small.clear();
+    large.clear();
     for (std::size_t i = 0; i < k; ++i) {
         weight[i] = std::uint64_t{counts[i]} * k;
         (weight[i] < total ? small : large).push_back(static_cast<std::uint8_t>(i));
@@ -48,6 +58,12 @@ inline void buildAlias(std::span<const std::uint32_t> counts, std::span<AliasCol
         columns[i] = {static_cast<std::uint32_t>(total), i};
     for (const std::uint8_t i : small)
         columns[i] = {static_cast<std::uint32_t>(total), i};
+}
+
+inline void buildAlias(std::span<const std::uint32_t> counts, std::span<AliasColumn> columns)
+{
+    AliasScratch scratch;
+    buildAlias(counts, columns, scratch);
 }
 
 }  // namespace gen

@@ -15,17 +15,18 @@ std::uint8_t tagOf(std::uint64_t hash) { return static_cast<std::uint8_t>(hash >
 
 }  // namespace
 
-void LikeExamples::addFile(const std::string& path)
+void LikeExamples::addFile(const std::string& path, StopCheck stop)
 {
     DecodedText file;
     try {
-        file = readTextFile(path);
+        file = readTextFile(path, stop);
     } catch (...) {
         rethrowAsIoError(path);
     }
     // A line with a character Windows-1251 lacks would teach the model a "?"
     // that stands for nothing; it is left out like a long one.
     for (LineReader lines(file.text); !lines.atEnd();) {
+        stop.tick();
         const std::string_view line = lines.next();
         if (file.lossy(line))
             ++unmapped_;
@@ -54,7 +55,7 @@ std::string_view LikeExamples::operator[](std::size_t index) const
     return std::string_view(text_).substr(start, ends_[index] - start);
 }
 
-void ExampleSet::build(const LikeExamples& examples)
+void ExampleSet::build(const LikeExamples& examples, StopCheck stop)
 {
     text_.clear();
     std::size_t size = 16;
@@ -66,6 +67,7 @@ void ExampleSet::build(const LikeExamples& examples)
     filter_.assign(size / 8 + 1, 0);  // 16 bits per example
     filterMask_ = size * 8 - 1;
     for (std::size_t i = 0; i < examples.count(); ++i) {
+        stop.tick();
         const std::string_view example = examples[i];
         const std::uint64_t hash = FoldedHash::of(example);
         if (find(hash, example)->length != 0)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "generation/Case.h"
+#include "generation/StopCheck.h"
 
 namespace gen {
 
@@ -19,8 +20,9 @@ public:
 
     // Adds the file's usable lines, read as the rule and pieces files are
     // (any line ends, Windows-1251 or UTF-8). Throws AppError when the file
-    // cannot be read; nothing of it is added then.
-    void addFile(const std::string& path);
+    // cannot be read; nothing of it is added then. Asks `stop` every so
+    // often, which may throw.
+    void addFile(const std::string& path, StopCheck stop = {});
     // Adds a line as one of a file's lines: empty lines and lines longer than
     // MaxLength are left out, the long ones counted.
     void addLine(std::string_view line);
@@ -78,7 +80,7 @@ private:
 // Latin and Russian letters.
 class ExampleSet {
 public:
-    void build(const LikeExamples& examples);
+    void build(const LikeExamples& examples, StopCheck stop = {});
     bool contains(std::string_view candidate) const { return contains(candidate, FoldedHash::of(candidate)); }
     // The same, for a candidate whose FoldedHash is known.
     bool contains(std::string_view candidate, std::uint64_t hash) const

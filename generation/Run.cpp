@@ -41,12 +41,13 @@ public:
     }
 
     // Offers a candidate; true when the run has made all its nicks. A run in
-    // the style of examples gives the candidate's FoldedHash too.
-    bool offer(std::string_view candidate, std::uint64_t foldedHash = 0)
+    // the style of examples gives the candidate's FoldedHash too, and a draw
+    // below LikeRun::KeepScale that decides whether its length is kept.
+    bool offer(std::string_view candidate, std::uint64_t foldedHash = 0, std::uint32_t lengthDraw = 0)
     {
         // The lengths before the rules, as a run in the style of examples
         // always had them; the other checks after.
-        if (!likeAccepts(candidate, foldedHash) || (checks_ && !checks_->fitsLength(candidate))) {
+        if (!likeAccepts(candidate, foldedHash, lengthDraw) || (checks_ && !checks_->fitsLength(candidate))) {
             ++stats_.rejected;
             return false;
         }
@@ -75,12 +76,12 @@ public:
 
 private:
     // The checks of a run in the style of examples, cheapest first.
-    bool likeAccepts(std::string_view candidate, std::uint64_t foldedHash)
+    bool likeAccepts(std::string_view candidate, std::uint64_t foldedHash, std::uint32_t lengthDraw)
     {
         if (!like_)
             return true;
         const auto length = static_cast<int>(candidate.size());
-        if (length < like_->minLength || length > like_->maxLength) {
+        if (length < like_->minLength || length > like_->maxLength || !like_->keeps(candidate.size(), lengthDraw)) {
             ++stats_.rejectedLength;
             return false;
         }
@@ -162,9 +163,10 @@ std::int64_t runPieces(RunHost& host, RandomSource& random, RunStats& stats)
 
 // Each candidate in the style of examples takes its draws from a block of
 // its own, this many of the run's draws from the block's start whatever it
-// uses of them. With the program's generator the blocks' starts are known
-// ahead, so that several candidates are drawn side by side.
-constexpr std::uint32_t DrawsPerCandidate = 2 * LikeExamples::MaxLength;
+// uses of them: the model's steps, then the last draw, which decides
+// whether its length is kept. With the program's generator the blocks'
+// starts are known ahead, so that several candidates are drawn side by side.
+constexpr std::uint32_t DrawsPerCandidate = 2 * LikeModel::MaxSteps + 1;
 
 // Nicks drawn from a model of examples; -1 when the host has none.
 std::int64_t runLike(RunHost& host, RandomSource& random, RunStats& stats)
@@ -177,13 +179,13 @@ std::int64_t runLike(RunHost& host, RandomSource& random, RunStats& stats)
     const std::size_t limit = like->drawLimit();
     std::string capitalized;
     // True when the run has made all its nicks.
-    const auto offer = [&](std::string_view candidate, std::uint64_t foldedHash) {
+    const auto offer = [&](std::string_view candidate, std::uint64_t foldedHash, std::uint32_t lengthDraw) {
         if (shape.capitalize) {
             capitalized.assign(candidate);
             capitalizeFirstLetter(capitalized);
             candidate = capitalized;
         }
-        return making.offer(candidate, foldedHash);
+        return making.offer(candidate, foldedHash, lengthDraw);
     };
 
     if (typeid(random) == typeid(Lcg)) {
@@ -204,7 +206,9 @@ std::int64_t runLike(RunHost& host, RandomSource& random, RunStats& stats)
                     lcg.reseed(blocks[l]);
                     return making.made();
                 }
-                if (offer(drawn[l].view(), drawn[l].hash)) {
+                // The block's last draw: the seed that starts the next block.
+                const std::uint32_t lengthDraw = toNextBlock(blocks[l]) >> 16;
+                if (offer(drawn[l].view(), drawn[l].hash, lengthDraw)) {
                     lcg.reseed(toNextBlock(blocks[l]));
                     return making.made();
                 }
@@ -215,10 +219,12 @@ std::int64_t runLike(RunHost& host, RandomSource& random, RunStats& stats)
     // Any other source, a candidate at a time.
     std::array<char, MaxNickLength> text{};
     while (making.nextAttempt()) {
-        const std::string_view candidate(text.data(), like->model.make(random, text.data(), limit));
-        for (std::size_t used = LikeModel::drawsFor(candidate.size(), limit); used < DrawsPerCandidate; ++used)
+        std::size_t used = 0;
+        const std::string_view candidate(text.data(), like->model.make(random, text.data(), limit, used));
+        for (; used + 1 < DrawsPerCandidate; ++used)
             random.draw(1);
-        if (offer(candidate, FoldedHash::of(candidate)))
+        const std::uint32_t lengthDraw = random.draw(LikeRun::KeepScale);
+        if (offer(candidate, FoldedHash::of(candidate), lengthDraw))
             break;
     }
     return making.made();

@@ -131,8 +131,8 @@ std::optional<Refusal> Session::setLike(int order, std::optional<int> minLength,
                                         bool allowExamples)
 {
     host_->setMode(gen::Mode::Like);
-    if (order < gen::LikeModel::MinOrder || order > gen::LikeModel::MaxOrder)
-        return Refusal{"like", "Порядок: от 1 до 6."};
+    if (order != gen::LikeRun::AutoOrder && (order < gen::LikeModel::MinOrder || order > gen::LikeModel::MaxOrder))
+        return Refusal{"like", "Порядок: авто или от 1 до 6."};
     if ((minLength && (*minLength < 1 || *minLength > 32)) || (maxLength && (*maxLength < 1 || *maxLength > 32)))
         return Refusal{"min-length", "Длина: от 1 до 32, или пусто."};
     if (examples_.count() < 2)
@@ -150,6 +150,7 @@ std::optional<Refusal> Session::setLike(int order, std::optional<int> minLength,
     like.minLength = lengths.min;
     like.maxLength = lengths.max;
     like.allowExamples = allowExamples;
+    like.shapeLengths();
     return std::nullopt;
 }
 

@@ -224,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "Try fewer rules or longer rule lines (--rules).\n"}},
         StopCase{"Examples",
                  {"--like", ""},
-                 "abc\nxyz\n",
+                 "abc\nxyz\nabc\nxyz\n",  // each pair of neighbours twice: nothing new
                  {"  as equal to an example: 65534\n",
                   "Try --allow-examples, a lower --order, or more examples.\n"}},
         StopCase{"Taken", {"--field", "d", "--exclude", ""}, "0\n1\n2\n3\n4\n5\n6\n7\n8\n9\n",

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "generation/Random.h"
 #include "tests/cli/CliProcess.h"
 
 namespace {
@@ -173,6 +174,32 @@ TEST(InterruptStandardOutput, StopsAWriteThatWaitsForTheReader)
         EXPECT_EQ(r.status, 128 + signal) << r.err;
         EXPECT_NE(r.err.find("Interrupted by signal"), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find("was not written"), std::string::npos) << r.err;
+    }
+}
+
+// A signal that comes while the model of examples is built, once the file
+// is read, stops the tool before its first nick.
+TEST(InterruptModelBuild, StopsBeforeTheFirstNick)
+{
+    Folder folder;
+    std::string examples;
+    gen::Lcg random(11);
+    for (int i = 0; i < 200000; ++i) {
+        for (std::uint32_t k = 5 + random.draw(6); k > 0; --k)
+            examples.push_back(static_cast<char>(0xE0 + random.draw(32)));
+        examples += "\r\n";
+    }
+    const QString path = folder.file(QStringLiteral("examples.txt"), examples);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        QProcess process;
+        clitest::start(process, {"--like", path, "--order", "6", "--count", "1000000000", "--raw"});
+        const qint64 pid = process.processId();
+        ASSERT_TRUE(waitFor([&] { return bytesRead(pid) >= static_cast<qint64>(examples.size()); }));
+        ASSERT_EQ(::kill(static_cast<pid_t>(pid), signal), 0);
+        const clitest::Result r = clitest::finish(process);
+        EXPECT_EQ(r.status, 128 + signal) << r.err;
+        EXPECT_NE(r.err.find("Interrupted by signal " + std::to_string(signal)), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
     }
 }
 

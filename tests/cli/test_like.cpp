@@ -65,6 +65,25 @@ TEST_F(Like, TheStarterFileMakesNewNamesFromItsLetters)
     EXPECT_GT(distinct.size(), 700u);
 }
 
+// The examples choose the order; --verbose shows each order's score and
+// the choice, and --order auto asks for the same.
+TEST_F(Like, TheExamplesChooseTheOrder)
+{
+    const Result chosen = clitest::run({"--like", Names, "--count", "5", "--seed", "1", "--verbose"});
+    ASSERT_EQ(chosen.status, 0) << chosen.err;
+    const std::size_t at = chosen.err.find("order scores, nats per character on 292 held-out examples: 1: ");
+    ASSERT_NE(at, std::string::npos) << chosen.err;
+    const std::string line = chosen.err.substr(at, chosen.err.find('\n', at) - at);
+    const std::string best = line.substr(line.find("best ") + 5);
+    EXPECT_NE(chosen.err.find("model: order " + best + ", "), std::string::npos) << chosen.err;
+    for (const char* order : {" 2: ", " 3: ", " 4: ", " 5: ", " 6: "})
+        EXPECT_NE(line.find(order), std::string::npos) << line;
+
+    const Result automatic = clitest::run({"--like", Names, "--count", "5", "--seed", "1", "--order", "auto"});
+    ASSERT_EQ(automatic.status, 0) << automatic.err;
+    EXPECT_EQ(automatic.out, chosen.out);
+}
+
 TEST_F(Like, SameSeedSameNicksAndFilesAddUp)
 {
     const QString first = file("first.txt", "Anna\r\nAnton\r\nAlina\r\n");
@@ -95,6 +114,7 @@ TEST_F(Like, LengthsAndExamplesAsAsked)
     for (const char* figure : {"examples: 4 (lines longer than 32 characters left out: 0)\n",
                                "model: order 1, ", "rejected for their length: ", "rejected as examples: "})
         EXPECT_NE(r.err.find(figure), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("order scores"), std::string::npos) << "no scores for a given order";
 
     const Result allowed = clitest::run({"--like", names, "--order", "1", "--count", "300", "--seed", "5",
                                          "--allow-examples", "--max-length", "4"});
@@ -105,7 +125,8 @@ TEST_F(Like, LengthsAndExamplesAsAsked)
 
 TEST_F(Like, OnlyExamplesToMakeStopsAtTheAttemptLimit)
 {
-    const QString names = file("names.txt", "abc\r\nxyz\r\n" + std::string(40, 'q') + "\r\n");
+    // Each pair of neighbours seen twice: nothing new can be made.
+    const QString names = file("names.txt", "abc\r\nxyz\r\nabc\r\nxyz\r\n" + std::string(40, 'q') + "\r\n");
     const Result r = clitest::run({"--like", names, "--count", "3", "--verbose"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
@@ -201,8 +222,10 @@ TEST_P(LikeUsage, ExitsWithTwo)
 INSTANTIATE_TEST_SUITE_P(
     Arguments, LikeUsage,
     testing::Values(
-        UsageCase{"OrderZero", {"--like", "n.txt", "--order", "0"}, "--order wants a whole number from 1 to 6, not '0'"},
+        UsageCase{"OrderZero", {"--like", "n.txt", "--order", "0"},
+                  "--order wants auto or a whole number from 1 to 6, not '0'"},
         UsageCase{"OrderSeven", {"--like", "n.txt", "--order", "7"}, "from 1 to 6, not '7'"},
+        UsageCase{"OrderWord", {"--like", "n.txt", "--order", "best"}, "not 'best'"},
         UsageCase{"MinAboveMax", {"--like", "n.txt", "--min-length", "5", "--max-length", "4"},
                   "--min-length 5 is above --max-length 4"},
         UsageCase{"LengthBeyondANick", {"--like", "n.txt", "--max-length", "33"}, "from 1 to 32"},
@@ -253,7 +276,8 @@ TEST_F(Like, StatsEstimateTheNewNicksAndNameTheMethod)
     std::FILE* err = std::tmpfile();
     ASSERT_EQ(cli::runTool(options, out, err), cli::ExitMade);
     const std::string text = contentsOf(out);
-    for (const char* part : {"examples: 8\n", "order: 1\n", "lengths: 1 to 5\n",
+    for (const char* part : {"examples: 8\n", "order: 1 (held-out cross-entropy ", " nats per character)\n",
+                             "lengths: 1 to 5\n",
                              "distinct new nicks it can make: about 5", "(an estimate, standard error ",
                              "method: 100000 candidates", "scores 1/p", "54 of them\n  distinct"})
         EXPECT_NE(text.find(part), std::string::npos) << part << " in\n" << text;

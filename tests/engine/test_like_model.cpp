@@ -3,20 +3,22 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "generation/AliasTable.h"
 #include "generation/AppError.h"
 #include "generation/LikeExamples.h"
+#include "generation/LikeCounts.h"
 #include "generation/LikeModel.h"
+#include "generation/LikeSmoothing.h"
 #include "generation/Random.h"
 #include "tests/engine/TempFiles.h"
 
 namespace {
 
 using Model = gen::LikeModel;
-using Counts = std::vector<Model::Count>;
 constexpr int End = Model::End;
 
 gen::LikeExamples examplesOf(std::initializer_list<std::string_view> lines)
@@ -31,6 +33,28 @@ Model modelOf(std::initializer_list<std::string_view> lines, int order)
 {
     Model model;
     model.build(examplesOf(lines), order);
+    return model;
+}
+
+// Words of uneven letters, for alias tables of every shape.
+gen::LikeExamples unevenWords()
+{
+    gen::LikeExamples examples;
+    gen::Lcg words(7);
+    std::string word;
+    for (int i = 0; i < 3000; ++i) {
+        word.clear();
+        for (std::uint32_t n = 1 + words.draw(12); n > 0; --n)
+            word.push_back(static_cast<char>('a' + words.draw(1 + words.draw(26))));
+        examples.addLine(word);
+    }
+    return examples;
+}
+
+// "abab", "abc" and "b" with order 2.
+const Model& handModel()
+{
+    static const Model model = modelOf({"abab", "abc", "b"}, 2);
     return model;
 }
 
@@ -52,49 +76,120 @@ private:
     std::size_t next_ = 0;
 };
 
-// "abab", "abc" and "b" with order 2, counted by hand. The contexts at the
-// start are ^ and ^a or ^b; everywhere else the last one or two letters.
-const Model& handModel()
+// "abab", "abc" and "b" with order 2, worked out by hand. Raw counts of the
+// two-symbol contexts: ^a {b 2}; ab {a 1, c 1, end 1}; ba {b 1}; bc {end 1};
+// ^b {end 1}. Below the highest order a symbol counts the different symbols
+// seen before the context and it: a {b 2}; b {a 1, c 1, end 2}; c {end 1};
+// the start keeps its raw counts, ^ {a 2, b 1}; the empty context {a 2, b 2,
+// c 1, end 2}. Discounts n1 / (n1 + 2 n2): 6 / 8 at length 2, 4 / 10 at
+// length 1, 1 / 7 for the empty context, which mixes in 1/4 for each of a,
+// b, c and the end.
+const gen::LikeCounts& handCounts()
 {
-    static const Model model = modelOf({"abab", "abc", "b"}, 2);
-    return model;
+    static const gen::LikeCounts counts = [] {
+        const gen::LikeExamples examples = examplesOf({"abab", "abc", "b"});
+        gen::LikeAlphabet alphabet;
+        alphabet.learn(examples);
+        gen::LikeCounts c;
+        c.build(alphabet, examples.count(), [&](std::size_t i) { return examples[i]; }, 2);
+        return c;
+    }();
+    return counts;
 }
 
-struct CountCase {
+// A context as the smoothing takes it: symbols latest first (a 1, b 2,
+// c 3, the start 0).
+std::pair<std::uint64_t, int> history(std::string_view text, bool atStart)
+{
+    std::uint64_t symbols = 0;
+    if (atStart)
+        symbols = gen::LikeCounts::pushed(symbols, 0);
+    for (const char c : text)
+        symbols = gen::LikeCounts::pushed(symbols, static_cast<std::uint8_t>(c - 'a' + 1));
+    return {symbols, static_cast<int>(text.size()) + (atStart ? 1 : 0)};
+}
+
+struct ProbabilityCase {
     const char* name;
-    Model::Context context;
-    Counts counts;
+    const char* context;
+    bool atStart;
+    std::array<double, 4> probabilities;  // of the end, a, b and c
 };
 
-void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ProbabilityCase& c, std::ostream* os) { *os << c.name; }
 
-class LikeCounts : public testing::TestWithParam<CountCase> {};
+class LikeProbabilities : public testing::TestWithParam<ProbabilityCase> {};
 
-TEST_P(LikeCounts, AreTheHandCountedOnes)
+TEST_P(LikeProbabilities, AreTheHandWorkedOnes)
 {
-    EXPECT_EQ(handModel().counts(GetParam().context), GetParam().counts);
+    const ProbabilityCase& c = GetParam();
+    const gen::LikeSmoothing smoothing(handCounts(), 2, 3);
+    const auto [symbols, length] = history(c.context, c.atStart);
+    double sum = 0;
+    for (std::uint8_t next = 0; next < 4; ++next) {
+        const double p = smoothing.probability(symbols, length, next);
+        EXPECT_NEAR(p, c.probabilities[next], 1e-12) << "symbol " << int(next);
+        sum += p;
+    }
+    EXPECT_NEAR(sum, 1, 1e-12);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Hand, LikeCounts,
-    testing::Values(CountCase{"Start", {"", true}, {{'a', 2}, {'b', 1}}},
-                    CountCase{"StartA", {"a", true}, {{'b', 2}}},
-                    CountCase{"StartB", {"b", true}, {{End, 1}}},
-                    CountCase{"A", {"a", false}, {{'b', 3}}},
-                    CountCase{"B", {"b", false}, {{End, 2}, {'a', 1}, {'c', 1}}},
-                    CountCase{"C", {"c", false}, {{End, 1}}},
-                    CountCase{"AB", {"ab", false}, {{End, 1}, {'a', 1}, {'c', 1}}},
-                    CountCase{"BA", {"ba", false}, {{'b', 1}}},
-                    CountCase{"BC", {"bc", false}, {{End, 1}}},
-                    CountCase{"NeverSeen", {"ca", false}, {}},
-                    CountCase{"LongerThanTheOrder", {"aba", false}, {}},
-                    CountCase{"UnknownLetter", {"x", false}, {}}),
+    Hand, LikeProbabilities,
+    testing::Values(
+        // The one-symbol contexts mix with the empty one: 2/7, 2/7, 1/7, 2/7.
+        ProbabilityCase{"Start", "", true, {8.0 / 105, 64.0 / 105, 29.0 / 105, 4.0 / 105}},
+        ProbabilityCase{"A", "a", false, {2.0 / 35, 2.0 / 35, 30.0 / 35, 1.0 / 35}},
+        ProbabilityCase{"B", "b", false, {68.0 / 140, 33.0 / 140, 12.0 / 140, 27.0 / 140}},
+        ProbabilityCase{"C", "c", false, {25.0 / 35, 4.0 / 35, 4.0 / 35, 2.0 / 35}},
+        // The two-symbol ones with their one-symbol suffixes, raw counts.
+        ProbabilityCase{"StartA", "a", true, {6.0 / 280, 6.0 / 280, 265.0 / 280, 3.0 / 280}},
+        ProbabilityCase{"AB", "ab", false, {752.0 / 1680, 437.0 / 1680, 108.0 / 1680, 383.0 / 1680}},
+        // Never seen: its suffix b speaks alone.
+        ProbabilityCase{"NeverSeenCB", "cb", false, {68.0 / 140, 33.0 / 140, 12.0 / 140, 27.0 / 140}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(LikeModel, CountsItsContextsAndWhatFollowsThem)
+TEST(LikeCounts, CountRawAndContinuationsAsByHand)
 {
-    EXPECT_EQ(handModel().contexts(), 9u);
-    EXPECT_EQ(handModel().continuations(), 14u);  // the sizes of the counts above
+    const gen::LikeCounts& counts = handCounts();
+    const auto pairsOf = [&](std::string_view text, bool atStart) {
+        const auto [symbols, length] = history(text, atStart);
+        const std::int64_t at = counts.find(gen::LikeCounts::keyOf(symbols, length));
+        std::vector<std::array<std::uint32_t, 3>> out;
+        if (at < 0)
+            return out;
+        const gen::LikeCounts::Context& context = counts.contexts()[at];
+        for (std::uint32_t k = context.firstPair; k < context.firstPair + context.pairs; ++k)
+            out.push_back({counts.pairs()[k].next, counts.pairs()[k].raw, counts.pairs()[k].adjusted});
+        return out;
+    };
+    using Pairs = std::vector<std::array<std::uint32_t, 3>>;  // symbol, raw, adjusted
+    EXPECT_EQ(pairsOf("", false), (Pairs{{0, 3, 2}, {1, 3, 2}, {2, 4, 2}, {3, 1, 1}}));
+    EXPECT_EQ(pairsOf("", true), (Pairs{{1, 2, 2}, {2, 1, 1}}));
+    EXPECT_EQ(pairsOf("a", false), (Pairs{{2, 3, 2}}));
+    EXPECT_EQ(pairsOf("b", false), (Pairs{{0, 2, 2}, {1, 1, 1}, {3, 1, 1}}));
+    EXPECT_EQ(pairsOf("ab", false), (Pairs{{0, 1, 1}, {1, 1, 1}, {3, 1, 1}}));
+    EXPECT_EQ(pairsOf("b", true), (Pairs{{0, 1, 1}}));
+    EXPECT_EQ(pairsOf("ca", false), Pairs{});
+    EXPECT_EQ(counts.contexts().size(), 10u);  // the empty one, ^, a, b, c, ^a, ^b, ab, ba, bc
+}
+
+// A held-out name that only a mix of orders can make: "ca" never occurs,
+// but each character does, so every order gives it a probability.
+TEST(LikeSmoothing, ANameOfTheExamplesCharactersGetsAFiniteScore)
+{
+    for (int order = 1; order <= 2; ++order) {
+        const gen::LikeSmoothing smoothing(handCounts(), order, 3);
+        double p = 1;
+        std::uint64_t symbols = 0;
+        int length = 1;
+        for (const std::uint8_t next : {3, 1, 2, 0}) {  // c a b, end
+            p *= smoothing.probability(symbols, length, next);
+            symbols = gen::LikeCounts::pushed(symbols, next);
+            ++length;
+        }
+        EXPECT_GT(p, 0) << "order " << order;
+    }
 }
 
 struct BackOffCase {
@@ -107,7 +202,7 @@ void PrintTo(const BackOffCase& c, std::ostream* os) { *os << c.name; }
 
 class LikeBackOff : public testing::TestWithParam<BackOffCase> {};
 
-TEST_P(LikeBackOff, DrawsFromTheLongestContextSeenTwice)
+TEST_P(LikeBackOff, GoesToTheLongestContextTheExamplesHold)
 {
     EXPECT_EQ(handModel().contextAfter(GetParam().beginning), GetParam().context);
 }
@@ -115,66 +210,65 @@ TEST_P(LikeBackOff, DrawsFromTheLongestContextSeenTwice)
 INSTANTIATE_TEST_SUITE_P(
     Hand, LikeBackOff,
     testing::Values(BackOffCase{"Nothing", "", {"", true}},
-                    BackOffCase{"StartSeenTwice", "a", {"a", true}},
-                    BackOffCase{"StartSeenOnceBacksOff", "b", {"b", false}},
+                    BackOffCase{"AtTheStart", "a", {"a", true}},
+                    BackOffCase{"StartB", "b", {"b", true}},
                     BackOffCase{"FullContext", "ab", {"ab", false}},
-                    BackOffCase{"SeenOnceBacksOffToOneLetter", "aba", {"a", false}},
-                    BackOffCase{"BackAtFullLength", "abab", {"ab", false}},
-                    BackOffCase{"OneLetterWhateverItsCount", "abc", {"c", false}},
-                    BackOffCase{"NeverMade", "ac", {"", false}}),
+                    BackOffCase{"SlidesOn", "abab", {"ab", false}},
+                    BackOffCase{"BacksOffToTheSuffix", "ba", {"ba", false}},
+                    BackOffCase{"NeverSeenPairCannotBeMade", "ac", {"", false}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-struct DrawCase {
-    const char* name;
-    std::vector<std::uint32_t> script;  // a column and a value below the total per character
-    std::size_t limit;
-    std::string nick;
-    std::vector<std::uint32_t> asked;  // the sizes and totals of the contexts drawn from
-    double probability;
-};
-
-void PrintTo(const DrawCase& c, std::ostream* os) { *os << c.name; }
-
-class LikeDraws : public testing::TestWithParam<DrawCase> {};
-
-TEST_P(LikeDraws, FollowTheAliasTables)
+// The tables draw the smoothed probabilities with less for pairs of
+// neighbours the examples never hold. After b (end 2, a 1, c 1 of 4 raw)
+// the chance of a new symbol is 2 seen once over 4 + 2, shared by b alone:
+// 2/7 of the empty context's 7/7 for the symbols seen after one, so b gets
+// 2/21 for 1 given to the others (128/140 of the smoothed b), 2/23 of the
+// whole: b 256/2944, the end 1428/2944, a 693/2944 and c 567/2944. After ab
+// the raw counts mix with these, 3/4 of the share going to b's.
+TEST(LikeModel, TablesDrawTheSmoothedProbabilitiesWithLessForNewPairs)
 {
-    const DrawCase& c = GetParam();
-    ScriptedRandom random(c.script);
-    std::string nick;
-    const double p = handModel().makeWithProbability(random, nick, c.limit);
-    EXPECT_EQ(nick, c.nick);
-    EXPECT_EQ(random.asked, c.asked);
-    EXPECT_DOUBLE_EQ(p, c.probability);
-
-    ScriptedRandom again(c.script);
-    std::string same;
-    handModel().make(again, same, c.limit);
-    EXPECT_EQ(same, c.nick);
+    const Model& model = handModel();
+    EXPECT_NEAR(model.probability("ab", End), 1.0 / 12 + 0.75 * 1428 / 2944, 1e-6);
+    EXPECT_NEAR(model.probability("ab", 'a'), 1.0 / 12 + 0.75 * 693 / 2944, 1e-6);
+    EXPECT_NEAR(model.probability("ab", 'c'), 1.0 / 12 + 0.75 * 567 / 2944, 1e-6);
+    EXPECT_NEAR(model.probability("ab", 'b'), 0.75 * 256 / 2944, 1e-6);
+    // The start only as the examples start: a or b.
+    EXPECT_NEAR(model.probability("", 'a'), 64.0 / 93, 1e-6);
+    EXPECT_EQ(model.probability("", 'c'), 0);
+    // A seen twice before one symbol only: nothing new.
+    EXPECT_NEAR(model.probability("a", 'b'), 1, 1e-6);
 }
 
-// The alias tables, worked out by hand. Each has a power of two of columns,
-// the last ones padding that always take their alias.
-//   ^ (a 2, b 1 of 3): column a always a; column b b below 2, else a.
-//   ab (end, a, c, 1 each, of 3): column end always the end; column a a
-//   below 2, else the end; column c c below 1, else a; padding c.
-//   b (end 2, a 1, c 1, of 4): columns end and a the end; column c a;
-//   padding c.
-//   ^a and a have one continuation, and c only the end: their two draws
-//   pick it whatever they are.
-INSTANTIATE_TEST_SUITE_P(
-    Hand, LikeDraws,
-    testing::Values(
-        DrawCase{"AnExample", {0, 0, 0, 0, 1, 0, 0, 0, 0, 0}, 32, "abab", {2, 3, 1, 2, 4, 3, 1, 3, 4, 3},
-                 2.0 / 3 / 3 / 3},
-        DrawCase{"EndRightAway", {1, 0, 0, 3}, 32, "b", {2, 3, 4, 4}, 1.0 / 3 * 2 / 4},
-        DrawCase{"NewName", {1, 1, 2, 0, 0, 0, 1, 0, 0, 0, 0, 0}, 32, "babab",
-                 {2, 3, 4, 4, 1, 3, 4, 3, 1, 3, 4, 3}, 1.0 / 3 / 4 / 3 / 3},
-        DrawCase{"AliasOfAColumnAndPadding", {1, 2, 0, 0, 3, 1, 0, 0}, 32, "abc", {2, 3, 1, 2, 4, 3, 1, 1},
-                 2.0 / 3 / 3},
-        DrawCase{"AliasToTheEnd", {1, 0, 1, 3}, 32, "b", {2, 3, 4, 4}, 1.0 / 3 * 2 / 4},
-        DrawCase{"CutAtTheLimit", {1, 0, 2, 0, 0, 0}, 3, "bab", {2, 3, 4, 4, 1, 3}, 1.0 / 3 / 4}),
-    [](const auto& info) { return std::string(info.param.name); });
+// Each step of a draw costs a column of a table of at most 255 columns and
+// a value below 2^24; the probability is the product of the steps' shares,
+// the same as the tables give.
+TEST(LikeModel, DrawsTwoValuesAStepAndKnowTheirProbability)
+{
+    const gen::LikeExamples examples = unevenWords();
+    for (const int order : {1, 3, 6}) {
+        Model model;
+        model.build(examples, order);
+        gen::Lcg seeds(5);
+        for (int i = 0; i < 300; ++i) {
+            ScriptedRandom random({});
+            for (int k = 0; k < 600; ++k)
+                random.script.push_back(seeds.draw(UINT32_MAX));
+            std::string nick;
+            const double p = model.makeWithProbability(random, nick, 32);
+            ASSERT_EQ(random.asked.size() % 2, 0u);
+            for (std::size_t k = 0; k < random.asked.size(); k += 2) {
+                EXPECT_GE(random.asked[k], 1u);
+                EXPECT_LE(random.asked[k], 255u);
+                EXPECT_EQ(random.asked[k + 1], 1u << 24);
+            }
+            double product = 1;
+            // A nick cut at the limit drew no end.
+            for (std::size_t c = 0; c < nick.size() || (c == nick.size() && c < 32); ++c)
+                product *= model.probability(nick.substr(0, c), c < nick.size() ? nick[c] : End);
+            ASSERT_NEAR(p / product, 1, 1e-9) << nick;
+        }
+    }
+}
 
 class AliasTables : public testing::TestWithParam<std::vector<std::uint32_t>> {};
 
@@ -207,23 +301,13 @@ INSTANTIATE_TEST_SUITE_P(Counts, AliasTables,
                                          std::vector<std::uint32_t>{1, 0, 0, 0, 0, 0, 0, 0},
                                          std::vector<std::uint32_t>(256, 3)));
 
-TEST(LikeModel, OrderOneIsPairsOfNeighbours)
-{
-    const Model model = modelOf({"abab", "abc", "b"}, 1);
-    EXPECT_EQ(model.counts({"b", false}), (Counts{{End, 2}, {'a', 1}, {'c', 1}}));
-    EXPECT_EQ(model.counts({"", true}), (Counts{{'a', 2}, {'b', 1}}));
-    EXPECT_EQ(model.counts({"a", true}), Counts{});
-    EXPECT_EQ(model.contextAfter("ab"), (Model::Context{"b", false}));
-}
-
-TEST(LikeModel, KeepsBytesAsTheyAreAndCountsRepeats)
+TEST(LikeModel, KeepsBytesAsTheyAre)
 {
     // Windows-1251 letters above 127, a NUL byte, and a repeated example.
     const Model model = modelOf({"\xC0\xFF", "\xC0\xFF", std::string_view("\0\xC0", 2)}, 6);
-    EXPECT_EQ(model.counts({"\xC0", false}), (Counts{{End, 1}, {0xFF, 2}}));
-    EXPECT_EQ(model.counts({"", true}), (Counts{{0, 1}, {0xC0, 2}}));
-    EXPECT_EQ(model.counts({"\xC0\xFF", true}), (Counts{{End, 2}}));
-    EXPECT_EQ(model.contexts(), 10u);
+    EXPECT_GT(model.probability("\xC0", 0xFF), 0.5);
+    EXPECT_NEAR(model.probability(std::string_view("\0", 1), 0xC0), 1, 1e-9);
+    EXPECT_EQ(model.contextAfter("\xC0\xFF"), (Model::Context{"\xC0\xFF", true}));
 }
 
 TEST(LikeModel, AnEmptyModelMakesNothing)
@@ -236,48 +320,65 @@ TEST(LikeModel, AnEmptyModelMakesNothing)
     EXPECT_EQ(nick, "");
 }
 
-// Words of uneven letters, for alias tables of every shape.
-gen::LikeExamples unevenWords()
-{
-    gen::LikeExamples examples;
-    gen::Lcg words(7);
-    std::string word;
-    for (int i = 0; i < 3000; ++i) {
-        word.clear();
-        for (std::uint32_t n = 1 + words.draw(12); n > 0; --n)
-            word.push_back(static_cast<char>('a' + words.draw(1 + words.draw(26))));
-        examples.addLine(word);
-    }
-    return examples;
-}
-
 // Every context of every order holds the counts found by walking the
-// examples position by position, whichever way the model adds them up.
-TEST(LikeModel, CountsEveryContextAsTheExamplesHaveIt)
+// examples position by position, and the smoothed probabilities after it,
+// of every symbol and the end, add up to 1 for every order.
+TEST(LikeCounts, CountEveryContextAsTheExamplesHaveIt)
 {
     const gen::LikeExamples examples = unevenWords();
+    gen::LikeAlphabet alphabet;
+    alphabet.learn(examples);
     for (int order = Model::MinOrder; order <= Model::MaxOrder; ++order) {
-        std::map<std::pair<std::string, bool>, std::map<int, std::uint32_t>> expected;
+        // Raw counts, and the symbols seen one position before context + next.
+        using Key = std::pair<std::string, bool>;
+        std::map<Key, std::map<int, std::uint32_t>> raw;
+        std::map<Key, std::map<int, std::set<int>>> before;
         for (std::size_t i = 0; i < examples.count(); ++i) {
             const std::string_view example = examples[i];
             for (std::size_t p = 0; p <= example.size(); ++p) {
-                const int next = p < example.size() ? static_cast<unsigned char>(example[p]) : End;
-                for (std::size_t l = 1; l <= static_cast<std::size_t>(order) && l <= p + 1; ++l) {
+                const int next = p < example.size() ? alphabet.symbolOf[static_cast<unsigned char>(example[p])] : 0;
+                for (std::size_t l = 0; l <= static_cast<std::size_t>(order) && l <= p + 1; ++l) {
                     const bool atStart = l == p + 1;
                     const std::size_t characters = atStart ? p : l;
-                    ++expected[{std::string(example.substr(p - characters, characters)), atStart}][next];
+                    const Key key{std::string(example.substr(p - characters, characters)), atStart};
+                    ++raw[key][next];
+                    if (!atStart)
+                        before[key][next].insert(l == p ? -1 : static_cast<unsigned char>(example[p - l - 1]));
                 }
             }
         }
-        Model model;
-        model.build(examples, order);
-        ASSERT_EQ(model.contexts(), expected.size()) << "order " << order;
-        for (const auto& [context, nexts] : expected) {
-            Counts counts;
-            for (const auto& [next, count] : nexts)
-                counts.push_back({next, count});
-            ASSERT_EQ(model.counts({context.first, context.second}), counts)
-                << "order " << order << ", context " << context.first << (context.second ? " at the start" : "");
+        gen::LikeCounts counts;
+        counts.build(alphabet, examples.count(), [&](std::size_t i) { return examples[i]; }, order);
+        ASSERT_EQ(counts.contexts().size(), raw.size()) << "order " << order;
+        for (const auto& [key, nexts] : raw) {
+            std::uint64_t symbols = 0;
+            if (key.second)
+                symbols = gen::LikeCounts::pushed(symbols, 0);
+            for (const char c : key.first)
+                symbols = gen::LikeCounts::pushed(symbols, alphabet.symbolOf[static_cast<unsigned char>(c)]);
+            const int length = static_cast<int>(key.first.size()) + key.second;
+            const std::int64_t at = counts.find(gen::LikeCounts::keyOf(symbols, length));
+            ASSERT_GE(at, 0) << key.first;
+            const gen::LikeCounts::Context& context = counts.contexts()[at];
+            ASSERT_EQ(context.pairs, nexts.size());
+            std::uint32_t k = context.firstPair;
+            for (const auto& [next, n] : nexts) {
+                const gen::LikeCounts::Pair& pair = counts.pairs()[k++];
+                ASSERT_EQ(pair.next, next);
+                ASSERT_EQ(pair.raw, n);
+                const bool kept = key.second || length == order;
+                ASSERT_EQ(pair.adjusted, kept ? n : before[key][next].size())
+                    << "order " << order << ", context " << key.first;
+            }
+        }
+
+        const gen::LikeSmoothing smoothing(counts, order, alphabet.size);
+        for (const gen::LikeCounts::Context& context : counts.contexts()) {
+            double sum = 0;
+            for (int next = 0; next <= alphabet.size; ++next)
+                sum += smoothing.probability(context.key & ~std::uint64_t{0xFF}, context.length,
+                                             static_cast<std::uint8_t>(next));
+            ASSERT_NEAR(sum, 1, 1e-9) << "order " << order;
         }
     }
 }

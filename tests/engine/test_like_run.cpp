@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "generation/Case.h"
 #include "generation/LikeEstimate.h"
 #include "generation/LikeRun.h"
+#include "generation/StopCheck.h"
 #include "generation/Messages.h"
 #include "generation/Run.h"
 #include "tests/engine/FakeHost.h"
@@ -71,6 +73,9 @@ bool isIn(std::string_view alphabet, char c) { return alphabet.find(c) != std::s
 constexpr std::string_view Consonants = "bcdfghklmnprstvz";
 constexpr std::string_view Vowels = "aeiou";
 
+// The model mixes in pairs of neighbours the examples never hold, at a
+// small share: at least 99 % of nicks keep the alternation (99.8 % were
+// measured), all keep the capital first and the letters of the examples.
 TEST(LikeStructure, AlternatingAlphabetsStayAlternatingAndCapitalised)
 {
     std::vector<std::string> words = alternating(Consonants, Vowels, 300);
@@ -84,19 +89,23 @@ TEST(LikeStructure, AlternatingAlphabetsStayAlternatingAndCapitalised)
     const gen::RunStats stats = run(host, like, 10000, 5);
     ASSERT_EQ(stats.outcome, gen::RunOutcome::Completed);
     ASSERT_EQ(host.items.size(), 10000u);
+    std::size_t alternating = 0;
     for (const std::string& nick : host.items) {
         ASSERT_GE(nick.size(), 2u);
         ASSERT_LE(nick.size(), 8u);
         EXPECT_TRUE(std::isupper(static_cast<unsigned char>(nick[0]))) << nick;
         const std::string lower = gen::foldCase(nick);
+        bool keeps = true;
         for (std::size_t i = 0; i < lower.size(); ++i)
             EXPECT_TRUE(isIn(Consonants, lower[i]) || isIn(Vowels, lower[i])) << nick;
         for (std::size_t i = 1; i < lower.size(); ++i) {
-            EXPECT_NE(isIn(Vowels, lower[i]), isIn(Vowels, lower[i - 1])) << nick;
+            keeps = keeps && isIn(Vowels, lower[i]) != isIn(Vowels, lower[i - 1]);
             EXPECT_FALSE(std::isupper(static_cast<unsigned char>(nick[i]))) << nick;
         }
+        alternating += keeps;
         EXPECT_EQ(folded.count(lower), 0u) << nick << " is an example";
     }
+    EXPECT_GE(alternating, 9900u);
     EXPECT_GT(stats.rejectedExamples, 0u);
 }
 
@@ -137,8 +146,8 @@ TEST(LikeRun, FixedSeedGivesTheseNicks)
     const gen::LikeRun like = likeRunOf({"anna", "anton", "alina", "oleg", "olga", "igor", "inna", "nina"}, 2);
     FakeHost host;
     run(host, like, 8, 42);
-    EXPECT_EQ(host.items, (std::vector<std::string>{"alega", "antor", "olega", "aleg", "aleg", "igona", "ntor",
-                                                     "olgon"}));
+    EXPECT_EQ(host.items, (std::vector<std::string>{"anig", "olina", "olina", "olgl", "anana", "alin", "inina",
+                                                     "ainna"}));
 }
 
 // The program's generator lets the run draw several candidates side by side;
@@ -157,7 +166,7 @@ TEST(LikeRun, TheProgramsGeneratorAndAnyOtherSourceMakeTheSameRun)
     const std::vector<Case> cases = {
         {alternating(Consonants, Vowels, 300), 3, 1000, gen::RunOutcome::Completed},
         {alternating(Consonants, Vowels, 300), 2, 1, gen::RunOutcome::Completed},
-        {{"ab", "cd"}, 1, 10, gen::RunOutcome::AttemptLimit},  // it can only make the examples
+        {{"ab", "cd", "ab", "cd"}, 1, 10, gen::RunOutcome::AttemptLimit},  // it can only make the examples
     };
     for (const Case& c : cases) {
         const gen::LikeRun like = likeRunOf(c.examples, c.order);
@@ -218,7 +227,8 @@ TEST(LikeRun, RulesComeAfterTheModesOwnChecks)
 
 TEST(LikeRun, AModelThatCanOnlyRepeatTheExamplesEndsAtTheAttemptLimit)
 {
-    const gen::LikeRun like = likeRunOf({"abc", "xyz"}, 3);
+    // Each pair seen twice: no new pair is ever drawn.
+    const gen::LikeRun like = likeRunOf({"abc", "xyz", "abc", "xyz"}, 3);
     FakeHost host;
     const gen::RunStats stats = run(host, like, 5, 1);
     EXPECT_EQ(stats.outcome, gen::RunOutcome::AttemptLimit);
@@ -226,7 +236,7 @@ TEST(LikeRun, AModelThatCanOnlyRepeatTheExamplesEndsAtTheAttemptLimit)
     EXPECT_EQ(stats.rejectedExamples, gen::LikeAttemptLimit);
     EXPECT_EQ(host.transcript.back(), "error " + std::string(gen::msg::AttemptLimit));
 
-    gen::LikeRun allowing = likeRunOf({"abc", "xyz"}, 3);
+    gen::LikeRun allowing = likeRunOf({"abc", "xyz", "abc", "xyz"}, 3);
     allowing.allowExamples = true;
     FakeHost again;
     const gen::RunStats made = run(again, allowing, 5, 1);
@@ -266,11 +276,111 @@ TEST(LikeEstimate, CountsTheNicksTheModelCanMake)
     }
 
     // Two examples and nothing else that fits: no new nick at all.
-    gen::LikeRun repeating = likeRunOf({"abc", "xyz"}, 3);
+    gen::LikeRun repeating = likeRunOf({"abc", "xyz", "abc", "xyz"}, 3);
     const gen::LikeEstimate none = gen::estimateNicks(repeating, 1000, 1);
     EXPECT_EQ(none.passed, 0u);
     EXPECT_EQ(none.nicks, 0.0);
     EXPECT_EQ(none.standardError, 0.0);
+}
+
+}  // namespace
+
+namespace {
+
+// Words of four letters, each letter chosen by the `memory` letters before
+// it (the start standing for those missing) as a fixed table says, 9 times
+// in 10, else at random; a word ends after any letter at 1 in 8, so that
+// nothing but the rule depends on what came before.
+std::vector<std::string> ruled(int memory, int count)
+{
+    gen::Lcg random(static_cast<std::uint32_t>(memory));
+    std::vector<std::uint32_t> table(1024);
+    for (std::uint32_t& t : table)
+        t = random.draw(4);
+    std::vector<std::string> words;
+    for (int i = 0; i < count; ++i) {
+        std::string word;
+        for (std::uint32_t p = 0; p == 0 || random.draw(8) != 0; ++p) {
+            std::uint32_t context = 0;
+            for (int k = 1; k <= memory; ++k)
+                context = context * 5 + (p >= static_cast<std::uint32_t>(k) ? word[p - k] - 'a' + 1u : 0u);
+            const std::uint32_t letter = random.draw(10) < 9 ? table[context % table.size()] : random.draw(4);
+            word.push_back(static_cast<char>('a' + letter));
+        }
+        words.push_back(word);
+    }
+    return words;
+}
+
+TEST(LikeOrder, TheExamplesChooseTheOrderOfTheirRule)
+{
+    for (const int memory : {1, 2, 3}) {
+        const gen::LikeExamples examples = examplesOf(ruled(memory, 3000));
+        gen::LikeRun like;
+        like.build(examples, gen::LikeRun::AutoOrder);
+        EXPECT_EQ(like.model.order(), memory) << "cross-entropy " << like.scores.crossEntropy[memory];
+        EXPECT_EQ(like.scores.best, memory);
+        EXPECT_EQ(like.scores.scored, examples.count());
+    }
+}
+
+TEST(LikeOrder, AFixedOrderIsKeptAndFewExamplesTakeTwo)
+{
+    gen::LikeRun like;
+    like.build(examplesOf(ruled(3, 300)), 5);
+    EXPECT_EQ(like.model.order(), 5);
+    EXPECT_EQ(like.scores.best, 0);
+    like.build(examplesOf({"anna", "oleg", "olga"}), gen::LikeRun::AutoOrder);
+    EXPECT_EQ(like.model.order(), gen::LikeRun::FewExamplesOrder);
+}
+
+// Examples of lengths 3 and 9 only, in equal numbers: a model of order 1
+// ends anywhere, and the kept nicks take the examples' two lengths but for
+// a few (every length counts as half an example).
+TEST(LikeLengths, FollowTheExamples)
+{
+    std::vector<std::string> words;
+    gen::Lcg random(4);
+    for (int i = 0; i < 400; ++i) {
+        std::string word;
+        for (int p = 0, length = i % 2 == 0 ? 3 : 9; p < length; ++p)
+            word.push_back(static_cast<char>('a' + random.draw(6)));
+        words.push_back(word);
+    }
+    gen::LikeRun like = likeRunOf(words, 1);
+    like.shapeLengths();
+    FakeHost host;
+    const gen::RunStats stats = run(host, like, 4000, 9);
+    ASSERT_EQ(stats.outcome, gen::RunOutcome::Completed);
+    std::size_t threes = 0;
+    std::size_t nines = 0;
+    for (const std::string& nick : host.items) {
+        threes += nick.size() == 3;
+        nines += nick.size() == 9;
+    }
+    EXPECT_GE(threes + nines, 3900u);
+    EXPECT_NEAR(static_cast<double>(threes) / static_cast<double>(threes + nines), 0.5, 0.05);
+    EXPECT_GT(stats.rejectedLength, 0u);
+}
+
+int polls = 0;
+void stopAtTheTenthPoll()
+{
+    if (++polls == 10)
+        throw std::runtime_error("stop");
+}
+
+// A build asks often enough to be stopped, and a stopped build leaves no
+// model behind.
+TEST(LikeOrder, ABuildStopsWhenAsked)
+{
+    const gen::LikeExamples examples = examplesOf(ruled(2, 200000));
+    for (const int order : {gen::LikeRun::AutoOrder, 6}) {
+        polls = 0;
+        gen::LikeRun like;
+        EXPECT_THROW(like.build(examples, order, gen::StopCheck(&stopAtTheTenthPoll)), std::runtime_error);
+        EXPECT_FALSE(like.model.built());
+    }
 }
 
 }  // namespace

@@ -208,7 +208,7 @@ export class SettingsForm {
     }
     if (s.mode === 'pieces' && !whole(s.perNick, 1, 16)) out.push(['pieces', 'Кусочков в нике: от 1 до 16.']);
     if (s.mode === 'like') {
-      if (!whole(s.order, 1, 6)) out.push(['like', 'Порядок: от 1 до 6.']);
+      if (!whole(s.order, 0, 6)) out.push(['like', 'Порядок: авто или от 1 до 6.']);
       for (const x of [s.minLength, s.maxLength]) {
         if (x !== null && !whole(x, 1, 32)) out.push(['min-length', 'Длина: от 1 до 32, или пусто.']);
       }

@@ -12,7 +12,7 @@ export function defaults() {
     perNick: 3,
     separator: '',
     like: ['starter-names.txt'],
-    order: 3,
+    order: 0,  // chosen by the examples
     minLength: null,
     maxLength: null,
     allowExamples: false,

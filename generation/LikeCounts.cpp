@@ -1,0 +1,238 @@
+#include "generation/LikeCounts.h"
+
+#include <algorithm>
+#include <bit>
+#include <utility>
+#include <stdexcept>
+
+#include "generation/LikeExamples.h"
+
+namespace gen {
+namespace {
+
+// The bytes a position's key holds: the symbols of its longest context, and
+// in byte 1 the symbol after it.
+constexpr std::uint64_t NextShift = 8;
+
+// The length of a position's longest context: up to the start, or the order.
+int contextLength(std::uint64_t symbols, int order)
+{
+    for (int i = 0; i < order; ++i)
+        if (((symbols >> (56 - 8 * i)) & 0xFF) == 0)
+            return i + 1;
+    return order;
+}
+
+// Sorts keys by the bytes 1 to 7, a byte at a time from the lowest, leaving
+// out the bytes that are the same in every key.
+void radixSort(std::vector<std::uint64_t>& keys, StopCheck& stop)
+{
+    constexpr std::size_t StopEvery = 1 << 16;
+    std::array<std::array<std::size_t, 256>, 8> counts{};
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (i % StopEvery == 0)
+            stop();
+        for (int b = 1; b < 8; ++b)
+            ++counts[b][(keys[i] >> (8 * b)) & 0xFF];
+    }
+    std::vector<std::uint64_t> other(keys.size());
+    for (int b = 1; b < 8; ++b) {
+        std::array<std::size_t, 256>& at = counts[b];
+        if (std::find(at.begin(), at.end(), keys.size()) != at.end())
+            continue;
+        std::size_t sum = 0;
+        for (std::size_t& n : at)
+            sum += std::exchange(n, sum);
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            if (i % StopEvery == 0)
+                stop();
+            other[at[(keys[i] >> (8 * b)) & 0xFF]++] = keys[i];
+        }
+        keys.swap(other);
+    }
+}
+
+}  // namespace
+
+void LikeAlphabet::learn(const LikeExamples& examples)
+{
+    std::array<bool, 256> seen{};
+    for (std::size_t i = 0; i < examples.count(); ++i)
+        for (const char c : examples[i])
+            seen[static_cast<unsigned char>(c)] = true;
+    *this = LikeAlphabet();
+    for (int b = 0; b < 256; ++b)
+        if (seen[b]) {
+            if (size == MaxSize)
+                throw std::length_error("too many different characters");
+            symbolOf[b] = static_cast<std::uint8_t>(++size);
+            byteOf[size] = static_cast<char>(b);
+        }
+}
+
+void LikeCounts::build(const LikeAlphabet& alphabet, std::size_t count,
+                       const std::function<std::string_view(std::size_t)>& examples, int order, StopCheck stop)
+{
+    *this = LikeCounts();
+    order_ = std::clamp(order, 1, MaxOrder);
+    std::vector<std::uint64_t> keys;
+    std::size_t positions = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        positions += examples(i).size() + 1;
+    keys.reserve(positions);
+    const std::uint64_t mask = symbolMask(order_);
+    for (std::size_t i = 0; i < count; ++i) {
+        stop.tick();
+        std::uint64_t symbols = 0;  // the start alone
+        for (const char c : examples(i)) {
+            const std::uint8_t s = alphabet.symbolOf[static_cast<unsigned char>(c)];
+            keys.push_back(symbols | std::uint64_t{s} << NextShift);
+            symbols = pushed(symbols, s) & mask;
+        }
+        keys.push_back(symbols);
+    }
+    radixSort(keys, stop);
+
+    // The positions now come in the order of their contexts' keys, which
+    // is the tree's order: a context opens at its first position and is
+    // complete when a position outside it comes, its children first. A
+    // complete context passes each symbol that followed it to its parent's
+    // continuation counts.
+    std::array<std::array<std::uint32_t, 256>, MaxOrder + 1> raw{};
+    std::array<std::array<std::uint32_t, 256>, MaxOrder + 1> continued{};
+    std::array<std::vector<std::uint8_t>, MaxOrder + 1> seen;
+    std::array<std::uint32_t, MaxOrder + 1> open{};
+    int depth = 0;
+    const auto complete = [&](int length) {
+        Context& context = contexts_[open[length]];
+        std::vector<std::uint8_t>& nexts = seen[length];
+        std::sort(nexts.begin(), nexts.end());
+        context.firstPair = static_cast<std::uint32_t>(pairs_.size());
+        context.pairs = static_cast<std::uint16_t>(nexts.size());
+        Singletons& ones = singletons_[length];
+        for (const std::uint8_t s : nexts) {
+            Pair pair{raw[length][s], context.atStart || length == order_ ? raw[length][s] : continued[length][s], s};
+            context.raw += pair.raw;
+            context.adjusted += pair.adjusted;
+            ones.raw1 += pair.raw == 1;
+            ones.raw2 += pair.raw == 2;
+            ones.adjusted1 += pair.adjusted == 1;
+            ones.adjusted2 += pair.adjusted == 2;
+            pairs_.push_back(pair);
+            if (length > 0 && continued[length - 1][s]++ == 0 && raw[length - 1][s] == 0)
+                seen[length - 1].push_back(s);
+            raw[length][s] = 0;
+            continued[length][s] = 0;
+        }
+        nexts.clear();
+    };
+    const auto openContext = [&](std::uint64_t symbols, int length) {
+        open[length] = static_cast<std::uint32_t>(contexts_.size());
+        Context context;
+        context.key = keyOf(symbols, length);
+        context.parent = length == 0 ? 0 : open[length - 1];
+        context.length = static_cast<std::uint8_t>(length);
+        context.atStart = length > 0 && ((symbols >> (64 - 8 * length)) & 0xFF) == 0;
+        contexts_.push_back(context);
+    };
+    // Room for every context and an upper bound of the pairs, so that the
+    // arrays never move: untouched room costs no memory.
+    {
+        std::size_t contexts = 1;
+        std::size_t pairs = 1;
+        std::uint64_t last = 0;
+        int lastLength = 0;
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            if (i > 0 && keys[i] == keys[i - 1])
+                continue;
+            const std::uint64_t symbols = keys[i] & symbolMask(MaxOrder);
+            const int length = contextLength(symbols, order_);
+            const int same = i == 0 ? 0 : std::min({lastLength, length, std::countl_zero(symbols ^ last) / 8});
+            contexts += static_cast<std::size_t>(length - same);
+            pairs += static_cast<std::size_t>(length + 1);
+            last = symbols;
+            lastLength = length;
+        }
+        contexts_.reserve(contexts);
+        pairs_.reserve(pairs);
+    }
+    if (!keys.empty())
+        openContext(0, 0);
+    std::uint64_t previous = 0;
+    for (std::size_t i = 0; i < keys.size();) {
+        stop.tick();
+        const std::uint64_t key = keys[i];
+        std::uint32_t n = 0;
+        for (; i < keys.size() && keys[i] == key; ++i)
+            ++n;
+        const std::uint64_t symbols = key & symbolMask(MaxOrder);
+        const auto next = static_cast<std::uint8_t>(key >> NextShift);
+        const int length = contextLength(symbols, order_);
+        int same = i == n ? 0 : std::min({depth, length, std::countl_zero(symbols ^ previous) / 8});
+        while (depth > same)
+            complete(depth--);
+        while (depth < length)
+            openContext(symbols, ++depth);
+        previous = symbols;
+        for (int l = 0; l <= length; ++l) {
+            if (raw[l][next] == 0 && continued[l][next] == 0)
+                seen[l].push_back(next);
+            raw[l][next] += n;
+        }
+    }
+    while (depth > 0)
+        complete(depth--);
+    if (!contexts_.empty())
+        complete(0);
+}
+
+namespace {
+
+std::size_t slotOf(std::uint64_t key, unsigned shift) { return (key * 0x9E3779B97F4A7C15ull) >> shift; }
+
+}  // namespace
+
+void LikeCounts::index()
+{
+    const std::size_t size = std::bit_ceil(std::max<std::size_t>(contexts_.size() * 2, 16));
+    index_.assign(size, 0);
+    indexShift_ = 64 - static_cast<unsigned>(std::countr_zero(size));
+    for (std::size_t i = 1; i < contexts_.size(); ++i) {
+        std::size_t at = slotOf(contexts_[i].key, indexShift_);
+        while (index_[at] != 0)
+            at = (at + 1) & (size - 1);
+        index_[at] = static_cast<std::uint32_t>(i);
+    }
+}
+
+std::int64_t LikeCounts::find(std::uint64_t key) const
+{
+    if (!index_.empty()) {
+        if (key == 0)
+            return contexts_.empty() ? -1 : 0;
+        for (std::size_t at = slotOf(key, indexShift_);; at = (at + 1) & (index_.size() - 1)) {
+            if (index_[at] == 0)
+                return -1;
+            if (contexts_[index_[at]].key == key)
+                return index_[at];
+        }
+    }
+    const auto at = std::lower_bound(contexts_.begin(), contexts_.end(), key,
+                                     [](const Context& c, std::uint64_t k) { return c.key < k; });
+    return at != contexts_.end() && at->key == key ? at - contexts_.begin() : -1;
+}
+
+std::int64_t LikeCounts::pairOf(const Context& context, std::uint8_t symbol) const
+{
+    const auto first = pairs_.begin() + context.firstPair;
+    const auto last = first + context.pairs;
+    const auto at = std::lower_bound(first, last, symbol, [](const Pair& p, std::uint8_t s) { return p.next < s; });
+    return at != last && at->next == symbol ? at - pairs_.begin() : -1;
+}
+
+std::size_t LikeCounts::bytes() const
+{
+    return contexts_.capacity() * sizeof(Context) + pairs_.capacity() * sizeof(Pair);
+}
+
+}  // namespace gen

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "generation/StopCheck.h"
+
+namespace gen {
+
+class LikeExamples;
+
+// The characters of a set of examples as small numbers: 1 for the lowest
+// byte that occurs, 2 for the next, and so on; 0 stands for the start of a
+// name before a context and for the end of a name after one.
+struct LikeAlphabet {
+    // A table of a model holds every character, the end and one entry more
+    // in 255 columns; one number is kept for the model's own use.
+    static constexpr int MaxSize = 253;
+
+    std::array<std::uint8_t, 256> symbolOf{};  // 0: the byte never occurs
+    std::array<char, 256> byteOf{};
+    int size = 0;
+
+    // Throws std::length_error when the examples hold more than MaxSize
+    // different bytes.
+    void learn(const LikeExamples& examples);
+};
+
+// How often each character or the end followed every context of 1 to
+// `order` symbols in a set of examples (the raw counts), and after how many
+// different one-symbol-longer contexts (the continuation counts, which
+// Kneser-Ney smoothing uses below the highest order).
+//
+// A context's key holds its symbols latest first, from the top byte down,
+// and its length in the lowest byte; the start of a name is symbol 0 and is
+// always a context's oldest symbol. In the order of their keys the contexts
+// are a tree read parent first: a context's parent drops its oldest symbol,
+// and the root is the empty context. Counting sorts the positions of the
+// examples by their longest context, so it costs a few passes over an array
+// of one number per position whatever the order.
+class LikeCounts {
+public:
+    static constexpr int MaxOrder = 6;
+
+    struct Context {
+        std::uint64_t key = 0;
+        std::uint32_t parent = 0;     // the root is its own parent
+        std::uint32_t firstPair = 0;  // its continuations, in symbol order
+        std::uint16_t pairs = 0;
+        std::uint8_t length = 0;
+        bool atStart = false;         // its oldest symbol is the start
+        std::uint32_t raw = 0;        // the sum of its raw counts
+        std::uint32_t adjusted = 0;   // the sum of its adjusted counts
+    };
+    // A continuation: raw, and adjusted as Kneser-Ney counts below the
+    // highest order: the continuation count, or the raw count after a
+    // context at the start, which no longer context can extend.
+    struct Pair {
+        std::uint32_t raw = 0;
+        std::uint32_t adjusted = 0;
+        std::uint8_t next = 0;  // 0: the end
+    };
+    // How many continuations of a level's contexts have a count of 1 and
+    // of 2, raw and adjusted: the discounts are estimated from them.
+    struct Singletons {
+        std::uint64_t raw1 = 0, raw2 = 0, adjusted1 = 0, adjusted2 = 0;
+    };
+
+    // Counts the examples examples(0) to examples(count - 1), each already
+    // known to use only the alphabet's bytes. Asks `stop` every so often.
+    void build(const LikeAlphabet& alphabet, std::size_t count,
+               const std::function<std::string_view(std::size_t)>& examples, int order, StopCheck stop = {});
+
+    int order() const { return order_; }
+    const std::vector<Context>& contexts() const { return contexts_; }
+    const std::vector<Pair>& pairs() const { return pairs_; }
+    const Singletons& singletons(int length) const { return singletons_[length]; }
+    // The index of the context with this key, or -1: a binary search, or
+    // one look-up once indexed.
+    std::int64_t find(std::uint64_t key) const;
+    void index();
+    // The index among a context's pairs of the one for symbol, or -1.
+    std::int64_t pairOf(const Context& context, std::uint8_t symbol) const;
+    std::size_t bytes() const;
+
+    static constexpr std::uint64_t keyOf(std::uint64_t symbols, int length)
+    {
+        return (symbols & symbolMask(length)) | static_cast<std::uint64_t>(length);
+    }
+    // Symbols latest first from the top byte: the context one symbol later.
+    static constexpr std::uint64_t pushed(std::uint64_t symbols, std::uint8_t symbol)
+    {
+        return (symbols >> 8 | std::uint64_t{symbol} << 56) & symbolMask(MaxOrder);
+    }
+    static constexpr std::uint64_t symbolMask(int length)
+    {
+        return length == 0 ? 0 : ~std::uint64_t{0} << (64 - 8 * length);
+    }
+    static constexpr int lengthOf(std::uint64_t key) { return static_cast<int>(key & 0xFF); }
+
+private:
+    int order_ = 0;
+    std::vector<Context> contexts_;
+    std::vector<Pair> pairs_;
+    std::array<Singletons, MaxOrder + 1> singletons_{};
+    // Open addressing over the contexts but the empty one: an index, or 0
+    // for a free slot.
+    std::vector<std::uint32_t> index_;
+    unsigned indexShift_ = 64;
+};
+
+}  // namespace gen
