@@ -25,7 +25,7 @@ int contextLength(std::uint64_t symbols, int order)
 
 // Sorts keys by the bytes 1 to 7, a byte at a time from the lowest, leaving
 // out the bytes that are the same in every key.
-void radixSort(std::vector<std::uint64_t>& keys, StopCheck& stop)
+void radixSort(std::vector<std::uint64_t>& keys, std::vector<std::uint64_t>& other, StopCheck& stop)
 {
     constexpr std::size_t StopEvery = 1 << 16;
     std::array<std::array<std::size_t, 256>, 8> counts{};
@@ -35,7 +35,7 @@ void radixSort(std::vector<std::uint64_t>& keys, StopCheck& stop)
         for (int b = 1; b < 8; ++b)
             ++counts[b][(keys[i] >> (8 * b)) & 0xFF];
     }
-    std::vector<std::uint64_t> other(keys.size());
+    other.resize(keys.size());
     for (int b = 1; b < 8; ++b) {
         std::array<std::size_t, 256>& at = counts[b];
         if (std::find(at.begin(), at.end(), keys.size()) != at.end())
@@ -73,9 +73,17 @@ void LikeAlphabet::learn(const LikeExamples& examples)
 void LikeCounts::build(const LikeAlphabet& alphabet, std::size_t count,
                        const std::function<std::string_view(std::size_t)>& examples, int order, StopCheck stop)
 {
-    *this = LikeCounts();
+    // The arrays keep their room from an earlier build: fresh memory costs
+    // more to touch than the counting itself when one object counts
+    // several sets of examples, as the scoring of the orders does.
+    contexts_.clear();
+    pairs_.clear();
+    singletons_ = {};
+    index_.clear();
+    indexShift_ = 64;
     order_ = std::clamp(order, 1, MaxOrder);
-    std::vector<std::uint64_t> keys;
+    std::vector<std::uint64_t>& keys = keys_;
+    keys.clear();
     std::size_t positions = 0;
     for (std::size_t i = 0; i < count; ++i)
         positions += examples(i).size() + 1;
@@ -91,7 +99,7 @@ void LikeCounts::build(const LikeAlphabet& alphabet, std::size_t count,
         }
         keys.push_back(symbols);
     }
-    radixSort(keys, stop);
+    radixSort(keys, sorted_, stop);
 
     // The positions now come in the order of their contexts' keys, which
     // is the tree's order: a context opens at its first position and is
@@ -153,8 +161,12 @@ void LikeCounts::build(const LikeAlphabet& alphabet, std::size_t count,
             last = symbols;
             lastLength = length;
         }
-        contexts_.reserve(contexts);
-        pairs_.reserve(pairs);
+        // A little more than asked, so that a later build of a similar set
+        // keeps the room of this one.
+        if (contexts > contexts_.capacity())
+            contexts_.reserve(contexts + contexts / 8);
+        if (pairs > pairs_.capacity())
+            pairs_.reserve(pairs + pairs / 8);
     }
     if (!keys.empty())
         openContext(0, 0);

@@ -110,6 +110,9 @@ private:
     // for a free slot.
     std::vector<std::uint32_t> index_;
     unsigned indexShift_ = 64;
+    // Room for the positions and their sorting, kept between builds.
+    std::vector<std::uint64_t> keys_;
+    std::vector<std::uint64_t> sorted_;
 };
 
 }  // namespace gen

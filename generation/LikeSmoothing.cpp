@@ -45,8 +45,8 @@ void LikeSmoothing::probabilities(std::uint64_t symbols, int length, std::uint8_
         return;
     // mixed: the probability with adjusted counts up to the length reached.
     double mixed = uniform_;
-    const auto mix = [&](const LikeCounts::Context& context, bool highest, double below) {
-        const std::int64_t at = counts_.pairOf(context, next);
+    // `at`: the pair of the context and `next`, or -1.
+    const auto mix = [&](const LikeCounts::Context& context, std::int64_t at, bool highest, double below) {
         const std::uint32_t total = highest ? context.raw : context.adjusted;
         if (total == 0)
             return below;
@@ -54,14 +54,16 @@ void LikeSmoothing::probabilities(std::uint64_t symbols, int length, std::uint8_
         const double d = discount(context.length, highest);
         return (std::max(n - d, 0.0) + d * context.pairs * below) / total;
     };
-    mixed = mix(contexts[0], false, mixed);
+    mixed = mix(contexts[0], counts_.pairOf(contexts[0], next), false, mixed);
     int reached = 0;
     for (int l = 1; l <= std::min(length, counts_.order()); ++l) {
-        const std::int64_t at = counts_.find(LikeCounts::keyOf(symbols, l));
-        if (at < 0)
+        const std::int64_t found = counts_.find(LikeCounts::keyOf(symbols, l));
+        if (found < 0)
             break;
-        byOrder[l] = mix(contexts[at], true, mixed);
-        mixed = mix(contexts[at], false, mixed);
+        const LikeCounts::Context& context = contexts[found];
+        const std::int64_t at = counts_.pairOf(context, next);
+        byOrder[l] = mix(context, at, true, mixed);
+        mixed = mix(context, at, false, mixed);
         reached = l;
     }
     for (int l = reached + 1; l <= LikeCounts::MaxOrder; ++l)
