@@ -62,6 +62,8 @@ complete_line --encoding ""
 expect "--encoding offers its values" "cp1251 utf-8 "
 complete_line --eol c
 expect "--eol completes its values" "crlf "
+complete_line --order a
+expect "--order completes auto" "auto "
 complete_line --count ""
 expect "--count wants a number" ""
 
