@@ -1,13 +1,11 @@
 #include "cli/Checks.h"
 
 #include "cli/Interrupt.h"
-#include "cli/Stats.h"
 #include "cli/Translation.h"
 #include "formats/Paths.h"
 #include "formats/Substitute.h"
-#include "generation/LetterPlan.h"
 #include "generation/Run.h"
-#include "generation/Spelling.h"
+#include "generation/RunSpace.h"
 
 namespace cli {
 
@@ -106,27 +104,23 @@ bool loadChecks(const CheckOptions& options, gen::NickChecks& checks, Reporter& 
 
 std::string checksRefusal(const CheckOptions& options, gen::RunHost& host)
 {
-    const gen::Mode mode = host.mode();
-    const bool spelling = options.russianSpelling && mode == gen::Mode::Letters;
-    if (mode == gen::Mode::Like || !(options.unique || options.singleScript || spelling))
+    using Kind = gen::ChecksShortfall::Kind;
+    const gen::ChecksShortfall shortfall =
+        gen::checksShortfall(host, {options.unique, options.singleScript, options.russianSpelling},
+                             gen::StopCheck(&stopIfInterrupted));
+    if (shortfall.kind == Kind::None)
         return {};
-    const gen::NickSpace space = spaceOf(host, false);
-    const bool oneScript = options.singleScript && space.oneScript;
-    if (oneScript && space.oneScript->compare(0) == 0)
+    if (shortfall.kind == Kind::MixedOnly)
         return tr("--single-script: every nick these settings make mixes Latin and Russian letters");
-    std::optional<gen::BigCount> spelled;
-    if (spelling) {
-        spelled = gen::spelledNicks(gen::LetterPlan(host.letterField(), host.nickShape()), oneScript);
-        if (spelled->compare(0) == 0)
-            return oneScript ? tr("--russian-spelling: no nick these settings make in one alphabet keeps "
-                                  "to Russian spelling")
-                             : tr("--russian-spelling: no nick these settings make keeps to Russian "
-                                  "spelling");
-    }
-    const gen::BigCount& most = spelled ? *spelled : oneScript ? *space.oneScript : space.distinct;
+    if (shortfall.kind == Kind::Unspellable)
+        return shortfall.oneScript ? tr("--russian-spelling: no nick these settings make in one alphabet keeps "
+                                        "to Russian spelling")
+                                   : tr("--russian-spelling: no nick these settings make keeps to Russian "
+                                        "spelling");
+    const gen::BigCount& most = shortfall.most;
+    const bool spelled = shortfall.spelled;
+    const bool oneScript = shortfall.oneScript;
     const std::int64_t count = host.count();
-    if (!options.unique || most.compare(static_cast<std::uint64_t>(count)) >= 0)
-        return {};
     // Below the count, so it fits a whole number.
     const unsigned long n = std::stoul(most.toString());
     const char* text = spelled && oneScript
@@ -147,7 +141,7 @@ std::string checksRefusal(const CheckOptions& options, gen::RunHost& host)
               "--unique: these settings make only %1 distinct nicks in one alphabet, fewer than "
                  "the %2 asked",
               n)
-        : space.distinctExact
+        : shortfall.exact
         ? trn("--unique: these settings make only %1 distinct nick, fewer than the %2 asked",
               "--unique: these settings make only %1 distinct nicks, fewer than the %2 asked", n)
         : trn("--unique: these settings make at most %1 distinct nick, fewer than the %2 asked",

@@ -1,7 +1,10 @@
 #include "generation/RunSpace.h"
 
+#include <optional>
+
 #include "generation/LetterPlan.h"
 #include "generation/RunHost.h"
+#include "generation/Spelling.h"
 
 namespace gen {
 
@@ -12,21 +15,36 @@ NickSpace runSpace(RunHost& host, bool chances, StopCheck stop)
     return pieceSpace(host.piecesFile(), host.piecesPerNick(), host.nickShape().separator, chances, stop);
 }
 
-ChecksShortfall checksShortfall(bool unique, bool singleScript, std::int64_t count, const NickSpace& space)
+ChecksShortfall checksShortfall(RunHost& host, const RunChecks& checks, StopCheck stop)
 {
     ChecksShortfall shortfall;
-    const bool oneScript = singleScript && space.oneScript;
+    const Mode mode = host.mode();
+    const bool spelling = checks.russianSpelling && mode == Mode::Letters;
+    if (mode == Mode::Like || !(checks.unique || checks.singleScript || spelling))
+        return shortfall;
+    const NickSpace space = runSpace(host, false, stop);
+    const bool oneScript = checks.singleScript && space.oneScript;
     if (oneScript && space.oneScript->compare(0) == 0) {
         shortfall.kind = ChecksShortfall::Kind::MixedOnly;
         return shortfall;
     }
-    const BigCount& most = oneScript ? *space.oneScript : space.distinct;
-    if (!unique || most.compare(static_cast<std::uint64_t>(count)) >= 0)
+    std::optional<BigCount> spelled;
+    if (spelling) {
+        spelled = spelledNicks(LetterPlan(host.letterField(), host.nickShape()), oneScript);
+        if (spelled->compare(0) == 0) {
+            shortfall.kind = ChecksShortfall::Kind::Unspellable;
+            shortfall.oneScript = oneScript;
+            return shortfall;
+        }
+    }
+    const BigCount& most = spelled ? *spelled : oneScript ? *space.oneScript : space.distinct;
+    if (!checks.unique || most.compare(static_cast<std::uint64_t>(host.count())) >= 0)
         return shortfall;
     shortfall.kind = ChecksShortfall::Kind::TooFew;
     shortfall.most = most;
     shortfall.oneScript = oneScript;
-    shortfall.exact = oneScript || space.distinctExact;
+    shortfall.spelled = spelled.has_value();
+    shortfall.exact = spelled || oneScript || space.distinctExact;
     return shortfall;
 }
 

@@ -15,22 +15,36 @@ class RunHost;
 // chances only the counts are worked out, which is quick for any pattern.
 NickSpace runSpace(RunHost& host, bool chances, StopCheck stop = {});
 
-// Why unique nicks or one alphabet per nick cannot work with what the
-// settings can make; a run with such a shortfall is refused before it starts.
+// The checks on whole nicks whose outcome the settings can decide before a
+// run starts.
+struct RunChecks {
+    bool unique = false;
+    bool singleScript = false;
+    bool russianSpelling = false;  // counted in letter mode only
+};
+
+// Why unique nicks, one alphabet per nick or Russian spelling cannot work
+// with what the settings can make; a run with such a shortfall is refused
+// before it starts.
 struct ChecksShortfall {
     enum class Kind {
         None,
-        MixedOnly,  // one alphabet asked, and every nick mixes Latin and Russian
-        TooFew,     // unique nicks asked, and fewer distinct nicks than the count
+        MixedOnly,    // one alphabet asked, and every nick mixes Latin and Russian
+        Unspellable,  // Russian spelling asked, and no nick keeps to it
+        TooFew,       // unique nicks asked, and fewer distinct nicks than the count
     };
     Kind kind = Kind::None;
     BigCount most;           // TooFew: how many distinct nicks there are
-    bool oneScript = false;  // TooFew: counted among those in one alphabet
+    bool oneScript = false;  // TooFew, Unspellable: counted among those in one alphabet
+    bool spelled = false;    // TooFew: counted among those that keep to Russian spelling
     bool exact = true;       // TooFew: else `most` is an upper bound
 
     explicit operator bool() const { return kind != Kind::None; }
 };
 
-ChecksShortfall checksShortfall(bool unique, bool singleScript, std::int64_t count, const NickSpace& space);
+// Counts only, so quick for any pattern; nothing is refused in the style of
+// examples, whose nicks cannot be counted. Throws AppError when the host's
+// count cannot be read.
+ChecksShortfall checksShortfall(RunHost& host, const RunChecks& checks, StopCheck stop = {});
 
 }  // namespace gen

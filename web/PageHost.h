@@ -37,6 +37,7 @@ public:
     void setCount(std::int64_t count) { count_ = count; }
     void setPiecesPerNick(int k) { perNick_ = k; }
     void setChecksOn(bool on) { checksOn_ = on; }
+    void setRulesIgnoreCase(bool on) { rulesIgnoreCase_ = on; }
 
     // Hands on the nicks not handed on yet.
     void flush();
@@ -45,6 +46,7 @@ public:
 
     bool rulesOn() override { return !rules_.empty(); }
     gen::RuleFiles& ruleFiles() override { return rules_; }
+    bool rulesIgnoreCase() override { return rulesIgnoreCase_; }
     std::int64_t count() override { return count_; }
     gen::Mode mode() override { return mode_; }
     const gen::LetterField& letterField() override { return field_; }
@@ -89,6 +91,7 @@ private:
     std::int64_t count_ = 1;
     int perNick_ = 2;
     bool checksOn_ = false;
+    bool rulesIgnoreCase_ = false;
 
     std::string bytes_;
     std::vector<std::uint32_t> ends_;

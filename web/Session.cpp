@@ -7,11 +7,13 @@
 #include "formats/Substitute.h"
 #include "generation/AppError.h"
 #include "generation/LikeEstimate.h"
+#include "generation/LetterPlan.h"
 #include "generation/LikeLengths.h"
 #include "generation/Messages.h"
 #include "generation/Random.h"
 #include "generation/Run.h"
 #include "generation/RunSpace.h"
+#include "generation/Spelling.h"
 #include "web/Json.h"
 
 namespace web {
@@ -53,9 +55,11 @@ Refusal unreadable(std::string control, const gen::AppError& e)
     return {std::move(control), "Не удалось прочитать файл: " + gen::withFullStop(e.what())};
 }
 
-std::string spaceJson(const gen::NickSpace& space, std::int64_t count)
+std::string spaceJson(const gen::NickSpace& space, std::int64_t count, const std::string& spelled = {})
 {
     JsonObject json;
+    if (!spelled.empty())
+        json.field("spelled", spelled);
     json.field("kind", "space")
         .field("distinct", space.distinct.toString())
         .field("distinctExact", space.distinctExact)
@@ -81,8 +85,6 @@ void Session::reset()
 {
     host_ = std::make_unique<PageHost>(sink_);
     examples_ = gen::LikeExamples();
-    unique_ = false;
-    singleScript_ = false;
 }
 
 std::optional<Refusal> Session::setPattern(std::string_view utf8)
@@ -171,34 +173,39 @@ std::optional<Refusal> Session::addTaken(const std::string& path)
     return std::nullopt;
 }
 
-void Session::setChecks(bool unique, bool singleScript, bool capitalize)
+void Session::setChecks(bool unique, bool singleScript, bool capitalize, bool russianSpelling, bool rulesIgnoreCase)
 {
-    unique_ = unique;
-    singleScript_ = singleScript;
     host_->checks().unique = unique;
     host_->checks().singleScript = singleScript;
-    if (unique || singleScript)
+    host_->checks().russianSpelling = russianSpelling;
+    if (unique || singleScript || russianSpelling)
         host_->setChecksOn(true);
     host_->shape().capitalize = capitalize;
+    host_->setRulesIgnoreCase(rulesIgnoreCase);
 }
 
 std::optional<Refusal> Session::shortfall()
 {
-    if (host_->mode() == gen::Mode::Like || (!unique_ && !singleScript_))
-        return std::nullopt;
+    const gen::NickChecks& checks = host_->checks();
     const gen::ChecksShortfall s =
-        gen::checksShortfall(unique_, singleScript_, host_->count(), gen::runSpace(*host_, false));
+        gen::checksShortfall(*host_, {checks.unique, checks.singleScript, checks.russianSpelling});
     using Kind = gen::ChecksShortfall::Kind;
     if (s.kind == Kind::MixedOnly)
         return Refusal{"single-script", "Каждый ник с этими настройками смешивает латинские и русские буквы, "
                                         "а отмечено «Одна азбука в нике»."};
+    if (s.kind == Kind::Unspellable)
+        return Refusal{"russian-spelling",
+                       formats::substitute("Ни один ник с этими настройками%1 не пишется по правилам русского "
+                                           "письма, а отмечено «Русское правописание».",
+                                           {s.oneScript ? " в одной азбуке" : ""})};
     if (s.kind == Kind::TooFew)
         return Refusal{"unique",
-                       formats::substitute("С отметкой «Без повторов» нужно %1, а эти настройки дают %2 %3%4.",
+                       formats::substitute("С отметкой «Без повторов» нужно %1, а эти настройки дают %2 %3%4%5.",
                                            {counted(std::to_string(host_->count()), "ник", "ника", "ников"),
                                             s.exact ? "только" : "не больше",
                                             counted(s.most.toString(), "разный ник", "разных ника", "разных ников"),
-                                            s.oneScript ? " в одной азбуке" : ""})};
+                                            s.oneScript ? " в одной азбуке" : "",
+                                            s.spelled ? " по правилам русского письма" : ""})};
     return std::nullopt;
 }
 
@@ -222,7 +229,8 @@ std::string Session::run(std::uint32_t seed)
         : stats.outcome == gen::RunOutcome::AttemptLimit              ? "limit"
                                                                       : "stopped";
     const gen::NickChecks::Rejections& r = host_->checks().rejections();
-    const std::uint64_t byChecks = r.mixedScripts + r.taken + r.repeats + stats.rejectedLength + stats.rejectedExamples;
+    const std::uint64_t byChecks =
+        r.mixedScripts + r.spelling + r.taken + r.repeats + stats.rejectedLength + stats.rejectedExamples;
     std::string messages;
     for (const std::string& m : host_->messages())
         messages += sentence(m) + (m.ends_with('.') ? " " : ". ");
@@ -236,6 +244,7 @@ std::string Session::run(std::uint32_t seed)
         .field("length", stats.rejectedLength)
         .field("examples", stats.rejectedExamples)
         .field("mixed", r.mixedScripts)
+        .field("spelling", r.spelling)
         .field("taken", r.taken)
         .field("repeats", r.repeats)
         .field("text", messages)
@@ -244,6 +253,14 @@ std::string Session::run(std::uint32_t seed)
 
 std::string Session::figures()
 {
+    if (host_->mode() == gen::Mode::Letters && host_->checks().russianSpelling) {
+        // The figures of the pattern, and how many of its nicks keep to
+        // Russian spelling.
+        const bool oneScript = host_->checks().singleScript;
+        const gen::BigCount spelled =
+            gen::spelledNicks(gen::LetterPlan(host_->letterField(), host_->nickShape()), oneScript);
+        return spaceJson(gen::runSpace(*host_, true), host_->count(), spelled.toString());
+    }
     if (host_->mode() != gen::Mode::Like)
         return spaceJson(gen::runSpace(*host_, true), host_->count());
     const gen::LikeRun& like = host_->like();

@@ -32,7 +32,8 @@ public:
                                    bool allowExamples);
     std::optional<Refusal> addRules(const std::string& path);
     std::optional<Refusal> addTaken(const std::string& path);
-    void setChecks(bool unique, bool singleScript, bool capitalize);
+    // The checks on whole nicks, and whether the rules ignore letter case.
+    void setChecks(bool unique, bool singleScript, bool capitalize, bool russianSpelling, bool rulesIgnoreCase);
     void setCount(std::int64_t count) { host_->setCount(count); }
 
     // Makes the nicks (handed to the sink) and tells how the run ended, as
@@ -47,8 +48,6 @@ private:
     BatchSink sink_;
     std::unique_ptr<PageHost> host_;
     gen::LikeExamples examples_;
-    bool unique_ = false;
-    bool singleScript_ = false;
 };
 
 }  // namespace web

@@ -24,6 +24,8 @@ struct ShortfallCase {
     const char* most;  // TooFew
     bool oneScript;
     bool exact;
+    bool spelling = false;
+    bool spelled = false;
 };
 
 void PrintTo(const ShortfallCase& c, std::ostream* os) { *os << c.name; }
@@ -32,6 +34,7 @@ class Shortfall : public testing::TestWithParam<ShortfallCase> {};
 
 constexpr std::uint8_t LatinConsonant = 1;
 constexpr std::uint8_t RussianConsonant = 4;
+constexpr std::uint8_t RussianVowel = 8;
 constexpr std::uint8_t Digit = 16;
 
 TEST_P(Shortfall, RefusesOnlyWhatCannotWork)
@@ -52,8 +55,8 @@ TEST_P(Shortfall, RefusesOnlyWhatCannotWork)
             ++pos;
         }
     }
-    const gen::ChecksShortfall shortfall =
-        gen::checksShortfall(c.unique, c.singleScript, c.count, gen::runSpace(host, false));
+    host.nick_count = c.count;
+    const gen::ChecksShortfall shortfall = gen::checksShortfall(host, {c.unique, c.singleScript, c.spelling});
     EXPECT_EQ(shortfall.kind, c.kind);
     EXPECT_EQ(static_cast<bool>(shortfall), c.kind != Kind::None);
     if (c.kind != Kind::TooFew)
@@ -61,6 +64,7 @@ TEST_P(Shortfall, RefusesOnlyWhatCannotWork)
     EXPECT_EQ(shortfall.most.toString(), c.most);
     EXPECT_EQ(shortfall.oneScript, c.oneScript);
     EXPECT_EQ(shortfall.exact, c.exact);
+    EXPECT_EQ(shortfall.spelled, c.spelled);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -76,7 +80,14 @@ INSTANTIATE_TEST_SUITE_P(
         ShortfallCase{"FewInOneAlphabet", {LatinConsonant | RussianConsonant, Digit}, true, true, 1000,
                       Kind::TooFew, "430", true, true},
         ShortfallCase{"PiecesCountedWhole", {}, true, false, 10, Kind::TooFew, "9", false, true},
-        ShortfallCase{"PiecesEnough", {}, true, false, 9, Kind::None, "", false, true}),
+        ShortfallCase{"PiecesEnough", {}, true, false, 9, Kind::None, "", false, true},
+        // Of the 230 nicks of a Russian consonant and vowel, 204 keep to
+        // Russian spelling.
+        ShortfallCase{"FewThatKeepToSpelling", {RussianConsonant, RussianVowel}, true, false, 205, Kind::TooFew,
+                      "204", false, true, true, true},
+        ShortfallCase{"EnoughThatKeepToSpelling", {RussianConsonant, RussianVowel}, true, false, 204, Kind::None,
+                      "", false, true, true},
+        ShortfallCase{"SpellingLeftOutOfPieces", {}, true, false, 9, Kind::None, "", false, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LikeLengths, FillWhatIsNotGivenFromTheExamples)

@@ -44,12 +44,18 @@ export function showFigures(box, f, singleScript) {
     ['Разных ников', (f.distinctExact ? '' : 'не больше ') + grouped(f.distinct) + (f.log2 !== null ? ` ≈ 2^${f.log2.toFixed(1)}` : '')],
   ];
   if (singleScript && f.oneScript !== undefined) pairs.push(['Из них в одной азбуке', grouped(f.oneScript)]);
+  if (f.spelled !== undefined) {
+    pairs.push([singleScript ? 'Из них в одной азбуке и по правилам русского письма' : 'Из них по правилам русского письма',
+      grouped(f.spelled)]);
+  }
   pairs.push(
     ['Совпадут два ника', `с вероятностью ${f.bitsExact ? '' : 'не меньше '}${number(f.chance, 3)}`],
     [`Повторов среди ${grouped(f.count)}`, (f.repeatsExact ? 'ожидается ' : 'не меньше ') + number(f.repeats, 3)],
   );
   const note = document.createElement('p');
   note.className = 'help';
-  note.textContent = 'Без учёта правил, занятых имён и других проверок.';
+  note.textContent = f.spelled !== undefined
+    ? 'Вероятность и повторы — без учёта правописания; все цифры — без правил, занятых имён и других проверок.'
+    : 'Без учёта правил, занятых имён и других проверок.';
   box.replaceChildren(list(pairs), note);
 }

@@ -23,6 +23,7 @@ const ERROR_OF = {
   taken: 'taken-error',
   unique: 'unique-error',
   'single-script': 'single-script-error',
+  'russian-spelling': 'russian-spelling-error',
   count: 'count-error',
   seed: 'seed-error',
 };
@@ -167,6 +168,8 @@ export class SettingsForm {
       taken: [...this.taken],
       unique: $('unique').checked,
       singleScript: $('single-script').checked,
+      russianSpelling: $('russian-spelling').checked,
+      ignoreCase: $('ignore-case').checked,
       capitalize: $('capitalize').checked,
       count: Number($('count').value),
       seed: $('seed').value.trim(),
@@ -192,6 +195,8 @@ export class SettingsForm {
     this.showFiles();
     $('unique').checked = s.unique;
     $('single-script').checked = s.singleScript;
+    $('russian-spelling').checked = s.russianSpelling;
+    $('ignore-case').checked = s.ignoreCase;
     $('capitalize').checked = s.capitalize;
     $('count').value = s.count;
     $('seed').value = s.seed;

@@ -20,6 +20,8 @@ export function defaults() {
     taken: [],
     unique: false,
     singleScript: false,
+    russianSpelling: false,
+    ignoreCase: false,
     capitalize: false,
     count: 100,
     seed: '',
@@ -73,7 +75,8 @@ export function toFragment(s, seed) {
   }
   const rules = s.rules.filter(isStarter);
   if (rules.length) p.set('r', rules.join(','));
-  for (const [key, on] of [['u', s.unique], ['ss', s.singleScript], ['cap', s.capitalize]]) {
+  for (const [key, on] of [['u', s.unique], ['ss', s.singleScript], ['ru', s.russianSpelling],
+    ['ic', s.ignoreCase], ['cap', s.capitalize]]) {
     if (on) p.set(key, 1);
   }
   p.set('n', s.count);
@@ -101,6 +104,8 @@ export function fromFragment(hash) {
   s.rules = list('r');
   s.unique = p.has('u');
   s.singleScript = p.has('ss');
+  s.russianSpelling = p.has('ru');
+  s.ignoreCase = p.has('ic');
   s.capitalize = p.has('cap');
   s.count = number('n', s.count);
   s.seed = p.get('s') || '';

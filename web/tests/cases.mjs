@@ -18,6 +18,12 @@ function runTable(t) {
       args: ['--field', 'CVCV{_}dd', '--capitalize'] },
     { name: 'pieces with rules', mode: 'pieces', pieces: 'syllables-ru.txt', perNick: 3, starterRules: true, count: 500, seed: 99,
       args: ['--pieces', ex('syllables-ru.txt'), '--per-nick', '3', '--rules', ex('rules-offensive.txt')] },
+    { name: 'rules whatever the case, capitals and Russian spelling', mode: 'pieces', pieces: 'syllables-ru.txt', perNick: 3,
+      starterRules: true, ignoreCase: true, capitalize: true, russianSpelling: true, count: 500, seed: 77,
+      args: ['--pieces', ex('syllables-ru.txt'), '--per-nick', '3', '--rules', ex('rules-offensive.txt'), '--ignore-case',
+        '--capitalize', '--russian-spelling'] },
+    { name: 'Russian spelling in letter mode', mode: 'letters', pattern: 'CVCVCV', russianSpelling: true, count: 300, seed: 21,
+      args: ['--field', 'CVCVCV', '--russian-spelling'] },
     { name: 'separator', mode: 'pieces', pieces: 'syllables-latin.txt', perNick: 2, separator: '-', count: 200, seed: 5,
       args: ['--pieces', ex('syllables-latin.txt'), '--per-nick', '2', '--separator', '-'] },
     { name: 'like', mode: 'like', like: 'names.txt', count: 100, seed: 2024, args: ['--like', ex('names.txt')] },
@@ -92,6 +98,12 @@ export async function runTests(ctx) {
     await configure(page, { mode: 'letters', pattern: 'cC', singleScript: true, count: 5, seed: 1 });
     await run(page);
     assert.match(await text(page, '#single-script-error'), /смешивает латинские и русские/);
+    await configure(page, { mode: 'letters', pattern: 'CV', russianSpelling: true, unique: true, count: 205, seed: 1 });
+    await run(page);
+    assert.match(await text(page, '#unique-error'), /дают только 204 разных ника по правилам русского письма/);
+    await configure(page, { mode: 'letters', pattern: '{ъ}V', russianSpelling: true, count: 5, seed: 1 });
+    await run(page);
+    assert.match(await text(page, '#russian-spelling-error'), /не пишется по правилам русского письма/);
     await configure(page, { mode: 'letters', pattern: 'v', count: 5, seed: 1,
       rulesFiles: [await write('vowels.txt', 'a\ne\ni\no\nu\ny\n')] });
     assert.match(await text(page, '#rules-list'), /vowels\.txt/);
@@ -222,6 +234,9 @@ export async function runTests(ctx) {
     await page.waitForFunction(() => /Разных ников100/.test(document.querySelector('#figures').textContent));
     await setValue(page, '#pattern', 'ddd');
     await page.waitForFunction(() => /Разных ников1\u202f000/.test(document.querySelector('#figures').textContent));
+    await setValue(page, '#pattern', 'CV');
+    await page.click('#russian-spelling');
+    await page.waitForFunction(() => /по правилам русского письма204/.test(document.querySelector('#figures').textContent));
     await page.click('input[name=mode][value=like]');
     await page.waitForFunction(() => /Примеров292/.test(document.querySelector('#figures').textContent));
   });
