@@ -85,6 +85,12 @@ public:
     // The index among a context's pairs of the one for symbol, or -1.
     std::int64_t pairOf(const Context& context, std::uint8_t symbol) const;
     std::size_t bytes() const;
+    // Gives back the room the counting took, kept for a next build.
+    void releaseScratch()
+    {
+        std::vector<std::uint64_t>().swap(keys_);
+        std::vector<std::uint64_t>().swap(sorted_);
+    }
 
     static constexpr std::uint64_t keyOf(std::uint64_t symbols, int length)
     {

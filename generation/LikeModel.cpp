@@ -46,6 +46,7 @@ void LikeModel::build(const LikeExamples& examples, const LikeAlphabet& alphabet
     }
     LikeCounts counts;
     counts.build(alphabet, examples.count(), [&examples](std::size_t i) { return examples[i]; }, model.order_, stop);
+    counts.releaseScratch();
     if (counts.contexts().size() < 2)
         return;
     std::vector<float> probabilities;
