@@ -17,7 +17,10 @@ double discountFrom(std::uint64_t ones, std::uint64_t twos)
 }  // namespace
 
 LikeSmoothing::LikeSmoothing(const LikeCounts& counts, int order, int alphabetSize)
-    : counts_(counts), order_(std::clamp(order, 1, counts.order())), uniform_(1.0 / (alphabetSize + 1))
+    : counts_(counts),
+      order_(std::clamp(order, 1, counts.order())),
+      symbols_(alphabetSize + 1),
+      uniform_(1.0 / symbols_)
 {
     for (const LikeCounts::Context& context : counts.contexts())
         if (context.length == 1 && !context.atStart)
@@ -91,7 +94,10 @@ void LikeSmoothing::pairProbabilities(std::vector<float>& probabilities, std::ve
         const double left = d * root.pairs / root.adjusted;
         for (std::uint32_t k = root.firstPair; k < root.firstPair + root.pairs; ++k)
             probabilities[k] = static_cast<float>((pairs[k].adjusted - d) / root.adjusted + left * uniform_);
-        rest[0] = static_cast<float>(left * uniform_ * std::max(0.0, 1.0 / uniform_ - root.pairs));
+        // Counted in whole symbols: a root that saw every symbol keeps
+        // nothing back, exactly, and no context then backs off to a table
+        // that holds nothing.
+        rest[0] = static_cast<float>(left * uniform_ * std::max(0, symbols_ - static_cast<int>(root.pairs)));
     }
     // Parents come before their children.
     for (std::size_t i = 1; i < contexts.size(); ++i) {

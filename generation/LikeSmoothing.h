@@ -61,6 +61,7 @@ public:
 private:
     const LikeCounts& counts_;
     int order_;
+    int symbols_;  // the alphabet and the end
     double uniform_;
     std::array<bool, 256> middle_{};  // the symbols seen after a symbol
     std::array<double, LikeCounts::MaxOrder + 1> raw_{};       // the discounts at the highest order

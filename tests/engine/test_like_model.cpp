@@ -383,6 +383,29 @@ TEST(LikeCounts, CountEveryContextAsTheExamplesHaveIt)
     }
 }
 
+// 48 letters and the end: 1 / (1 / 49) is not 49 in floating point. The
+// root sees every symbol and so keeps nothing back, and a letter followed
+// by every letter and the end backs off to nothing: its chances still add
+// up to 1, with no way into another context's table.
+TEST(LikeModel, AContextThatSawEverySymbolBacksOffNowhere)
+{
+    std::vector<std::string> lines = {"A"};
+    for (char c = 'A'; c <= 'Z'; ++c)
+        lines.push_back(std::string("A") + c);
+    for (char c = 'a'; c <= 'v'; ++c)
+        lines.push_back(std::string("A") + c);
+    gen::LikeExamples examples;
+    for (const std::string& line : lines)
+        examples.addLine(line);
+    Model model;
+    model.build(examples, 1);
+    double sum = model.probability("A", End);
+    for (const std::string& line : lines)
+        if (line.size() == 2)
+            sum += model.probability("A", line[1]);
+    EXPECT_NEAR(sum, 1, 1e-12);
+}
+
 // Nicks drawn side by side are each the one make draws from its seed, with
 // the FoldedHash of its text, whether it ends first, last or at the limit.
 TEST(LikeModel, SideBySideEachNickIsTheOneMadeFromItsSeed)
