@@ -119,9 +119,8 @@ void LikeCounts::build(const LikeAlphabet& alphabet, std::size_t count,
         context.pairs = static_cast<std::uint16_t>(nexts.size());
         Singletons& ones = singletons_[length];
         for (const std::uint8_t s : nexts) {
-            Pair pair{raw[length][s], context.atStart || length == order_ ? raw[length][s] : continued[length][s], s};
+            Pair pair{raw[length][s], context.atStart() || length == order_ ? raw[length][s] : continued[length][s], s};
             context.raw += pair.raw;
-            context.adjusted += pair.adjusted;
             ones.raw1 += pair.raw == 1;
             ones.raw2 += pair.raw == 2;
             ones.adjusted1 += pair.adjusted == 1;
@@ -139,8 +138,6 @@ void LikeCounts::build(const LikeAlphabet& alphabet, std::size_t count,
         Context context;
         context.key = keyOf(symbols, length);
         context.parent = length == 0 ? 0 : open[length - 1];
-        context.length = static_cast<std::uint8_t>(length);
-        context.atStart = length > 0 && ((symbols >> (64 - 8 * length)) & 0xFF) == 0;
         contexts_.push_back(context);
     };
     // Room for every context and an upper bound of the pairs, so that the
@@ -240,6 +237,15 @@ std::int64_t LikeCounts::pairOf(const Context& context, std::uint8_t symbol) con
     const auto last = first + context.pairs;
     const auto at = std::lower_bound(first, last, symbol, [](const Pair& p, std::uint8_t s) { return p.next < s; });
     return at != last && at->next == symbol ? at - pairs_.begin() : -1;
+}
+
+std::vector<std::uint8_t> LikeCounts::releasePairs()
+{
+    std::vector<std::uint8_t> nexts(pairs_.size());
+    for (std::size_t k = 0; k < pairs_.size(); ++k)
+        nexts[k] = pairs_[k].next;
+    std::vector<Pair>().swap(pairs_);
+    return nexts;
 }
 
 std::size_t LikeCounts::bytes() const

@@ -45,15 +45,21 @@ class LikeCounts {
 public:
     static constexpr int MaxOrder = 6;
 
+    // 24 bytes: what its key and its pairs tell is not stored again.
     struct Context {
         std::uint64_t key = 0;
         std::uint32_t parent = 0;     // the root is its own parent
         std::uint32_t firstPair = 0;  // its continuations, in symbol order
-        std::uint16_t pairs = 0;
-        std::uint8_t length = 0;
-        bool atStart = false;         // its oldest symbol is the start
         std::uint32_t raw = 0;        // the sum of its raw counts
-        std::uint32_t adjusted = 0;   // the sum of its adjusted counts
+        std::uint16_t pairs = 0;
+
+        int length() const { return static_cast<int>(key & 0xFF); }
+        // Its oldest symbol is the start.
+        bool atStart() const
+        {
+            const int l = length();
+            return l > 0 && ((key >> (64 - 8 * l)) & 0xFF) == 0;
+        }
     };
     // A continuation: raw, and adjusted as Kneser-Ney counts below the
     // highest order: the continuation count, or the raw count after a
@@ -82,9 +88,21 @@ public:
     // one look-up once indexed.
     std::int64_t find(std::uint64_t key) const;
     void index();
+    // The sum of a context's adjusted counts.
+    std::uint32_t adjustedOf(const Context& context) const
+    {
+        std::uint32_t sum = 0;
+        for (std::uint32_t k = context.firstPair; k < context.firstPair + context.pairs; ++k)
+            sum += pairs_[k].adjusted;
+        return sum;
+    }
     // The index among a context's pairs of the one for symbol, or -1.
     std::int64_t pairOf(const Context& context, std::uint8_t symbol) const;
     std::size_t bytes() const;
+    // The next symbol of every pair, in the pairs' order; the pairs
+    // themselves are given back, for a model that needs no more of their
+    // counts.
+    std::vector<std::uint8_t> releasePairs();
     // Gives back the room the counting took, kept for a next build.
     void releaseScratch()
     {

@@ -53,22 +53,34 @@ void LikeModel::build(const LikeExamples& examples, const LikeAlphabet& alphabet
     std::vector<float> rest;
     const LikeSmoothing smoothing(counts, model.order_, alphabet.size);
     smoothing.pairProbabilities(probabilities, rest, stop);
-    model.layOut(counts, smoothing, probabilities, rest, stop);
+    // The layout needs the pairs' symbols, not their counts.
+    const std::vector<std::uint8_t> nexts = counts.releasePairs();
+    model.layOut(counts, nexts, smoothing, probabilities, rest, stop);
+    // The keys come once the layout's arrays are gone, so that the two are
+    // never held at once.
+    std::vector<float>().swap(probabilities);
+    std::vector<float>().swap(rest);
+    const std::vector<LikeCounts::Context>& contexts = counts.contexts();
+    model.keys_.reserve(contexts.size());
+    for (std::size_t i = 0; i < contexts.size(); ++i) {
+        model.keys_.push_back(contexts[i].key);
+        model.continuations_ += i == 0 ? 0 : contexts[i].pairs;
+    }
     *this = std::move(model);
 }
 
 // Sizes the tables, puts those of the contexts seen most often first, so
 // that a run keeps few cache lines busy, and fills them in.
-void LikeModel::layOut(const LikeCounts& counts, const LikeSmoothing& smoothing,
-                       const std::vector<float>& probabilities, const std::vector<float>& rest, StopCheck& stop)
+void LikeModel::layOut(const LikeCounts& counts, const std::vector<std::uint8_t>& nexts,
+                       const LikeSmoothing& smoothing, const std::vector<float>& probabilities,
+                       const std::vector<float>& rest, StopCheck& stop)
 {
     const std::vector<LikeCounts::Context>& contexts = counts.contexts();
-    const std::vector<LikeCounts::Pair>& pairs = counts.pairs();
     const std::size_t n = contexts.size();
 
     // Where each character leads: for fixed c, c h is in key order as h is,
     // so one pointer per symbol walks the contexts once.
-    std::vector<std::uint32_t> target(pairs.size());
+    std::vector<std::uint32_t> target(nexts.size());
     std::array<std::size_t, 256> at{};
     for (int s = 1; s < 256; ++s)
         at[s] = static_cast<std::size_t>(
@@ -78,9 +90,9 @@ void LikeModel::layOut(const LikeCounts& counts, const LikeSmoothing& smoothing,
     for (std::size_t i = 0; i < n; ++i) {
         stop.tick();
         const LikeCounts::Context& context = contexts[i];
-        const int length = std::min(context.length + 1, order_);
+        const int length = std::min(context.length() + 1, order_);
         for (std::uint32_t k = context.firstPair; k < context.firstPair + context.pairs; ++k) {
-            const std::uint8_t s = pairs[k].next;
+            const std::uint8_t s = nexts[k];
             if (s == 0)
                 continue;
             const std::uint64_t key = LikeCounts::keyOf(std::uint64_t{s} << 56 | (context.key & ~std::uint64_t{0xFF}) >> 8, length);
@@ -102,9 +114,9 @@ void LikeModel::layOut(const LikeCounts& counts, const LikeSmoothing& smoothing,
         std::size_t entries = parent != 0 && rest[parent] > 0 ? 1u : 0u;
         std::uint32_t k = context.firstPair;
         for (std::uint32_t p = contexts[parent].firstPair; p < contexts[parent].firstPair + contexts[parent].pairs; ++p) {
-            if (k < context.firstPair + context.pairs && pairs[k].next == pairs[p].next)
+            if (k < context.firstPair + context.pairs && nexts[k] == nexts[p])
                 ++k;
-            else if (parent != 0 || smoothing.drawnAfterOne(context, pairs[p].next))
+            else if (parent != 0 || smoothing.drawnAfterOne(context, nexts[p]))
                 ++entries;
         }
         return entries;
@@ -125,7 +137,11 @@ void LikeModel::layOut(const LikeCounts& counts, const LikeSmoothing& smoothing,
     }
     std::vector<Table>& own = own_;
     own.assign(n, Table{});
-    std::vector<Table> backOff(n);
+    // Each context's back-off table, its first column and its columns in
+    // arrays of their own: a table's padding would add 3 bytes a context.
+    std::vector<std::uint32_t> backOffFirst(n);
+    std::vector<std::uint8_t> backOffColumns(n, 1);
+    const auto backOff = [&](std::size_t i) { return Table{backOffFirst[i], backOffColumns[i]}; };
     // The back-off tables, drawn from far less often, come after all own ones.
     std::uint32_t size = 0;
     for (const std::uint32_t i : order) {
@@ -134,7 +150,8 @@ void LikeModel::layOut(const LikeCounts& counts, const LikeSmoothing& smoothing,
     }
     for (const std::uint32_t i : order)
         if (const std::size_t entries = backOffEntries(i)) {
-            backOff[i] = {size, columnsOf(entries)};
+            backOffFirst[i] = size;
+            backOffColumns[i] = columnsOf(entries);
             size += static_cast<std::uint32_t>(entries);
         }
     ended_ = size;
@@ -178,15 +195,15 @@ void LikeModel::layOut(const LikeCounts& counts, const LikeSmoothing& smoothing,
                                          {self.symbol, aliased ? alias.symbol : self.symbol}};
         }
     };
-    const auto leadsTo = [&](std::uint32_t k) { return pairs[k].next == 0 ? ended : own[target[k]]; };
+    const auto leadsTo = [&](std::uint32_t k) { return nexts[k] == 0 ? ended : own[target[k]]; };
     for (std::uint32_t i = 1; i < n; ++i) {
         stop.tick();
         const LikeCounts::Context& context = contexts[i];
         entries.clear();
         for (std::uint32_t k = context.firstPair; k < context.firstPair + context.pairs; ++k)
-            entries.push_back({probabilities[k], pairs[k].next, leadsTo(k)});
+            entries.push_back({probabilities[k], nexts[k], leadsTo(k)});
         if (rest[i] > 0)
-            entries.push_back({rest[i], BackOff, backOff[i]});
+            entries.push_back({rest[i], BackOff, backOff(i)});
         fill(own[i]);
         if (backOffEntries(i) == 0)
             continue;
@@ -194,20 +211,14 @@ void LikeModel::layOut(const LikeCounts& counts, const LikeSmoothing& smoothing,
         const LikeCounts::Context& parent = contexts[context.parent];
         std::uint32_t k = context.firstPair;
         for (std::uint32_t p = parent.firstPair; p < parent.firstPair + parent.pairs; ++p) {
-            if (k < context.firstPair + context.pairs && pairs[k].next == pairs[p].next)
+            if (k < context.firstPair + context.pairs && nexts[k] == nexts[p])
                 ++k;
-            else if (context.parent != 0 || smoothing.drawnAfterOne(context, pairs[p].next))
-                entries.push_back({probabilities[p], pairs[p].next, leadsTo(p)});
+            else if (context.parent != 0 || smoothing.drawnAfterOne(context, nexts[p]))
+                entries.push_back({probabilities[p], nexts[p], leadsTo(p)});
         }
         if (context.parent != 0 && rest[context.parent] > 0)
-            entries.push_back({rest[context.parent], BackOff, backOff[context.parent]});
-        fill(backOff[i]);
-    }
-
-    keys_.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        keys_.push_back(contexts[i].key);
-        continuations_ += i == 0 ? 0 : contexts[i].pairs;
+            entries.push_back({rest[context.parent], BackOff, backOff(context.parent)});
+        fill(backOff(i));
     }
     start_ = own[static_cast<std::size_t>(counts.find(LikeCounts::keyOf(0, 1)))];
 }

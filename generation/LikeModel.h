@@ -119,8 +119,9 @@ private:
                         std::size_t& draws) const;
     std::uint32_t weightOf(Table table, std::uint8_t symbol) const;
     Table next(Table table, std::uint8_t symbol) const;
-    void layOut(const LikeCounts& counts, const LikeSmoothing& smoothing, const std::vector<float>& probabilities,
-                const std::vector<float>& rest, StopCheck& stop);
+    // `nexts`: the symbol of each of the counts' pairs.
+    void layOut(const LikeCounts& counts, const std::vector<std::uint8_t>& nexts, const LikeSmoothing& smoothing,
+                const std::vector<float>& probabilities, const std::vector<float>& rest, StopCheck& stop);
 
     int order_ = 0;
     LikeAlphabet alphabet_;

@@ -23,7 +23,7 @@ LikeSmoothing::LikeSmoothing(const LikeCounts& counts, int order, int alphabetSi
       uniform_(1.0 / symbols_)
 {
     for (const LikeCounts::Context& context : counts.contexts())
-        if (context.length == 1 && !context.atStart)
+        if (context.length() == 1 && !context.atStart())
             for (std::uint32_t k = context.firstPair; k < context.firstPair + context.pairs; ++k)
                 middle_[counts.pairs()[k].next] = true;
     for (int l = 0; l <= counts.order(); ++l) {
@@ -50,11 +50,11 @@ void LikeSmoothing::probabilities(std::uint64_t symbols, int length, std::uint8_
     double mixed = uniform_;
     // `at`: the pair of the context and `next`, or -1.
     const auto mix = [&](const LikeCounts::Context& context, std::int64_t at, bool highest, double below) {
-        const std::uint32_t total = highest ? context.raw : context.adjusted;
+        const std::uint32_t total = highest ? context.raw : counts_.adjustedOf(context);
         if (total == 0)
             return below;
         const double n = at < 0 ? 0 : highest ? pairs[at].raw : pairs[at].adjusted;
-        const double d = discount(context.length, highest);
+        const double d = discount(context.length(), highest);
         return (std::max(n - d, 0.0) + d * context.pairs * below) / total;
     };
     mixed = mix(contexts[0], counts_.pairOf(contexts[0], next), false, mixed);
@@ -91,9 +91,10 @@ void LikeSmoothing::pairProbabilities(std::vector<float>& probabilities, std::ve
     const LikeCounts::Context& root = contexts[0];
     {
         const double d = adjusted_[0];
-        const double left = d * root.pairs / root.adjusted;
+        const double adjusted = counts_.adjustedOf(root);
+        const double left = d * root.pairs / adjusted;
         for (std::uint32_t k = root.firstPair; k < root.firstPair + root.pairs; ++k)
-            probabilities[k] = static_cast<float>((pairs[k].adjusted - d) / root.adjusted + left * uniform_);
+            probabilities[k] = static_cast<float>((pairs[k].adjusted - d) / adjusted + left * uniform_);
         // Counted in whole symbols: a root that saw every symbol keeps
         // nothing back, exactly, and no context then backs off to a table
         // that holds nothing.
@@ -104,23 +105,23 @@ void LikeSmoothing::pairProbabilities(std::vector<float>& probabilities, std::ve
         stop.tick();
         const LikeCounts::Context& context = contexts[i];
         const LikeCounts::Context& parent = contexts[context.parent];
-        const bool highest = context.length == order_;
-        const double total = highest ? context.raw : context.adjusted;
-        const double d = discount(context.length, highest);
+        const bool highest = context.length() == order_;
+        const double total = highest ? context.raw : counts_.adjustedOf(context);
+        const double d = discount(context.length(), highest);
         const double left = d * context.pairs / total;
         double unseen = rest[context.parent];
         double seen = 0;
         std::uint32_t p = parent.firstPair;
         for (std::uint32_t k = context.firstPair; k < context.firstPair + context.pairs; ++k, ++p) {
             for (; pairs[p].next != pairs[k].next; ++p)
-                unseen += context.length > 1 || middle_[pairs[p].next] ? probabilities[p] : 0;
+                unseen += context.length() > 1 || middle_[pairs[p].next] ? probabilities[p] : 0;
             const double n = highest ? pairs[k].raw : pairs[k].adjusted;
             probabilities[k] = static_cast<float>((n - d) / total + left * probabilities[p]);
             seen += probabilities[k];
         }
         for (; p < parent.firstPair + parent.pairs; ++p)
-            unseen += context.length > 1 || middle_[pairs[p].next] ? probabilities[p] : 0;
-        if (context.length > 1) {
+            unseen += context.length() > 1 || middle_[pairs[p].next] ? probabilities[p] : 0;
+        if (context.length() > 1) {
             rest[i] = static_cast<float>(left * unseen);
             continue;
         }
@@ -137,7 +138,7 @@ void LikeSmoothing::pairProbabilities(std::vector<float>& probabilities, std::ve
             for (; pairs[q].next != pairs[k].next; ++q) {}
             held += probabilities[q];
         }
-        const bool first = context.atStart || !middle_[context.key >> 56];
+        const bool first = context.atStart() || !middle_[context.key >> 56];
         const double leak = first || unseen <= 0 ? 0 : once / (context.raw + 2.0) * unseen / (unseen + held) * seen;
         for (std::uint32_t k = context.firstPair; k < context.firstPair + context.pairs; ++k)
             probabilities[k] = static_cast<float>(probabilities[k] / (seen + leak));
@@ -147,7 +148,7 @@ void LikeSmoothing::pairProbabilities(std::vector<float>& probabilities, std::ve
 
 bool LikeSmoothing::drawnAfterOne(const LikeCounts::Context& context, std::uint8_t symbol) const
 {
-    return !context.atStart && middle_[symbol];
+    return !context.atStart() && middle_[symbol];
 }
 
 }  // namespace gen

@@ -376,7 +376,7 @@ TEST(LikeCounts, CountEveryContextAsTheExamplesHaveIt)
         for (const gen::LikeCounts::Context& context : counts.contexts()) {
             double sum = 0;
             for (int next = 0; next <= alphabet.size; ++next)
-                sum += smoothing.probability(context.key & ~std::uint64_t{0xFF}, context.length,
+                sum += smoothing.probability(context.key & ~std::uint64_t{0xFF}, context.length(),
                                              static_cast<std::uint8_t>(next));
             ASSERT_NEAR(sum, 1, 1e-9) << "order " << order;
         }
