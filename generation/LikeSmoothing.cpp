@@ -20,7 +20,8 @@ LikeSmoothing::LikeSmoothing(const LikeCounts& counts, int order, int alphabetSi
     : counts_(counts),
       order_(std::clamp(order, 1, counts.order())),
       symbols_(alphabetSize + 1),
-      uniform_(1.0 / symbols_)
+      uniform_(1.0 / symbols_),
+      rootAdjusted_(counts.contexts().empty() ? 0 : counts.adjustedOf(counts.contexts()[0]))
 {
     for (const LikeCounts::Context& context : counts.contexts())
         if (context.length() == 1 && !context.atStart())
@@ -48,16 +49,17 @@ void LikeSmoothing::probabilities(std::uint64_t symbols, int length, std::uint8_
         return;
     // mixed: the probability with adjusted counts up to the length reached.
     double mixed = uniform_;
-    // `at`: the pair of the context and `next`, or -1.
-    const auto mix = [&](const LikeCounts::Context& context, std::int64_t at, bool highest, double below) {
-        const std::uint32_t total = highest ? context.raw : counts_.adjustedOf(context);
+    // `at`: the pair of the context and `next`, or -1; `total`: the sum of
+    // its counts, raw or adjusted.
+    const auto mix = [&](const LikeCounts::Context& context, std::int64_t at, bool highest, std::uint32_t total,
+                         double below) {
         if (total == 0)
             return below;
         const double n = at < 0 ? 0 : highest ? pairs[at].raw : pairs[at].adjusted;
         const double d = discount(context.length(), highest);
         return (std::max(n - d, 0.0) + d * context.pairs * below) / total;
     };
-    mixed = mix(contexts[0], counts_.pairOf(contexts[0], next), false, mixed);
+    mixed = mix(contexts[0], counts_.pairOf(contexts[0], next), false, rootAdjusted_, mixed);
     int reached = 0;
     for (int l = 1; l <= std::min(length, counts_.order()); ++l) {
         const std::int64_t found = counts_.find(LikeCounts::keyOf(symbols, l));
@@ -65,8 +67,8 @@ void LikeSmoothing::probabilities(std::uint64_t symbols, int length, std::uint8_
             break;
         const LikeCounts::Context& context = contexts[found];
         const std::int64_t at = counts_.pairOf(context, next);
-        byOrder[l] = mix(context, at, true, mixed);
-        mixed = mix(context, at, false, mixed);
+        byOrder[l] = mix(context, at, true, context.raw, mixed);
+        mixed = mix(context, at, false, counts_.adjustedOf(context), mixed);
         reached = l;
     }
     for (int l = reached + 1; l <= LikeCounts::MaxOrder; ++l)

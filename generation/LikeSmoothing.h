@@ -63,6 +63,7 @@ private:
     int order_;
     int symbols_;  // the alphabet and the end
     double uniform_;
+    std::uint32_t rootAdjusted_;  // the sum of the empty context's adjusted counts
     std::array<bool, 256> middle_{};  // the symbols seen after a symbol
     std::array<double, LikeCounts::MaxOrder + 1> raw_{};       // the discounts at the highest order
     std::array<double, LikeCounts::MaxOrder + 1> adjusted_{};  // and below it
