@@ -2,8 +2,8 @@
 # Nicks in the style of examples against letter nicks, in one run: a Release
 # build of klichkoplet-cli writes 1,000,000 nicks with --raw to /dev/null,
 # once at the defaults from 10,000 example names and once for --field cvcvcvcv,
-# best of three each, and prints the processor time per nick of each and
-# their ratio, for the whole runs and beyond a run of one nick.
+# in rounds, and prints the processor time of each run and the median
+# ratios, for the whole runs and beyond a run of one nick.
 # The example names are made by the tool itself from the starter file.
 # Usage: bench/like_speed.sh [count]
 source "$(dirname "$0")/../scripts/deps.sh"
@@ -20,34 +20,34 @@ examples="$work/examples.txt"
 head -n 10000 "$work/distinct.txt" >"$examples"
 [[ $(wc -l <"$examples") -eq 10000 ]] || { echo "fewer than 10000 distinct example names" >&2; exit 1; }
 
-# Nanoseconds of processor time (user and system) of the best of three
-# runs of N nicks: on a busy machine the wall clock measures the neighbours
-# too.
-best() {
-    local n="$1" best= ns
+# Nanoseconds of processor time (user and system) of one run of N nicks: on
+# a busy machine the wall clock measures the neighbours too.
+cpu() {
+    local n="$1"
     shift
-    for _ in 1 2 3; do
-        ns=$( { TIMEFORMAT='%3U %3S'; time "$cli" --seed 1 --count "$n" --raw "$@" >/dev/null; } 2>&1 \
-            | awk '{ printf "%d", ($1 + $2) * 1e9 }')
-        if [[ -z "$best" || "$ns" -lt "$best" ]]; then best=$ns; fi
-    done
-    echo "$best"
+    { TIMEFORMAT='%3U %3S'; time "$cli" --seed 1 --count "$n" --raw "$@" >/dev/null; } 2>&1 \
+        | awk '{ printf "%d", ($1 + $2) * 1e9 }'
 }
 
-# The whole runs, and the same with one nick: what is left after the start
-# (and, for --like, reading the examples, choosing the order and building
-# the model) is the cost of the nicks themselves.
-letters=$(best "$count" --field cvcvcvcv)
-like=$(best "$count" --like "$examples")
-letters1=$(best 1 --field cvcvcvcv)
-like1=$(best 1 --like "$examples")
-printf '%-34s %12s %14s %18s\n' "run" "CPU seconds" "ns per nick" "one-nick run, s"
-for row in "--field cvcvcvcv|$letters|$letters1" "--like (10000 names, defaults)|$like|$like1"; do
-    IFS='|' read -r name ns ns1 <<<"$row"
-    printf '%-34s %12s %14s %18s\n' "$name" "$(awk -v ns="$ns" 'BEGIN { printf "%.3f", ns / 1e9 }')" \
-        "$(awk -v ns="$ns" -v n="$count" 'BEGIN { printf "%.1f", ns / n }')" \
-        "$(awk -v ns="$ns1" 'BEGIN { printf "%.3f", ns / 1e9 }')"
+# Rounds of the four runs one after another, so that a neighbour's burst
+# falls on both sides of a ratio; the median round of each ratio is shown,
+# with the lowest and highest. The runs of one nick take out the start (and,
+# for --like, reading the examples, choosing the order and building the
+# model): what is left is the cost of the nicks themselves.
+rounds="${ROUNDS:-7}"
+printf '%-6s %12s %12s %12s %12s %8s %8s\n' round "cvcv, ns" "like, ns" "cvcv 1, ns" "like 1, ns" whole beyond
+for ((r = 1; r <= rounds; r++)); do
+    letters=$(cpu "$count" --field cvcvcvcv)
+    like=$(cpu "$count" --like "$examples")
+    letters1=$(cpu 1 --field cvcvcvcv)
+    like1=$(cpu 1 --like "$examples")
+    printf '%-6s %12s %12s %12s %12s %8s %8s\n' "$r" "$letters" "$like" "$letters1" "$like1" \
+        "$(awk -v a="$like" -v b="$letters" 'BEGIN { printf "%.2f", a / b }')" \
+        "$(awk -v a="$like" -v a1="$like1" -v b="$letters" -v b1="$letters1" \
+            'BEGIN { printf "%.2f", (a - a1) / (b - b1) }')"
+done | tee "$work/rounds.txt"
+for column in 6 7; do
+    name=$([[ $column == 6 ]] && echo "whole runs" || echo "per nick beyond the one-nick run")
+    awk -v c="$column" 'NR > 1 { print $c }' "$work/rounds.txt" | sort -n | awk -v name="$name" \
+        '{ v[NR] = $1 } END { printf "ratio --like / --field, %s: median %.2f (lowest %.2f, highest %.2f)\n", name, v[int((NR + 1) / 2)], v[1], v[NR] }'
 done
-awk -v a="$like" -v b="$letters" 'BEGIN { printf "ratio --like / --field, whole runs: %.2f\n", a / b }'
-awk -v a="$like" -v a1="$like1" -v b="$letters" -v b1="$letters1" \
-    'BEGIN { printf "ratio --like / --field, per nick beyond the one-nick run: %.2f\n", (a - a1) / (b - b1) }'
