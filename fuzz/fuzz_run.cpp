@@ -1,5 +1,6 @@
 // Drives a whole run of the command-line tool from fuzzed bytes: its options
-// and pattern, a rule file and a pieces file. The input is three parts split
+// and pattern, a rule file and a pieces file (which may also serve as the
+// examples of --like). The input is three parts split
 // at NUL bytes: the arguments (one per line; "@R" and "@P" stand for the two
 // files' paths), the rule file's bytes and the pieces file's bytes. A run
 // makes at most a few nicks, into memory, and what must hold is checked.
@@ -24,6 +25,8 @@
 #include "generation/Alphabets.h"
 #include "generation/AppError.h"
 #include "generation/Case.h"
+#include "generation/LikeLengths.h"
+#include "generation/LikeRun.h"
 #include "generation/Random.h"
 #include "generation/Run.h"
 #include "generation/TextFile.h"
@@ -151,10 +154,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
 
     const cli::Options& options = parsed.options;
-    // Nicks in the style of examples come from a model the tool builds from
-    // its file; this target leaves that mode to the tool's own tests.
-    if (options.mode == gen::Mode::Like)
-        return 0;
     MemoryOutput output;
     cli::CliHost host(output);
     host.setMode(options.mode);
@@ -179,7 +178,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                         ruleLines.push_back(options.rulesIgnoreCase ? gen::foldCase(line) : std::move(line));
     }
     std::vector<std::string> pieceLines;
+    // In the style of examples: the model built as the tool builds it, from
+    // the two files only, and the bytes its nicks may hold.
+    gen::LikeRun like;
+    std::bitset<256> exampleBytes;
     try {
+        if (options.mode == gen::Mode::Like) {
+            gen::LikeExamples examples;
+            for (const std::string& path : options.like.paths) {
+                if (path != piecePath && path != rulePath)
+                    return 0;
+                examples.addFile(path);
+            }
+            if (examples.count() < 2)
+                return 0;
+            like.build(examples, options.like.order);
+            const gen::LengthRange lengths =
+                gen::likeLengths(examples, options.checks.minLength, options.checks.maxLength);
+            like.minLength = lengths.min;
+            like.maxLength = lengths.max;
+            like.allowExamples = options.like.allowExamples;
+            like.shapeLengths();
+            host.setLikeRun(&like);
+            for (std::size_t i = 0; i < examples.count(); ++i)
+                for (const char c : examples[i])
+                    exampleBytes.set(static_cast<unsigned char>(c));
+        }
         if (options.mode == gen::Mode::Pieces) {
             if (options.piecesPath != piecePath)
                 return 0;
@@ -203,10 +227,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     for (const std::string& nick : output.nicks) {
         check(!naive::containsAny(options.rulesIgnoreCase ? gen::foldCase(nick) : nick, ruleLines));
-        if (options.mode == gen::Mode::Letters)
+        if (options.mode == gen::Mode::Letters) {
             check(fitsPattern(nick, options.pattern));
-        else
+        } else if (options.mode == gen::Mode::Like) {
+            check(static_cast<int>(nick.size()) >= like.minLength && static_cast<int>(nick.size()) <= like.maxLength);
+            check(like.allowExamples || !like.examples.contains(nick));
+            for (const char c : nick)
+                check(exampleBytes.test(static_cast<unsigned char>(c)));
+        } else {
             check(madeOfLines(nick, pieceLines, options.perNick));
+        }
     }
     return 0;
 }
