@@ -20,6 +20,7 @@
 
 #include "bench/BenchSetup.h"
 #include "generation/LetterField.h"
+#include "bench/LikeExamplesMade.h"
 #include "generation/LikeRun.h"
 #include "generation/Random.h"
 #include "generation/Run.h"
@@ -30,43 +31,12 @@ namespace {
 
 constexpr std::int64_t NickCount = 1000000;
 
-// n examples in the style of the starter names, or of random Russian
-// letters, 4 to 11 of them. A list of names holds each name once; so do the
-// names here when there are few enough for that.
-gen::LikeExamples makeExamples(std::size_t n, bool names)
-{
-    gen::LikeExamples examples;
-    gen::Lcg random(2024);
-    std::string word;
-    if (!names) {
-        for (std::size_t i = 0; i < n; ++i) {
-            word.clear();
-            for (std::uint32_t k = 4 + random.draw(8); k > 0; --k)
-                word.push_back(static_cast<char>(0xE0 + random.draw(32)));
-            examples.addLine(word);
-        }
-        return examples;
-    }
-    gen::LikeExamples starter;
-    starter.addFile(KLICHKOPLET_EXAMPLES_DIR "/names.txt");
-    gen::LikeRun like;
-    like.build(starter, 2);
-    std::set<std::string> seen;
-    while (examples.count() < n) {
-        word.clear();
-        like.model.make(random, word, gen::LikeExamples::MaxLength);
-        if (n > 100000 || seen.insert(word).second)
-            examples.addLine(word);
-    }
-    return examples;
-}
-
 const gen::LikeExamples& examples(std::size_t n, bool names)
 {
     static std::map<std::pair<std::size_t, bool>, gen::LikeExamples> made;
     auto it = made.find({n, names});
     if (it == made.end())
-        it = made.emplace(std::pair{n, names}, makeExamples(n, names)).first;
+        it = made.emplace(std::pair{n, names}, bench::makeExamples(n, names)).first;
     return it->second;
 }
 

@@ -21,6 +21,7 @@
 
 #include <sys/resource.h>
 
+#include "bench/LikeExamplesMade.h"
 #include "generation/LikeRun.h"
 #include "generation/Random.h"
 
@@ -40,38 +41,12 @@ double nowMs()
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
-gen::LikeExamples makeExamples(std::size_t n, bool names)
-{
-    gen::LikeExamples examples;
-    gen::Lcg random(2024);
-    std::string word;
-    if (!names) {
-        for (std::size_t i = 0; i < n; ++i) {
-            word.clear();
-            for (std::uint32_t k = 4 + random.draw(8); k > 0; --k)
-                word.push_back(static_cast<char>(0xE0 + random.draw(32)));
-            examples.addLine(word);
-        }
-        return examples;
-    }
-    gen::LikeExamples starter;
-    starter.addFile(KLICHKOPLET_EXAMPLES_DIR "/names.txt");
-    gen::LikeRun like;
-    like.build(starter, 2);
-    while (examples.count() < n) {
-        word.clear();
-        like.model.make(random, word, gen::LikeExamples::MaxLength);
-        examples.addLine(word);
-    }
-    return examples;
-}
-
 }  // namespace
 
 int main(int argc, char* argv[])
 {
     if (argc == 5 && std::strcmp(argv[1], "write") == 0) {
-        const gen::LikeExamples examples = makeExamples(std::strtoul(argv[3], nullptr, 10), std::strcmp(argv[2], "names") == 0);
+        const gen::LikeExamples examples = bench::makeExamples(std::strtoul(argv[3], nullptr, 10), std::strcmp(argv[2], "names") == 0);
         std::ofstream out(argv[4], std::ios::binary);
         for (std::size_t i = 0; i < examples.count(); ++i)
             out << examples[i] << "\r\n";
@@ -84,7 +59,7 @@ int main(int argc, char* argv[])
     const bool names = std::strcmp(argv[1], "names") == 0;
     const std::size_t count = std::strtoul(argv[2], nullptr, 10);
     const int order = std::atoi(argv[3]);
-    const gen::LikeExamples examples = makeExamples(count, names);
+    const gen::LikeExamples examples = bench::makeExamples(count, names);
 
     const double before = peakBytes();
     const double started = nowMs();

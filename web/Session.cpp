@@ -55,7 +55,8 @@ Refusal unreadable(std::string control, const gen::AppError& e)
     return {std::move(control), "Не удалось прочитать файл: " + gen::withFullStop(e.what())};
 }
 
-std::string spaceJson(const gen::NickSpace& space, std::int64_t count, const std::string& spelled = {})
+// `spelled`: how many nicks keep to Russian spelling, or "" when not counted.
+std::string spaceJson(const gen::NickSpace& space, std::int64_t count, const std::string& spelled)
 {
     JsonObject json;
     if (!spelled.empty())
@@ -253,16 +254,16 @@ std::string Session::run(std::uint32_t seed)
 
 std::string Session::figures()
 {
-    if (host_->mode() == gen::Mode::Letters && host_->checks().russianSpelling) {
-        // The figures of the pattern, and how many of its nicks keep to
-        // Russian spelling.
-        const bool oneScript = host_->checks().singleScript;
-        const gen::BigCount spelled =
-            gen::spelledNicks(gen::LetterPlan(host_->letterField(), host_->nickShape()), oneScript);
-        return spaceJson(gen::runSpace(*host_, true), host_->count(), spelled.toString());
+    if (host_->mode() != gen::Mode::Like) {
+        // In letter mode with Russian spelling, also how many of the nicks
+        // keep to it.
+        std::string spelled;
+        if (host_->mode() == gen::Mode::Letters && host_->checks().russianSpelling)
+            spelled = gen::spelledNicks(gen::LetterPlan(host_->letterField(), host_->nickShape()),
+                                        host_->checks().singleScript)
+                          .toString();
+        return spaceJson(gen::runSpace(*host_, true), host_->count(), spelled);
     }
-    if (host_->mode() != gen::Mode::Like)
-        return spaceJson(gen::runSpace(*host_, true), host_->count());
     const gen::LikeRun& like = host_->like();
     const gen::LikeEstimate e = gen::estimateNicks(like, LikeSample, LikeSeed);
     return JsonObject()
