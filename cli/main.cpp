@@ -1,3 +1,5 @@
+#include <malloc.h>
+
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -12,6 +14,12 @@
 
 int main(int argc, char* argv[])
 {
+    // Preparing a run in the style of examples builds and drops tables of a
+    // few megabytes one after another, and a page the system hands out
+    // afresh costs more than the work done on it: freed memory is kept for
+    // the next table instead of being given back at once.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
     cli::catchInterrupts();
     cli::chooseLanguage();
     const std::vector<std::string> arguments(argv, argv + argc);

@@ -71,7 +71,8 @@ void LikeAlphabet::learn(const LikeExamples& examples)
 }
 
 void LikeCounts::build(const LikeAlphabet& alphabet, std::size_t count,
-                       const std::function<std::string_view(std::size_t)>& examples, int order, StopCheck stop)
+                       const std::function<std::string_view(std::size_t)>& examples, int order, StopCheck stop,
+                       int folds)
 {
     // The arrays keep their room from an earlier build: fresh memory costs
     // more to touch than the counting itself when one object counts
@@ -82,6 +83,10 @@ void LikeCounts::build(const LikeAlphabet& alphabet, std::size_t count,
     index_.clear();
     indexShift_ = 64;
     order_ = std::clamp(order, 1, MaxOrder);
+    folds_ = std::clamp(folds, 0, MaxFolds);
+    foldRaw_.clear();
+    foldLost_.clear();
+    largeFoldRaw_.clear();
     std::vector<std::uint64_t>& keys = keys_;
     keys.clear();
     std::size_t positions = 0;
@@ -89,15 +94,17 @@ void LikeCounts::build(const LikeAlphabet& alphabet, std::size_t count,
         positions += examples(i).size() + 1;
     keys.reserve(positions);
     const std::uint64_t mask = symbolMask(order_);
+    // The lowest byte, left out of the sorting, holds the example's fold.
     for (std::size_t i = 0; i < count; ++i) {
         stop.tick();
+        const std::uint64_t fold = folds_ == 0 ? 0 : i % static_cast<std::size_t>(folds_);
         std::uint64_t symbols = 0;  // the start alone
         for (const char c : examples(i)) {
             const std::uint8_t s = alphabet.symbolOf[static_cast<unsigned char>(c)];
-            keys.push_back(symbols | std::uint64_t{s} << NextShift);
+            keys.push_back(symbols | std::uint64_t{s} << NextShift | fold);
             symbols = pushed(symbols, s) & mask;
         }
-        keys.push_back(symbols);
+        keys.push_back(symbols | fold);
     }
     radixSort(keys, sorted_, stop);
 
@@ -110,6 +117,12 @@ void LikeCounts::build(const LikeAlphabet& alphabet, std::size_t count,
     std::array<std::array<std::uint32_t, 256>, MaxOrder + 1> continued{};
     std::array<std::vector<std::uint8_t>, MaxOrder + 1> seen;
     std::array<std::uint32_t, MaxOrder + 1> open{};
+    // By fold: the raw counts, and the children whose count is all the fold's.
+    std::vector<std::uint32_t> rawByFold(static_cast<std::size_t>((MaxOrder + 1) * 256 * folds_));
+    std::vector<std::uint32_t> lostByFold(rawByFold.size());
+    const auto byFoldAt = [&](int length, std::uint8_t s, int f) {
+        return static_cast<std::size_t>(((length * 256) + s) * folds_ + f);
+    };
     int depth = 0;
     const auto complete = [&](int length) {
         Context& context = contexts_[open[length]];
@@ -126,6 +139,18 @@ void LikeCounts::build(const LikeAlphabet& alphabet, std::size_t count,
             ones.adjusted1 += pair.adjusted == 1;
             ones.adjusted2 += pair.adjusted == 2;
             pairs_.push_back(pair);
+            for (int f = 0; f < folds_; ++f) {
+                std::uint32_t& fromFold = rawByFold[byFoldAt(length, s, f)];
+                std::uint32_t& lost = lostByFold[byFoldAt(length, s, f)];
+                if (fromFold >= LargeFoldRaw)
+                    largeFoldRaw_.emplace_back(foldRaw_.size(), fromFold);
+                foldRaw_.push_back(static_cast<std::uint16_t>(std::min<std::uint32_t>(fromFold, LargeFoldRaw)));
+                foldLost_.push_back(static_cast<std::uint8_t>(lost));
+                if (length > 0 && fromFold == pair.raw)
+                    ++lostByFold[byFoldAt(length - 1, s, f)];
+                fromFold = 0;
+                lost = 0;
+            }
             if (length > 0 && continued[length - 1][s]++ == 0 && raw[length - 1][s] == 0)
                 seen[length - 1].push_back(s);
             raw[length][s] = 0;
@@ -148,7 +173,7 @@ void LikeCounts::build(const LikeAlphabet& alphabet, std::size_t count,
         std::uint64_t last = 0;
         int lastLength = 0;
         for (std::size_t i = 0; i < keys.size(); ++i) {
-            if (i > 0 && keys[i] == keys[i - 1])
+            if (i > 0 && keys[i] >> 8 == keys[i - 1] >> 8)
                 continue;
             const std::uint64_t symbols = keys[i] & symbolMask(MaxOrder);
             const int length = contextLength(symbols, order_);
@@ -164,16 +189,21 @@ void LikeCounts::build(const LikeAlphabet& alphabet, std::size_t count,
             contexts_.reserve(contexts + contexts / 8);
         if (pairs > pairs_.capacity())
             pairs_.reserve(pairs + pairs / 8);
+        foldRaw_.reserve(pairs * static_cast<std::size_t>(folds_));
+        foldLost_.reserve(pairs * static_cast<std::size_t>(folds_));
     }
     if (!keys.empty())
         openContext(0, 0);
     std::uint64_t previous = 0;
     for (std::size_t i = 0; i < keys.size();) {
         stop.tick();
-        const std::uint64_t key = keys[i];
+        const std::uint64_t key = keys[i] & ~std::uint64_t{0xFF};
         std::uint32_t n = 0;
-        for (; i < keys.size() && keys[i] == key; ++i)
+        std::array<std::uint32_t, MaxFolds> byFold{};
+        for (; i < keys.size() && (keys[i] & ~std::uint64_t{0xFF}) == key; ++i) {
             ++n;
+            ++byFold[keys[i] & 0xFF];
+        }
         const std::uint64_t symbols = key & symbolMask(MaxOrder);
         const auto next = static_cast<std::uint8_t>(key >> NextShift);
         const int length = contextLength(symbols, order_);
@@ -187,6 +217,8 @@ void LikeCounts::build(const LikeAlphabet& alphabet, std::size_t count,
             if (raw[l][next] == 0 && continued[l][next] == 0)
                 seen[l].push_back(next);
             raw[l][next] += n;
+            for (int f = 0; f < folds_; ++f)
+                rawByFold[byFoldAt(l, next, f)] += byFold[f];
         }
     }
     while (depth > 0)
@@ -237,6 +269,31 @@ std::int64_t LikeCounts::pairOf(const Context& context, std::uint8_t symbol) con
     const auto last = first + context.pairs;
     const auto at = std::lower_bound(first, last, symbol, [](const Pair& p, std::uint8_t s) { return p.next < s; });
     return at != last && at->next == symbol ? at - pairs_.begin() : -1;
+}
+
+void LikeCounts::visitPositions(const PositionVisit& visit, StopCheck stop) const
+{
+    constexpr std::uint64_t Fold = 0xFF;
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < keys_.size();) {
+        stop.tick();
+        const std::uint64_t key = keys_[i] & ~Fold;
+        std::array<std::uint32_t, MaxFolds> byFold{};
+        for (; i < keys_.size() && (keys_[i] & ~Fold) == key; ++i)
+            ++byFold[keys_[i] & Fold];
+        // The positions come in the order of their contexts' keys.
+        const std::uint64_t symbols = key & symbolMask(MaxOrder);
+        const std::uint64_t context = keyOf(symbols, contextLength(symbols, order_));
+        while (contexts_[at].key < context)
+            ++at;
+        visit(static_cast<std::uint32_t>(at), static_cast<std::uint8_t>(key >> NextShift), byFold);
+    }
+}
+
+std::uint32_t LikeCounts::largeFoldRaw(std::size_t at) const
+{
+    return std::lower_bound(largeFoldRaw_.begin(), largeFoldRaw_.end(), std::pair<std::size_t, std::uint32_t>(at, 0))
+        ->second;
 }
 
 std::vector<std::uint8_t> LikeCounts::releasePairs()

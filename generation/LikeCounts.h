@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "generation/StopCheck.h"
@@ -77,8 +78,14 @@ public:
 
     // Counts the examples examples(0) to examples(count - 1), each already
     // known to use only the alphabet's bytes. Asks `stop` every so often.
+    //
+    // With `folds`, example i is in fold i % folds, and what each fold adds
+    // to every pair is kept too, so that the counts of the examples of all
+    // folds but one can be read without counting them again (FoldView).
+    static constexpr int MaxFolds = 8;
     void build(const LikeAlphabet& alphabet, std::size_t count,
-               const std::function<std::string_view(std::size_t)>& examples, int order, StopCheck stop = {});
+               const std::function<std::string_view(std::size_t)>& examples, int order, StopCheck stop = {},
+               int folds = 0);
 
     int order() const { return order_; }
     const std::vector<Context>& contexts() const { return contexts_; }
@@ -98,6 +105,26 @@ public:
     }
     // The index among a context's pairs of the one for symbol, or -1.
     std::int64_t pairOf(const Context& context, std::uint8_t symbol) const;
+    int folds() const { return folds_; }
+    // For every context that was the longest of some positions, and every
+    // symbol that followed it there, in the order of the contexts: the
+    // context, the symbol and how many such positions each fold has. Only
+    // until releaseScratch.
+    using PositionVisit = std::function<void(std::uint32_t context, std::uint8_t next,
+                                             const std::array<std::uint32_t, MaxFolds>& byFold)>;
+    void visitPositions(const PositionVisit& visit, StopCheck stop = {}) const;
+    // A pair's raw count from one fold's examples, and how much less its
+    // adjusted count is without them: the one-symbol-longer contexts whose
+    // count of the pair all comes from that fold.
+    std::uint32_t foldRaw(std::size_t pair, int fold) const
+    {
+        const std::size_t at = pair * static_cast<std::size_t>(folds_) + static_cast<std::size_t>(fold);
+        return foldRaw_[at] != LargeFoldRaw ? foldRaw_[at] : largeFoldRaw(at);
+    }
+    std::uint32_t foldLost(std::size_t pair, int fold) const
+    {
+        return foldLost_[pair * static_cast<std::size_t>(folds_) + static_cast<std::size_t>(fold)];
+    }
     std::size_t bytes() const;
     // The next symbol of every pair, in the pairs' order; the pairs
     // themselves are given back, for a model that needs no more of their
@@ -108,6 +135,8 @@ public:
     {
         std::vector<std::uint64_t>().swap(keys_);
         std::vector<std::uint64_t>().swap(sorted_);
+        std::vector<std::uint16_t>().swap(foldRaw_);
+        std::vector<std::uint8_t>().swap(foldLost_);
     }
 
     static constexpr std::uint64_t keyOf(std::uint64_t symbols, int length)
@@ -130,6 +159,14 @@ private:
     std::vector<Context> contexts_;
     std::vector<Pair> pairs_;
     std::array<Singletons, MaxOrder + 1> singletons_{};
+    // folds_ per pair, in two bytes and one: the few larger raw counts are
+    // kept apart, and a pair has fewer longer contexts than symbols.
+    static constexpr std::uint16_t LargeFoldRaw = 0xFFFF;
+    std::uint32_t largeFoldRaw(std::size_t at) const;
+    int folds_ = 0;
+    std::vector<std::uint16_t> foldRaw_;
+    std::vector<std::uint8_t> foldLost_;
+    std::vector<std::pair<std::size_t, std::uint32_t>> largeFoldRaw_;  // in the order of the pairs
     // Open addressing over the contexts but the empty one: an index, or 0
     // for a free slot.
     std::vector<std::uint32_t> index_;

@@ -1,6 +1,9 @@
 #include "generation/LikeModel.h"
 
+#include <algorithm>
+#include <array>
 #include <bit>
+#include <cmath>
 #include <span>
 #include <stdexcept>
 #include <utility>
@@ -159,42 +162,9 @@ void LikeModel::layOut(const LikeCounts& counts, const std::vector<std::uint8_t>
     columns_[ended_] = {UINT32_MAX, {ended_, ended_}, {1, 1}, {0, 0}};
     const Table ended{ended_, 1};
 
-    struct Entry {
-        float weight;
-        std::uint8_t symbol;
-        Table to;
-    };
     std::vector<Entry> entries;
-    std::vector<std::uint32_t> weights;
-    std::vector<AliasColumn> aliases;
-    AliasScratch scratch;
-    const auto fill = [&](Table table) {
-        double sum = 0;
-        for (const Entry& e : entries)
-            sum += e.weight;
-        weights.assign(entries.size(), 0);
-        std::uint32_t given = 0;
-        std::size_t largest = 0;
-        for (std::size_t j = 0; j < entries.size(); ++j) {
-            weights[j] = std::max<std::uint32_t>(1, static_cast<std::uint32_t>(entries[j].weight / sum * Total + 0.5));
-            given += weights[j];
-            if (weights[j] > weights[largest])
-                largest = j;
-        }
-        weights[largest] += Total - given;
-        aliases.resize(weights.size());
-        buildAlias(weights, aliases, scratch);
-        for (std::size_t j = 0; j < weights.size(); ++j) {
-            const AliasColumn own = aliases[j];
-            const Entry& alias = entries[own.alias];
-            const Entry& self = entries[j];
-            const bool aliased = own.threshold < Total && own.alias != j;
-            columns_[table.first + j] = {aliased ? own.threshold << 8 : UINT32_MAX,
-                                         {self.to.first, aliased ? alias.to.first : self.to.first},
-                                         {self.to.columns, aliased ? alias.to.columns : self.to.columns},
-                                         {self.symbol, aliased ? alias.symbol : self.symbol}};
-        }
-    };
+    FillScratch scratch;
+    const auto fillAt = [&](Table table) { fill(entries, columns_.data() + table.first, scratch); };
     const auto leadsTo = [&](std::uint32_t k) { return nexts[k] == 0 ? ended : own[target[k]]; };
     for (std::uint32_t i = 1; i < n; ++i) {
         stop.tick();
@@ -204,7 +174,7 @@ void LikeModel::layOut(const LikeCounts& counts, const std::vector<std::uint8_t>
             entries.push_back({probabilities[k], nexts[k], leadsTo(k)});
         if (rest[i] > 0)
             entries.push_back({rest[i], BackOff, backOff(i)});
-        fill(own[i]);
+        fillAt(own[i]);
         if (backOffEntries(i) == 0)
             continue;
         entries.clear();
@@ -218,15 +188,169 @@ void LikeModel::layOut(const LikeCounts& counts, const std::vector<std::uint8_t>
         }
         if (context.parent != 0 && rest[context.parent] > 0)
             entries.push_back({rest[context.parent], BackOff, backOff(context.parent)});
-        fill(backOff(i));
+        fillAt(backOff(i));
     }
     start_ = own[static_cast<std::size_t>(counts.find(LikeCounts::keyOf(0, 1)))];
+}
+
+void LikeModel::fill(std::span<const Entry> entries, Column* out, FillScratch& scratch)
+{
+    double sum = 0;
+    for (const Entry& e : entries)
+        sum += e.weight;
+    std::vector<std::uint32_t>& weights = scratch.weights;
+    weights.assign(entries.size(), 0);
+    std::uint32_t given = 0;
+    std::size_t largest = 0;
+    for (std::size_t j = 0; j < entries.size(); ++j) {
+        if (entries[j].weight > 0)
+            weights[j] = std::max<std::uint32_t>(1, static_cast<std::uint32_t>(entries[j].weight / sum * Total + 0.5));
+        given += weights[j];
+        if (weights[j] > weights[largest])
+            largest = j;
+    }
+    weights[largest] += Total - given;
+    std::vector<AliasColumn>& aliases = scratch.aliases;
+    aliases.resize(weights.size());
+    buildAlias(weights, aliases, scratch.alias);
+    for (std::size_t j = 0; j < weights.size(); ++j) {
+        const AliasColumn own = aliases[j];
+        const Entry& alias = entries[own.alias];
+        const Entry& self = entries[j];
+        const bool aliased = own.threshold < Total && own.alias != j;
+        out[j] = {aliased ? own.threshold << 8 : UINT32_MAX,
+                  {self.to.first, aliased ? alias.to.first : self.to.first},
+                  {self.to.columns, aliased ? alias.to.columns : self.to.columns},
+                  {self.symbol, aliased ? alias.symbol : self.symbol}};
+    }
 }
 
 std::size_t LikeModel::bytes() const
 {
     return keys_.capacity() * sizeof(std::uint64_t) + own_.capacity() * sizeof(Table)
-        + columns_.capacity() * sizeof(Column) + byFirst_.capacity() * sizeof(std::uint32_t) + sizeof(*this);
+        + columns_.capacity() * sizeof(Column) + byFirst_.capacity() * sizeof(std::uint32_t)
+        + weighted_.capacity() * sizeof(Column) + sizeof(*this);
+}
+
+// What follows a table drawn at length l is worth the weight of the lengths
+// it can end at: the end at l weighs weights[l]; a character, what the
+// table it leads to is worth at l + 1 (at the limit, the weight of the
+// limit, as the nick is cut there); back-off, what its table is worth at l.
+// A table is worth the sum of its entries' probabilities times their worth,
+// and its copy at l draws each entry in proportion to that product, which
+// makes a whole nick's chance its probability times its length's weight,
+// over the start table's worth at 0.
+bool LikeModel::weighLengths(std::span<const double> weights, std::size_t limit, StopCheck stop,
+                             std::size_t maxColumns)
+{
+    std::vector<Column>().swap(weighted_);
+    limit = std::min(limit, LikeExamples::MaxLength);
+    if (keys_.empty() || limit == 0 || std::size_t{ended_} * limit > maxColumns)
+        return false;
+    const std::size_t size = ended_;
+    const auto weightAt = [&](std::size_t l) { return l < weights.size() ? weights[l] : 0.0; };
+
+    // Every table by its first column; those that are back-off tables are
+    // found through the columns that lead to them.
+    std::vector<std::uint8_t> tableColumns(size, 0);
+    for (std::size_t i = 1; i < own_.size(); ++i)
+        tableColumns[own_[i].first] = own_[i].columns;
+    for (std::size_t c = 0; c < size; ++c)
+        for (const int choice : {0, 1})
+            if (columns_[c].symbol[choice] == BackOff)
+                tableColumns[columns_[c].first[choice]] = columns_[c].columns[choice];
+
+    // Each entry's probability, out of Total times the table's columns.
+    std::vector<std::uint64_t> share(size, 0);
+    std::array<std::uint8_t, 256> entryOf{};
+    for (std::size_t first = 0; first < size; ++first) {
+        const std::uint32_t columns = tableColumns[first];
+        if (columns == 0)
+            continue;
+        for (std::uint32_t j = 0; j < columns; ++j)
+            entryOf[columns_[first + j].symbol[0]] = static_cast<std::uint8_t>(j);
+        for (std::uint32_t j = 0; j < columns; ++j) {
+            const Column& column = columns_[first + j];
+            const std::uint64_t own = column.symbol[1] != column.symbol[0] ? column.threshold >> 8 : Total;
+            share[first + j] += own;
+            share[first + entryOf[column.symbol[1]]] += Total - own;
+        }
+    }
+
+    // worth[l * tables + the table's number], from the longest length down;
+    // NaN until known.
+    std::vector<std::uint32_t> tableOf(size, 0);
+    std::size_t tables = 0;
+    for (std::size_t first = 0; first < size; ++first)
+        if (tableColumns[first] != 0)
+            tableOf[first] = static_cast<std::uint32_t>(tables++);
+    std::vector<double> worth(tables * limit, std::nan(""));
+    const auto worthAt = [&](std::size_t l, std::uint32_t first) -> double& { return worth[l * tables + tableOf[first]]; };
+    const auto worthOf = [&](auto& self, std::size_t l, std::uint32_t first) -> double {
+        double& known = worthAt(l, first);
+        if (!std::isnan(known))
+            return known;
+        double sum = 0;
+        for (std::uint32_t j = 0; j < tableColumns[first]; ++j) {
+            const Column& column = columns_[first + j];
+            const std::uint8_t symbol = column.symbol[0];
+            const double value = symbol == 0         ? weightAt(l)
+                                 : symbol == BackOff ? self(self, l, column.first[0])
+                                 : l + 1 < limit     ? worthAt(l + 1, column.first[0])
+                                                     : weightAt(limit);
+            sum += static_cast<double>(share[first + j]) * value;
+        }
+        return known = sum / (static_cast<double>(Total) * tableColumns[first]);
+    };
+
+    std::vector<Column> weighted(size * limit + 1);
+    const std::uint32_t ended = static_cast<std::uint32_t>(size * limit);
+    weighted[ended] = {UINT32_MAX, {ended, ended}, {1, 1}, {0, 0}};
+    std::vector<Entry> entries;
+    FillScratch scratch;
+    for (std::size_t l = limit; l-- > 0;) {
+        for (std::uint32_t first = 0; first < size; ++first) {
+            stop.tick();
+            if (tableColumns[first] != 0)
+                worthOf(worthOf, l, first);
+        }
+        const auto offset = static_cast<std::uint32_t>(l * size);
+        for (std::uint32_t first = 0; first < size; ++first) {
+            const std::uint32_t columns = tableColumns[first];
+            if (columns == 0)
+                continue;
+            stop.tick();
+            entries.clear();
+            bool any = false;
+            for (std::uint32_t j = 0; j < columns; ++j) {
+                const Column& column = columns_[first + j];
+                const std::uint8_t symbol = column.symbol[0];
+                const Table to{column.first[0], column.columns[0]};
+                Entry entry{static_cast<double>(share[first + j]), symbol, {ended, 1}};
+                double value = weightAt(limit);
+                if (symbol == BackOff) {
+                    entry.to = {offset + to.first, to.columns};
+                    value = worthAt(l, to.first);
+                } else if (symbol == 0) {
+                    value = weightAt(l);
+                } else if (l + 1 < limit) {
+                    entry.to = {offset + static_cast<std::uint32_t>(size) + to.first, to.columns};
+                    value = worthAt(l + 1, to.first);
+                }
+                entries.push_back(entry);
+                entries.back().weight *= value;
+                any |= entries.back().weight > 0;
+            }
+            // A table no nick of a weighed length goes through is drawn
+            // from as the model draws, should a draw ever reach it.
+            if (!any)
+                for (std::uint32_t j = 0; j < columns; ++j)
+                    entries[j].weight = static_cast<double>(share[first + j]);
+            fill(entries, weighted.data() + offset + first, scratch);
+        }
+    }
+    weighted_ = std::move(weighted);
+    return true;
 }
 
 // How much of Total a table gives a symbol: the shares of the columns that
@@ -263,7 +387,7 @@ LikeModel::Table LikeModel::next(Table table, std::uint8_t symbol) const
 // has ended, or reached the limit, is at a column that draws the end again,
 // so that it adds nothing until all have ended.
 void LikeModel::makeSideBySide(const std::array<std::uint32_t, Lanes>& seeds, std::size_t limit,
-                               std::array<Drawn, Lanes>& out) const
+                               std::array<Drawn, Lanes>& out, Tables tables) const
 {
     if (keys_.empty() || limit == 0) {
         for (Drawn& drawn : out) {
@@ -283,7 +407,9 @@ void LikeModel::makeSideBySide(const std::array<std::uint32_t, Lanes>& seeds, st
         length[l] = 0;
         hash[l] = FoldedHash::Start;
     }
-    const Column* const columns = columns_.data();
+    const std::vector<Column>& from = columnsFor(tables);
+    const Column* const columns = from.data();
+    const auto ended = static_cast<std::uint32_t>(from.size() - 1);
     const char* const byteOf = alphabet_.byteOf.data();
     for (std::size_t step = 0; step < MaxSteps; ++step) {
         std::uint32_t live = 0;
@@ -300,7 +426,7 @@ void LikeModel::makeSideBySide(const std::array<std::uint32_t, Lanes>& seeds, st
             live |= symbol;
             seed[l] = Lcg::step(seed[l]);
             const std::uint32_t next = column.first[choice] + columnOf(seed[l], column.columns[choice]);
-            at[l] = length[l] < limit ? next : ended_;
+            at[l] = length[l] < limit ? next : ended;
         }
         if (live == 0)
             break;
@@ -313,8 +439,8 @@ void LikeModel::makeSideBySide(const std::array<std::uint32_t, Lanes>& seeds, st
 
 // Any source, through its interface: a column, then a value below Total.
 template <bool WithProbability>
-std::size_t LikeModel::drawAny(RandomSource& random, char* out, std::size_t limit, double& probability,
-                               std::size_t& draws) const
+std::size_t LikeModel::drawAny(const std::vector<Column>& columns, RandomSource& random, char* out,
+                               std::size_t limit, double& probability, std::size_t& draws) const
 {
     std::size_t length = 0;
     draws = 0;
@@ -322,7 +448,7 @@ std::size_t LikeModel::drawAny(RandomSource& random, char* out, std::size_t limi
         return length;
     Table table = start_;
     for (std::size_t step = 0; step < MaxSteps && length < limit; ++step) {
-        const Column& column = columns_[table.first + random.draw(table.columns)];
+        const Column& column = columns[table.first + random.draw(table.columns)];
         const std::uint64_t u = random.draw(Total);
         draws += 2;
         const int choice = (u << 8) < column.threshold ? 0 : 1;
@@ -338,10 +464,11 @@ std::size_t LikeModel::drawAny(RandomSource& random, char* out, std::size_t limi
     return length;
 }
 
-std::size_t LikeModel::make(RandomSource& random, char* out, std::size_t limit, std::size_t& draws) const
+std::size_t LikeModel::make(RandomSource& random, char* out, std::size_t limit, std::size_t& draws,
+                            Tables tables) const
 {
     double ignored = 1;
-    return drawAny<false>(random, out, limit, ignored, draws);
+    return drawAny<false>(columnsFor(tables), random, out, limit, ignored, draws);
 }
 
 std::size_t LikeModel::make(RandomSource& random, char* out, std::size_t limit) const
@@ -361,7 +488,7 @@ double LikeModel::makeWithProbability(RandomSource& random, std::string& nick, s
     char out[LikeExamples::MaxLength];
     double probability = 1;
     std::size_t draws = 0;
-    nick.append(out, drawAny<true>(random, out, std::min(limit, sizeof out), probability, draws));
+    nick.append(out, drawAny<true>(columns_, random, out, std::min(limit, sizeof out), probability, draws));
     return probability;
 }
 

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "generation/AliasTable.h"
 #include "generation/LikeCounts.h"
 #include "generation/LikeExamples.h"
 #include "generation/Random.h"
@@ -55,6 +57,23 @@ public:
     void build(const LikeExamples& examples, const LikeAlphabet& alphabet, int order, StopCheck stop = {});
 
     bool built() const { return !keys_.empty(); }
+
+    // The tables a draw reads: the model's own, or those weighLengths made
+    // (the model's own when it made none).
+    enum class Tables { Model, Weighted };
+    // Makes tables that weigh a nick by its length: a nick of length l is
+    // drawn with its probability times weights[l] (0 past the end of
+    // weights), over the sum of that over all nicks, so that a run keeps
+    // every nick drawn where it would otherwise throw some away by their
+    // lengths. `limit` is the one of the draws: a nick cut there is weighed
+    // as one of that length. Each table gets a copy per length it can be
+    // drawn at, so nothing is made, and false returned, when the copies
+    // would take more than maxColumns columns; asks `stop` every so often,
+    // which may throw, and then nothing is made either.
+    static constexpr std::size_t MaxWeightedColumns = std::size_t{1} << 20;
+    bool weighLengths(std::span<const double> weights, std::size_t limit, StopCheck stop = {},
+                      std::size_t maxColumns = MaxWeightedColumns);
+    bool lengthsWeighted() const { return !weighted_.empty(); }
     int order() const { return order_; }
     std::size_t contexts() const { return keys_.empty() ? 0 : keys_.size() - 1; }
     // How many characters or ends follow the contexts, each counted once per
@@ -66,7 +85,8 @@ public:
     // are written, and returns how many it wrote; `draws` is set to the
     // number of draws taken. A step costs two draws: a column of an alias
     // table, and a value that picks its own symbol or its alias.
-    std::size_t make(RandomSource& random, char* out, std::size_t limit, std::size_t& draws) const;
+    std::size_t make(RandomSource& random, char* out, std::size_t limit, std::size_t& draws,
+                     Tables tables = Tables::Model) const;
     std::size_t make(RandomSource& random, char* out, std::size_t limit) const;
     void make(RandomSource& random, std::string& nick, std::size_t limit) const;
     // The same, returning the probability of what was drawn.
@@ -84,7 +104,7 @@ public:
         std::string_view view() const { return {text, length}; }
     };
     void makeSideBySide(const std::array<std::uint32_t, Lanes>& seeds, std::size_t limit,
-                        std::array<Drawn, Lanes>& out) const;
+                        std::array<Drawn, Lanes>& out, Tables tables = Tables::Model) const;
 
     // The probability, as the tables draw it, of `next` (a byte from 0 to
     // 255, or End) after a beginning the model can make; 0 for one it
@@ -114,9 +134,27 @@ private:
         std::uint32_t first = 0;
         std::uint8_t columns = 1;
     };
+    // An entry of a table: its weight, its symbol and the table it leads to.
+    struct Entry {
+        double weight;
+        std::uint8_t symbol;
+        Table to;
+    };
+    struct FillScratch {
+        std::vector<std::uint32_t> weights;
+        std::vector<AliasColumn> aliases;
+        AliasScratch alias;
+    };
+    // Writes the alias table of the entries from `out` on. An entry of weight
+    // 0 is never drawn; any other is, however small. Not all weights 0.
+    static void fill(std::span<const Entry> entries, Column* out, FillScratch& scratch);
     template <bool WithProbability>
-    std::size_t drawAny(RandomSource& random, char* out, std::size_t limit, double& probability,
-                        std::size_t& draws) const;
+    std::size_t drawAny(const std::vector<Column>& columns, RandomSource& random, char* out, std::size_t limit,
+                        double& probability, std::size_t& draws) const;
+    const std::vector<Column>& columnsFor(Tables tables) const
+    {
+        return tables == Tables::Weighted && !weighted_.empty() ? weighted_ : columns_;
+    }
     std::uint32_t weightOf(Table table, std::uint8_t symbol) const;
     Table next(Table table, std::uint8_t symbol) const;
     // `nexts`: the symbol of each of the counts' pairs.
@@ -140,6 +178,10 @@ private:
     // A column that draws the end and leads to itself, where the end leads:
     // a nick drawn side by side with others stays there until they end.
     std::uint32_t ended_ = 0;
+    // The tables weighted by length: for each length drawn at, a copy of
+    // columns_ without its ended column, the copy for length l from l times
+    // ended_ on; the ended column last. Empty when none were made.
+    std::vector<Column> weighted_;
 };
 
 }  // namespace gen

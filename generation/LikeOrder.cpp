@@ -22,35 +22,29 @@ void LikeOrderScores::score(const LikeExamples& examples, const LikeAlphabet& al
 
     std::array<double, LikeCounts::MaxOrder + 1> nats{};
     std::array<double, LikeCounts::MaxOrder + 1> byOrder{};
-    std::vector<std::string_view> learnt;
+    // All folds are counted at once; each is scored under the counts of
+    // the others, read from them.
     LikeCounts counts;
-    for (std::size_t fold = 0; fold < Folds; ++fold) {
-        learnt.clear();
-        for (std::size_t i = 0; i < chosen.size(); ++i)
-            if (i % Folds != fold)
-                learnt.push_back(chosen[i]);
-        counts.build(alphabet, learnt.size(), [&learnt](std::size_t i) { return learnt[i]; },
-                     LikeCounts::MaxOrder, stop);
-        counts.index();
-        const LikeSmoothing smoothing(counts, LikeCounts::MaxOrder, alphabet.size);
-        for (std::size_t i = fold; i < chosen.size(); i += Folds) {
-            stop.tick();
-            std::uint64_t symbols = 0;
-            int length = 1;
-            const std::string_view example = chosen[i];
-            for (std::size_t p = 0; p <= example.size(); ++p) {
-                const std::uint8_t next =
-                    p < example.size() ? alphabet.symbolOf[static_cast<unsigned char>(example[p])] : 0;
-                smoothing.probabilities(symbols, length, next, byOrder);
+    counts.build(alphabet, chosen.size(), [&chosen](std::size_t i) { return chosen[i]; }, LikeCounts::MaxOrder,
+                 stop, Folds);
+    counts.index();
+    LikeSmoothing smoothing(counts, LikeCounts::MaxOrder, alphabet.size);
+    for (int fold = 0; fold < Folds; ++fold) {
+        smoothing.leaveOut(fold);
+        // In the order of the counts' contexts, each different position once.
+        counts.visitPositions(
+            [&](std::uint32_t context, std::uint8_t next, const std::array<std::uint32_t, LikeCounts::MaxFolds>& byFold) {
+                if (byFold[fold] == 0)
+                    return;
+                smoothing.probabilitiesAfter(context, next, byOrder);
                 for (int k = 1; k <= LikeCounts::MaxOrder; ++k)
-                    nats[k] -= std::log(byOrder[k]);
-                symbols = LikeCounts::pushed(symbols, next);
-                length = std::min(length + 1, LikeCounts::MaxOrder);
-            }
-            characters += example.size() + 1;
-            ++scored;
-        }
+                    nats[k] -= byFold[fold] * std::log(byOrder[k]);
+            },
+            stop);
     }
+    for (const std::string_view example : chosen)
+        characters += example.size() + 1;
+    scored = chosen.size();
     best = 1;
     for (int k = 1; k <= LikeCounts::MaxOrder; ++k) {
         crossEntropy[k] = nats[k] / static_cast<double>(characters);

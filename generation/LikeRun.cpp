@@ -91,8 +91,16 @@ void LikeRun::shapeLengths(StopCheck stop)
             cap = c;
             break;
         }
-    for (std::size_t l = 0; l < Lengths; ++l)
-        keep_[l] = static_cast<std::uint32_t>(std::lround(keptShare(cap, l) * KeepScale));
+    std::array<double, Lengths> weights{};
+    for (std::size_t l = 0; l < Lengths; ++l) {
+        weights[l] = keptShare(cap, l);
+        keep_[l] = static_cast<std::uint32_t>(std::lround(weights[l] * KeepScale));
+    }
+    // Drawn from tables that weigh the lengths so, a run keeps every length
+    // it draws.
+    if (model.weighLengths(weights, drawLimit(), stop, weightedColumns))
+        for (std::uint32_t& keep : keep_)
+            keep = keep > 0 ? KeepScale : 0;
 }
 
 }  // namespace gen

@@ -43,7 +43,13 @@ struct LikeRun {
     // length it makes too often is kept less often, just enough to bring
     // the two histograms within a total-variation distance of
     // LengthTolerance. A length no example has counts as half an example.
+    //
+    // Unless the model is too large for it (weightedColumns), it then gets
+    // tables weighted by those shares (LikeModel::weighLengths), which draw
+    // the kept lengths as often as keeping them would leave them, so that
+    // no candidate is drawn only to be thrown away for its length.
     void shapeLengths(StopCheck stop = {});
+    std::size_t weightedColumns = LikeModel::MaxWeightedColumns;
     // Above the distance that sampling alone leaves between two histograms
     // of this many candidates, so that noise costs no rejections.
     static constexpr double LengthTolerance = 0.03;

@@ -27,11 +27,70 @@ LikeSmoothing::LikeSmoothing(const LikeCounts& counts, int order, int alphabetSi
         if (context.length() == 1 && !context.atStart())
             for (std::uint32_t k = context.firstPair; k < context.firstPair + context.pairs; ++k)
                 middle_[counts.pairs()[k].next] = true;
-    for (int l = 0; l <= counts.order(); ++l) {
-        const LikeCounts::Singletons& s = counts.singletons(l);
+    std::array<LikeCounts::Singletons, LikeCounts::MaxOrder + 1> singletons{};
+    for (int l = 0; l <= counts.order(); ++l)
+        singletons[l] = counts.singletons(l);
+    estimateDiscounts(singletons);
+}
+
+void LikeSmoothing::leaveOut(int fold)
+{
+    if (fold < 0 || fold >= counts_.folds())
+        return;
+    fold_ = fold;
+    const std::vector<LikeCounts::Context>& contexts = counts_.contexts();
+    figures_.assign(contexts.size(), Figures{});
+    std::array<LikeCounts::Singletons, LikeCounts::MaxOrder + 1> singletons{};
+    for (std::size_t i = 0; i < contexts.size(); ++i) {
+        const LikeCounts::Context& context = contexts[i];
+        Figures& figures = figures_[i];
+        LikeCounts::Singletons& ones = singletons[context.length()];
+        for (std::uint32_t k = context.firstPair; k < context.firstPair + context.pairs; ++k) {
+            const std::uint32_t raw = rawOf(k);
+            const std::uint32_t adjusted = adjustedOf(context, k);
+            figures.raw += raw;
+            figures.adjusted += adjusted;
+            figures.pairs += raw > 0;
+            ones.raw1 += raw == 1;
+            ones.raw2 += raw == 2;
+            ones.adjusted1 += adjusted == 1;
+            ones.adjusted2 += adjusted == 2;
+        }
+    }
+    estimateDiscounts(singletons);
+    rootAdjusted_ = figures_.empty() ? 0 : figures_[0].adjusted;
+}
+
+void LikeSmoothing::estimateDiscounts(const std::array<LikeCounts::Singletons, LikeCounts::MaxOrder + 1>& singletons)
+{
+    for (int l = 0; l <= counts_.order(); ++l) {
+        const LikeCounts::Singletons& s = singletons[l];
         raw_[l] = discountFrom(s.raw1, s.raw2);
         adjusted_[l] = discountFrom(s.adjusted1, s.adjusted2);
     }
+}
+
+LikeSmoothing::Figures LikeSmoothing::figuresOf(std::size_t i) const
+{
+    if (fold_ >= 0)
+        return figures_[i];
+    const LikeCounts::Context& context = counts_.contexts()[i];
+    return {context.raw, counts_.adjustedOf(context), context.pairs};
+}
+
+std::uint32_t LikeSmoothing::rawOf(std::size_t pair) const
+{
+    const std::uint32_t raw = counts_.pairs()[pair].raw;
+    return fold_ < 0 ? raw : raw - counts_.foldRaw(pair, fold_);
+}
+
+std::uint32_t LikeSmoothing::adjustedOf(const LikeCounts::Context& context, std::size_t pair) const
+{
+    if (fold_ < 0)
+        return counts_.pairs()[pair].adjusted;
+    if (context.atStart() || context.length() == counts_.order())
+        return rawOf(pair);
+    return counts_.pairs()[pair].adjusted - counts_.foldLost(pair, fold_);
 }
 
 double LikeSmoothing::discount(int length, bool highest) const
@@ -42,33 +101,53 @@ double LikeSmoothing::discount(int length, bool highest) const
 void LikeSmoothing::probabilities(std::uint64_t symbols, int length, std::uint8_t next,
                                   std::array<double, LikeCounts::MaxOrder + 1>& byOrder) const
 {
+    // The longest context the counts hold.
+    for (int l = std::min(length, counts_.order()); l > 0; --l)
+        if (const std::int64_t found = counts_.find(LikeCounts::keyOf(symbols, l)); found >= 0)
+            return probabilitiesAfter(static_cast<std::uint32_t>(found), next, byOrder);
+    probabilitiesAfter(0, next, byOrder);
+}
+
+void LikeSmoothing::probabilitiesAfter(std::uint32_t longest, std::uint8_t next,
+                                       std::array<double, LikeCounts::MaxOrder + 1>& byOrder) const
+{
     const std::vector<LikeCounts::Context>& contexts = counts_.contexts();
-    const std::vector<LikeCounts::Pair>& pairs = counts_.pairs();
     byOrder.fill(uniform_);
     if (contexts.empty())
         return;
     // mixed: the probability with adjusted counts up to the length reached.
     double mixed = uniform_;
-    // `at`: the pair of the context and `next`, or -1; `total`: the sum of
-    // its counts, raw or adjusted.
-    const auto mix = [&](const LikeCounts::Context& context, std::int64_t at, bool highest, std::uint32_t total,
-                         double below) {
+    // `n`: the count of the context and `next`; `total`: the sum of its
+    // counts, raw or adjusted.
+    const auto mix = [&](int length, std::uint32_t pairs, double n, bool highest, std::uint32_t total, double below) {
         if (total == 0)
             return below;
-        const double n = at < 0 ? 0 : highest ? pairs[at].raw : pairs[at].adjusted;
-        const double d = discount(context.length(), highest);
-        return (std::max(n - d, 0.0) + d * context.pairs * below) / total;
+        const double d = discount(length, highest);
+        return (std::max(n - d, 0.0) + d * pairs * below) / total;
     };
-    mixed = mix(contexts[0], counts_.pairOf(contexts[0], next), false, rootAdjusted_, mixed);
+    {
+        const std::int64_t at = counts_.pairOf(contexts[0], next);
+        const std::uint32_t pairs = fold_ < 0 ? contexts[0].pairs : figures_[0].pairs;
+        mixed = mix(0, pairs, at < 0 ? 0 : adjustedOf(contexts[0], static_cast<std::size_t>(at)), false,
+                    rootAdjusted_, mixed);
+    }
+    // The context's suffixes are its parents.
+    std::array<std::uint32_t, LikeCounts::MaxOrder + 1> chain{};
+    const int length = contexts[longest].length();
+    chain[length] = longest;
+    for (int l = length; l > 1; --l)
+        chain[l - 1] = contexts[chain[l]].parent;
     int reached = 0;
-    for (int l = 1; l <= std::min(length, counts_.order()); ++l) {
-        const std::int64_t found = counts_.find(LikeCounts::keyOf(symbols, l));
-        if (found < 0)
+    for (int l = 1; l <= length; ++l) {
+        const LikeCounts::Context& context = contexts[chain[l]];
+        const Figures figures = figuresOf(chain[l]);
+        // A context only the left-out fold has is not seen.
+        if (figures.raw == 0)
             break;
-        const LikeCounts::Context& context = contexts[found];
         const std::int64_t at = counts_.pairOf(context, next);
-        byOrder[l] = mix(context, at, true, context.raw, mixed);
-        mixed = mix(context, at, false, counts_.adjustedOf(context), mixed);
+        const auto k = static_cast<std::size_t>(at);
+        byOrder[l] = mix(l, figures.pairs, at < 0 ? 0 : rawOf(k), true, figures.raw, mixed);
+        mixed = mix(l, figures.pairs, at < 0 ? 0 : adjustedOf(context, k), false, figures.adjusted, mixed);
         reached = l;
     }
     for (int l = reached + 1; l <= LikeCounts::MaxOrder; ++l)

@@ -27,6 +27,10 @@ namespace gen {
 class LikeSmoothing {
 public:
     LikeSmoothing(const LikeCounts& counts, int order, int alphabetSize);
+    // From now on, the smoothing of the counts without one fold's examples,
+    // for counts built with folds: the same as that of the counts of the
+    // other folds alone. Gives probabilities, not pairProbabilities.
+    void leaveOut(int fold);
 
     int order() const { return order_; }
     double discount(int length, bool highest) const;
@@ -39,6 +43,9 @@ public:
     // is the model of order k's.
     void probabilities(std::uint64_t symbols, int length, std::uint8_t next,
                        std::array<double, LikeCounts::MaxOrder + 1>& byOrder) const;
+    // The same after a context of the counts and its suffixes.
+    void probabilitiesAfter(std::uint32_t context, std::uint8_t next,
+                            std::array<double, LikeCounts::MaxOrder + 1>& byOrder) const;
 
     // The probabilities nicks are drawn with, for a model whose counts have
     // this order: of every pair of the counts after its context, and for
@@ -59,7 +66,20 @@ public:
     bool drawnAfterOne(const LikeCounts::Context& context, std::uint8_t symbol) const;
 
 private:
+    // A context's figures as the smoothing counts them.
+    struct Figures {
+        std::uint32_t raw = 0;
+        std::uint32_t adjusted = 0;
+        std::uint32_t pairs = 0;
+    };
+    Figures figuresOf(std::size_t context) const;
+    std::uint32_t rawOf(std::size_t pair) const;
+    std::uint32_t adjustedOf(const LikeCounts::Context& context, std::size_t pair) const;
+    void estimateDiscounts(const std::array<LikeCounts::Singletons, LikeCounts::MaxOrder + 1>& singletons);
+
     const LikeCounts& counts_;
+    int fold_ = -1;
+    std::vector<Figures> figures_;  // by context, without the fold
     int order_;
     int symbols_;  // the alphabet and the end
     double uniform_;

@@ -199,7 +199,7 @@ std::int64_t runLike(RunHost& host, RandomSource& random, RunStats& stats)
                 start = block;
                 block = toNextBlock(block);
             }
-            like->model.makeSideBySide(blocks, limit, drawn);
+            like->model.makeSideBySide(blocks, limit, drawn, LikeModel::Tables::Weighted);
             for (std::size_t l = 0; l < drawn.size(); ++l) {
                 // The generator is left where the next candidate would start.
                 if (!making.nextAttempt()) {
@@ -220,7 +220,7 @@ std::int64_t runLike(RunHost& host, RandomSource& random, RunStats& stats)
     std::array<char, MaxNickLength> text{};
     while (making.nextAttempt()) {
         std::size_t used = 0;
-        const std::string_view candidate(text.data(), like->model.make(random, text.data(), limit, used));
+        const std::string_view candidate(text.data(), like->model.make(random, text.data(), limit, used, LikeModel::Tables::Weighted));
         for (; used + 1 < DrawsPerCandidate; ++used)
             random.draw(1);
         const std::uint32_t lengthDraw = random.draw(LikeRun::KeepScale);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -266,6 +267,133 @@ TEST(LikeModel, DrawsTwoValuesAStepAndKnowTheirProbability)
             for (std::size_t c = 0; c < nick.size() || (c == nick.size() && c < 32); ++c)
                 product *= model.probability(nick.substr(0, c), c < nick.size() ? nick[c] : End);
             ASSERT_NEAR(p / product, 1, 1e-9) << nick;
+        }
+    }
+}
+
+// Weighted by length, the tables draw every nick with its probability times
+// its length's weight, over the sum of that: a length of weight 0 never
+// comes, and the others come in their weights' proportions.
+TEST(LikeModel, WeightedTablesDrawEachNickForItsProbabilityTimesItsLengthsWeight)
+{
+    const gen::LikeExamples examples = examplesOf({"ab", "ba", "abb", "bab", "a", "bba", "aab"});
+    constexpr std::size_t Limit = 5;
+    const std::vector<double> weights = {0, 0.2, 1, 0, 0.5};  // none of 0, 3 or the cut 5
+    for (const int order : {1, 2}) {
+        SCOPED_TRACE(order);
+        Model model;
+        model.build(examples, order);
+        ASSERT_TRUE(model.weighLengths(weights, Limit));
+        // Every nick of a weighed length, and its share.
+        std::map<std::string, double> wanted;
+        double sum = 0;
+        for (std::size_t length = 1; length < Limit; ++length)
+            for (unsigned bits = 0; bits < (1u << length); ++bits) {
+                std::string nick;
+                for (std::size_t c = 0; c < length; ++c)
+                    nick.push_back((bits >> c) & 1 ? 'b' : 'a');
+                double p = weights[length];
+                for (std::size_t c = 0; c <= length; ++c)
+                    p *= model.probability(nick.substr(0, c), c < length ? nick[c] : End);
+                if (p > 0)
+                    sum += wanted[nick] = p;
+            }
+        constexpr int Draws = 200000;
+        std::map<std::string, int> made;
+        gen::Lcg random(3);
+        for (int i = 0; i < Draws; ++i) {
+            std::string nick;
+            std::size_t draws = 0;
+            char text[Limit];
+            nick.assign(text, model.make(random, text, Limit, draws, Model::Tables::Weighted));
+            ++made[nick];
+        }
+        for (const auto& [nick, n] : made)
+            EXPECT_TRUE(wanted.count(nick)) << nick << " drawn " << n << " times";
+        for (const auto& [nick, p] : wanted) {
+            const double share = p / sum;
+            const double spread = std::sqrt(share * (1 - share) / Draws);
+            EXPECT_NEAR(static_cast<double>(made[nick]) / Draws, share, 5 * spread + 1e-4) << nick;
+        }
+        // The model's own tables are left as they were.
+        std::size_t draws = 0;
+        char text[Limit];
+        gen::Lcg again(3);
+        bool anyOther = false;
+        for (int i = 0; i < 2000 && !anyOther; ++i) {
+            const std::size_t length = model.make(again, text, Limit, draws);
+            anyOther = length == 3 || length == Limit;
+        }
+        EXPECT_TRUE(anyOther);
+    }
+}
+
+// Tables weighted by length take a copy per length; a model too large for
+// them keeps its own.
+TEST(LikeModel, WeighsLengthsOnlyWithinItsBudget)
+{
+    const gen::LikeExamples examples = examplesOf({"ab", "ba", "abb", "bab"});
+    Model model;
+    model.build(examples, 2);
+    const std::vector<double> weights = {0, 1, 1, 1};
+    EXPECT_FALSE(model.weighLengths(weights, 4, {}, 10));
+    EXPECT_FALSE(model.lengthsWeighted());
+    EXPECT_TRUE(model.weighLengths(weights, 4));
+    EXPECT_TRUE(model.lengthsWeighted());
+}
+
+// Counts built with folds, read without one fold, smooth every held-out
+// position exactly as counts of the other folds alone do: with raw counts
+// of a fold beyond two bytes, contexts and pairs only the left-out fold
+// has, and continuations that come from it alone.
+TEST(LikeCounts, WithoutAFoldAreTheCountsOfTheOtherFolds)
+{
+    constexpr int Folds = 5;
+    std::vector<std::vector<std::string>> sets;
+    sets.push_back({});
+    for (std::size_t i = 0; i < unevenWords().count(); ++i)
+        sets.back().emplace_back(unevenWords()[i]);
+    sets.push_back(std::vector<std::string>(12000, std::string(32, 'a')));
+    sets.back()[7] = "ab";
+    sets.back()[12] = "ba";
+    sets.push_back({"ab", "abc", "b", "xyz", "abab", "cb", "x", "zz"});
+    for (const std::vector<std::string>& lines : sets) {
+        gen::LikeExamples examples;
+        for (const std::string& line : lines)
+            examples.addLine(line);
+        gen::LikeAlphabet alphabet;
+        alphabet.learn(examples);
+        const auto exampleAt = [&](std::size_t i) { return examples[i]; };
+        gen::LikeCounts all;
+        all.build(alphabet, examples.count(), exampleAt, gen::LikeCounts::MaxOrder, {}, Folds);
+        all.index();
+        gen::LikeSmoothing leavingOut(all, gen::LikeCounts::MaxOrder, alphabet.size);
+        for (int fold = 0; fold < Folds; ++fold) {
+            leavingOut.leaveOut(fold);
+            std::vector<std::string_view> others;
+            for (std::size_t i = 0; i < examples.count(); ++i)
+                if (static_cast<int>(i % Folds) != fold)
+                    others.push_back(examples[i]);
+            gen::LikeCounts apart;
+            apart.build(alphabet, others.size(), [&](std::size_t i) { return others[i]; }, gen::LikeCounts::MaxOrder);
+            const gen::LikeSmoothing alone(apart, gen::LikeCounts::MaxOrder, alphabet.size);
+            std::array<double, gen::LikeCounts::MaxOrder + 1> expected{};
+            std::array<double, gen::LikeCounts::MaxOrder + 1> got{};
+            for (std::size_t i = static_cast<std::size_t>(fold); i < examples.count(); i += Folds) {
+                std::uint64_t symbols = 0;
+                int length = 1;
+                const std::string_view example = examples[i];
+                for (std::size_t p = 0; p <= example.size(); ++p) {
+                    const std::uint8_t next =
+                        p < example.size() ? alphabet.symbolOf[static_cast<unsigned char>(example[p])] : 0;
+                    alone.probabilities(symbols, length, next, expected);
+                    leavingOut.probabilities(symbols, length, next, got);
+                    for (int k = 1; k <= gen::LikeCounts::MaxOrder; ++k)
+                        ASSERT_DOUBLE_EQ(got[k], expected[k]) << example << " at " << p << ", order " << k;
+                    symbols = gen::LikeCounts::pushed(symbols, next);
+                    length = std::min(length + 1, gen::LikeCounts::MaxOrder);
+                }
+            }
         }
     }
 }

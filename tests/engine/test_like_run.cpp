@@ -162,14 +162,20 @@ TEST(LikeRun, TheProgramsGeneratorAndAnyOtherSourceMakeTheSameRun)
         int order;
         std::int64_t count;
         gen::RunOutcome outcome;
+        bool shaped = false;  // drawn from tables weighted by length
     };
     const std::vector<Case> cases = {
         {alternating(Consonants, Vowels, 300), 3, 1000, gen::RunOutcome::Completed},
+        {alternating(Consonants, Vowels, 300), 3, 1000, gen::RunOutcome::Completed, true},
         {alternating(Consonants, Vowels, 300), 2, 1, gen::RunOutcome::Completed},
         {{"ab", "cd", "ab", "cd"}, 1, 10, gen::RunOutcome::AttemptLimit},  // it can only make the examples
     };
     for (const Case& c : cases) {
-        const gen::LikeRun like = likeRunOf(c.examples, c.order);
+        gen::LikeRun like = likeRunOf(c.examples, c.order);
+        if (c.shaped) {
+            like.shapeLengths();
+            ASSERT_TRUE(like.model.lengthsWeighted());
+        }
         std::vector<std::vector<std::string>> made;
         std::vector<gen::RunStats> stats;
         gen::Lcg lcg;
@@ -337,6 +343,10 @@ TEST(LikeOrder, AFixedOrderIsKeptAndFewExamplesTakeTwo)
 // Examples of lengths 3 and 9 only, in equal numbers: a model of order 1
 // ends anywhere, and the kept nicks take the examples' two lengths but for
 // a few (every length counts as half an example).
+// Half the examples have 3 letters and half 9, which a first-order model
+// cannot tell apart: its own lengths fall off from the shortest. The nicks
+// still come half and half, whether the model's tables are weighted by
+// length or candidates are thrown away for it.
 TEST(LikeLengths, FollowTheExamples)
 {
     std::vector<std::string> words;
@@ -347,20 +357,29 @@ TEST(LikeLengths, FollowTheExamples)
             word.push_back(static_cast<char>('a' + random.draw(6)));
         words.push_back(word);
     }
-    gen::LikeRun like = likeRunOf(words, 1);
-    like.shapeLengths();
-    FakeHost host;
-    const gen::RunStats stats = run(host, like, 4000, 9);
-    ASSERT_EQ(stats.outcome, gen::RunOutcome::Completed);
-    std::size_t threes = 0;
-    std::size_t nines = 0;
-    for (const std::string& nick : host.items) {
-        threes += nick.size() == 3;
-        nines += nick.size() == 9;
+    for (const bool weighted : {true, false}) {
+        SCOPED_TRACE(weighted ? "weighted tables" : "thrown away");
+        gen::LikeRun like = likeRunOf(words, 1);
+        if (!weighted)
+            like.weightedColumns = 0;
+        like.shapeLengths();
+        EXPECT_EQ(like.model.lengthsWeighted(), weighted);
+        FakeHost host;
+        const gen::RunStats stats = run(host, like, 4000, 9);
+        ASSERT_EQ(stats.outcome, gen::RunOutcome::Completed);
+        std::size_t threes = 0;
+        std::size_t nines = 0;
+        for (const std::string& nick : host.items) {
+            threes += nick.size() == 3;
+            nines += nick.size() == 9;
+        }
+        EXPECT_GE(threes + nines, 3900u);
+        EXPECT_NEAR(static_cast<double>(threes) / static_cast<double>(threes + nines), 0.5, 0.05);
+        if (weighted)
+            EXPECT_EQ(stats.rejectedLength, 0u);
+        else
+            EXPECT_GT(stats.rejectedLength, 0u);
     }
-    EXPECT_GE(threes + nines, 3900u);
-    EXPECT_NEAR(static_cast<double>(threes) / static_cast<double>(threes + nines), 0.5, 0.05);
-    EXPECT_GT(stats.rejectedLength, 0u);
 }
 
 int polls = 0;
