@@ -14,6 +14,22 @@ namespace {
 // in byte 1 the symbol after it.
 constexpr std::uint64_t NextShift = 8;
 
+// A position's key without its fold, which is its lowest byte.
+constexpr std::uint64_t FoldBits = 0xFF;
+constexpr std::uint64_t withoutFold(std::uint64_t key) { return key & ~FoldBits; }
+
+// The positions from keys[i] on with the same key but for the fold, by
+// fold; i is left after them, and the key without the fold returned.
+std::uint64_t positionsAt(const std::vector<std::uint64_t>& keys, std::size_t& i,
+                          std::array<std::uint32_t, LikeCounts::MaxFolds>& byFold)
+{
+    const std::uint64_t key = withoutFold(keys[i]);
+    byFold.fill(0);
+    for (; i < keys.size() && withoutFold(keys[i]) == key; ++i)
+        ++byFold[keys[i] & FoldBits];
+    return key;
+}
+
 // The length of a position's longest context: up to the start, or the order.
 int contextLength(std::uint64_t symbols, int order)
 {
@@ -94,7 +110,8 @@ void LikeCounts::build(const LikeAlphabet& alphabet, std::size_t count,
         positions += examples(i).size() + 1;
     keys.reserve(positions);
     const std::uint64_t mask = symbolMask(order_);
-    // The lowest byte, left out of the sorting, holds the example's fold.
+    // The lowest byte, left out of the sorting, holds the example's fold
+    // (FoldBits).
     for (std::size_t i = 0; i < count; ++i) {
         stop.tick();
         const std::uint64_t fold = folds_ == 0 ? 0 : i % static_cast<std::size_t>(folds_);
@@ -173,7 +190,7 @@ void LikeCounts::build(const LikeAlphabet& alphabet, std::size_t count,
         std::uint64_t last = 0;
         int lastLength = 0;
         for (std::size_t i = 0; i < keys.size(); ++i) {
-            if (i > 0 && keys[i] >> 8 == keys[i - 1] >> 8)
+            if (i > 0 && withoutFold(keys[i]) == withoutFold(keys[i - 1]))
                 continue;
             const std::uint64_t symbols = keys[i] & symbolMask(MaxOrder);
             const int length = contextLength(symbols, order_);
@@ -197,17 +214,14 @@ void LikeCounts::build(const LikeAlphabet& alphabet, std::size_t count,
     std::uint64_t previous = 0;
     for (std::size_t i = 0; i < keys.size();) {
         stop.tick();
-        const std::uint64_t key = keys[i] & ~std::uint64_t{0xFF};
-        std::uint32_t n = 0;
+        const std::size_t first = i;
         std::array<std::uint32_t, MaxFolds> byFold{};
-        for (; i < keys.size() && (keys[i] & ~std::uint64_t{0xFF}) == key; ++i) {
-            ++n;
-            ++byFold[keys[i] & 0xFF];
-        }
+        const std::uint64_t key = positionsAt(keys, i, byFold);
+        const auto n = static_cast<std::uint32_t>(i - first);
         const std::uint64_t symbols = key & symbolMask(MaxOrder);
         const auto next = static_cast<std::uint8_t>(key >> NextShift);
         const int length = contextLength(symbols, order_);
-        int same = i == n ? 0 : std::min({depth, length, std::countl_zero(symbols ^ previous) / 8});
+        int same = first == 0 ? 0 : std::min({depth, length, std::countl_zero(symbols ^ previous) / 8});
         while (depth > same)
             complete(depth--);
         while (depth < length)
@@ -273,14 +287,11 @@ std::int64_t LikeCounts::pairOf(const Context& context, std::uint8_t symbol) con
 
 void LikeCounts::visitPositions(const PositionVisit& visit, StopCheck stop) const
 {
-    constexpr std::uint64_t Fold = 0xFF;
     std::size_t at = 0;
+    std::array<std::uint32_t, MaxFolds> byFold{};
     for (std::size_t i = 0; i < keys_.size();) {
         stop.tick();
-        const std::uint64_t key = keys_[i] & ~Fold;
-        std::array<std::uint32_t, MaxFolds> byFold{};
-        for (; i < keys_.size() && (keys_[i] & ~Fold) == key; ++i)
-            ++byFold[keys_[i] & Fold];
+        const std::uint64_t key = positionsAt(keys_, i, byFold);
         // The positions come in the order of their contexts' keys.
         const std::uint64_t symbols = key & symbolMask(MaxOrder);
         const std::uint64_t context = keyOf(symbols, contextLength(symbols, order_));

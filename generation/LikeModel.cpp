@@ -271,7 +271,7 @@ bool LikeModel::weighLengths(std::span<const double> weights, std::size_t limit,
             entryOf[columns_[first + j].symbol[0]] = static_cast<std::uint8_t>(j);
         for (std::uint32_t j = 0; j < columns; ++j) {
             const Column& column = columns_[first + j];
-            const std::uint64_t own = column.symbol[1] != column.symbol[0] ? column.threshold >> 8 : Total;
+            const std::uint32_t own = ownShare(column);
             share[first + j] += own;
             share[first + entryOf[column.symbol[1]]] += Total - own;
         }
@@ -361,8 +361,7 @@ std::uint32_t LikeModel::weightOf(Table table, std::uint8_t symbol) const
     std::uint64_t share = 0;
     for (std::uint32_t j = 0; j < columns; ++j) {
         const Column& column = columns_[table.first + j];
-        const bool aliased = column.symbol[1] != column.symbol[0];
-        const std::uint64_t own = aliased ? column.threshold >> 8 : Total;
+        const std::uint32_t own = ownShare(column);
         if (column.symbol[0] == symbol)
             share += own;
         else if (column.symbol[1] == symbol)

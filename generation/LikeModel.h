@@ -124,6 +124,11 @@ private:
         std::uint8_t symbol[2];  // the symbol drawn; the same twice when the column has no alias
     };
     static_assert(sizeof(Column) == 16);
+    // How much of Total a column gives its own symbol; the rest goes to its alias.
+    static constexpr std::uint32_t ownShare(const Column& column)
+    {
+        return column.symbol[1] != column.symbol[0] ? column.threshold >> 8 : Total;
+    }
     static constexpr std::uint8_t BackOff = 0xFF;
     // Every table's weights add up to this, so that a draw compares a seed.
     static constexpr std::uint32_t Total = 1u << 24;

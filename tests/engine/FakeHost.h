@@ -9,7 +9,9 @@
 #include "generation/AppError.h"
 #include "generation/LetterField.h"
 #include "generation/PiecesFile.h"
+#include "generation/Random.h"
 #include "generation/RuleFiles.h"
+#include "generation/Run.h"
 #include "generation/RunHost.h"
 
 // A run host that keeps its settings in plain members and records every
@@ -85,3 +87,13 @@ public:
 private:
     void log(std::string line) { transcript.push_back(std::move(line)); }
 };
+
+// A run of the host from the program's generator, seeded at `seed`.
+inline gen::RunStats runSeeded(gen::RunHost& host, std::uint32_t seed)
+{
+    gen::Lcg random;
+    gen::FixedClock clock(seed);
+    gen::RunStats stats;
+    gen::generate(host, random, clock, stats);
+    return stats;
+}

@@ -42,11 +42,7 @@ gen::RunStats run(FakeHost& host, const gen::LikeRun& like, std::int64_t count, 
     host.like = &like;
     host.nick_count = count;
     host.record_appends = false;
-    gen::Lcg random;
-    gen::FixedClock clock(seed);
-    gen::RunStats stats;
-    gen::generate(host, random, clock, stats);
-    return stats;
+    return runSeeded(host, seed);
 }
 
 // Words of `count` that alternate between two alphabets, from a fixed seed.

@@ -96,11 +96,7 @@ public:
 
 gen::RunStats run(FakeHost& host, std::uint32_t seed = 5)
 {
-    gen::Lcg random;
-    gen::FixedClock clock(seed);
-    gen::RunStats stats;
-    gen::generate(host, random, clock, stats);
-    return stats;
+    return runSeeded(host, seed);
 }
 
 TEST(NickChecks, UniqueRunMakesEveryNickOfASmallPatternOnce)

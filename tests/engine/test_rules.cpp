@@ -327,10 +327,7 @@ TEST(RuleRun, RejectedCandidatesAreMadeAnew)
     host.rules_on = true;
     host.rules.add(files.write("rules.txt", "0\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n"));
     host.nick_count = 20;
-    gen::Lcg random;
-    gen::FixedClock clock(99);
-    gen::RunStats stats;
-    gen::generate(host, random, clock, stats);
+    const gen::RunStats stats = runSeeded(host, 99);
     EXPECT_EQ(stats.outcome, gen::RunOutcome::Completed);
     EXPECT_EQ(host.items, std::vector<std::string>(20, "9"));
     EXPECT_GT(stats.rejected, 0u);
@@ -346,24 +343,21 @@ TEST(RuleRun, CapitalsPassSmallLetterRulesUnlessTheHostIgnoresCase)
     host.rules_on = true;
     host.rules.add(files.write("rules.txt", "a\r\ne\r\ni\r\no\r\nu\r\n"));
     host.nick_count = 20;
-    gen::Lcg random;
-    gen::FixedClock clock(7);
-    gen::RunStats stats;
-    gen::generate(host, random, clock, stats);
+    gen::RunStats stats = runSeeded(host, 7);
     EXPECT_EQ(stats.rejected, 0u);
     EXPECT_NE(std::count(host.items.begin(), host.items.end(), "Y"), 20);
 
     // The same run, and the same files in memory, with case ignored.
     host.items.clear();
     host.rules_ignore_case = true;
-    gen::generate(host, random, clock, stats);
+    stats = runSeeded(host, 7);
     EXPECT_EQ(host.items, std::vector<std::string>(20, "Y"));
     EXPECT_EQ(stats.rejectedRules, stats.rejected);
     EXPECT_GT(stats.rejected, 0u);
 
     host.items.clear();
     host.rules_ignore_case = false;
-    gen::generate(host, random, clock, stats);
+    stats = runSeeded(host, 7);
     EXPECT_EQ(stats.rejected, 0u);
 }
 
@@ -373,10 +367,7 @@ TEST(RuleRun, RulesOffOpenNoFile)
     host.makeField(2, {5});
     host.rules.add("/nonexistent/rules.txt");
     host.nick_count = 5;
-    gen::Lcg random;
-    gen::FixedClock clock(1);
-    gen::RunStats stats;
-    gen::generate(host, random, clock, stats);
+    runSeeded(host, 1);
     EXPECT_EQ(host.items.size(), 5u);
 }
 

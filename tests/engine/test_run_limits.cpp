@@ -80,10 +80,7 @@ TEST(LetterLimitAfterSomeNicks, SelectsTheFirstNickOfTheRun)
     host.rules.add(files.write("rules.txt", "x\r"));
     host.items = {"old1", "old2"};
     host.nick_count = 5;
-    gen::Lcg random;
-    gen::FixedClock clock(11);
-    gen::RunStats stats;
-    gen::generate(host, random, clock, stats);
+    const gen::RunStats stats = runSeeded(host, 11);
     EXPECT_EQ(stats.made, 2u);
     EXPECT_EQ(stats.candidates, 2u + 65534u);
     EXPECT_EQ(host.items.size(), 4u);
