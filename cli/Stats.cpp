@@ -6,9 +6,8 @@
 #include "cli/Interrupt.h"
 #include "cli/Translation.h"
 #include "formats/Substitute.h"
-#include "generation/LetterPlan.h"
+#include "generation/RunFigures.h"
 #include "generation/RunSpace.h"
-#include "generation/Spelling.h"
 
 namespace cli {
 namespace {
@@ -45,9 +44,8 @@ gen::NickSpace spaceOf(gen::RunHost& host, bool chances)
 
 std::string statsText(gen::RunHost& host, std::int64_t count, const CheckOptions& checks)
 {
-    const gen::NickSpace space = spaceOf(host, true);
-    const bool letters = host.mode() == gen::Mode::Letters;
-    const bool singleScript = checks.singleScript;
+    const gen::RunFigures figures = gen::runFigures(host, count, checks, gen::StopCheck(&stopIfInterrupted));
+    const gen::NickSpace& space = figures.space;
     std::string text;
     const auto line = [&text](const char* format, std::initializer_list<std::string_view> args) {
         text += formats::substitute(tr(format), args);
@@ -61,19 +59,16 @@ std::string statsText(gen::RunHost& host, std::int64_t count, const CheckOptions
                 "characters, can give one nick)"),
              {distinct});
     line(N_("log2 of the distinct nicks: %1"), {fixed(space.distinct.log2())});
-    if (singleScript && space.oneScript)
+    if (checks.singleScript && space.oneScript)
         line(N_("Of them in one alphabet, not mixing Latin and Russian letters: %1 (exact; the "
                 "figures below leave --single-script out)"),
              {space.oneScript->toString()});
-    if (checks.russianSpelling && letters) {
-        const gen::LetterPlan plan(host.letterField(), host.nickShape());
-        const bool oneScript = singleScript && space.oneScript;
-        line(oneScript ? N_("Of them in one alphabet and keeping to Russian spelling: %1 (exact; the "
+    if (figures.spelled)
+        line(figures.spellingInOneScript ? N_("Of them in one alphabet and keeping to Russian spelling: %1 (exact; the "
                             "figures below leave --russian-spelling out)")
                        : N_("Of them keeping to Russian spelling: %1 (exact; the figures below leave "
                             "--russian-spelling out)"),
-             {gen::spelledNicks(plan, oneScript).toString()});
-    }
+             {figures.spelled->toString()});
     const std::string bits = fixed(space.collisionBits);
     const std::string chance = number(std::exp2(-space.collisionBits));
     if (space.collisionExact)
@@ -83,7 +78,7 @@ std::string statsText(gen::RunHost& host, std::int64_t count, const CheckOptions
         line(N_("Collision entropy: at most %1 bits; two nicks are equal with a chance of at "
                 "least %2"),
              {bits, chance});
-    const gen::Repeats repeats = gen::expectedRepeats(space, count);
+    const gen::Repeats& repeats = figures.repeats;
     const std::string low = number(repeats.low);
     const std::string high = number(repeats.high);
     // Bounds that agree to the digits printed give the figure itself.
@@ -96,9 +91,9 @@ std::string statsText(gen::RunHost& host, std::int64_t count, const CheckOptions
                 "fall into too many groups of equal chance to add up one by one)"),
              {std::to_string(count), low, high});
     line(N_("Rules and taken names are left out of these figures."), {});
-    if (checks.russianSpelling && !letters)
+    if (figures.spellingLeftOut)
         line(N_("So is --russian-spelling: its figures can be worked out for --field only."), {});
-    if (!letters && (checks.minLength || checks.maxLength))
+    if (figures.lengthsLeftOut)
         line(N_("So are --min-length and --max-length."), {});
     return text;
 }
