@@ -68,6 +68,8 @@ EMSCRIPTEN_KEEPALIVE const char* page_set_pieces(const char* path, int perNick, 
 
 EMSCRIPTEN_KEEPALIVE const char* page_add_examples(const char* path) { return refusal(session().addExamples(path)); }
 
+EMSCRIPTEN_KEEPALIVE const char* page_file_facts(const char* path) { return give(web::Session::fileFacts(path)); }
+
 // A length of 0 is not given.
 EMSCRIPTEN_KEEPALIVE const char* page_set_like(int order, int minLength, int maxLength, int allowExamples)
 {
