@@ -184,9 +184,14 @@ void reportRun(const Options& options, const Prepared& prepared, CliHost& host,
     reportAttemptLimit(options, run.stats, host.checks().rejections(), report);
     if (run.failure)
         report.error(*run.failure);
+    const std::vector<std::string>& rulePaths = host.rules().paths();
+    for (std::size_t i = 0; i < rulePaths.size(); ++i)
+        if (const std::string warning = fileWarning(rulePaths[i], host.rules().facts(i)); !warning.empty())
+            report.line(warning);
+    if (const std::string warning = fileWarning(host.pieces().path(), host.pieces().facts()); !warning.empty())
+        report.line(warning);
     if (!options.verbose)
         return;
-    const std::vector<std::string>& rulePaths = host.rules().paths();
     for (std::size_t i = 0; i < rulePaths.size(); ++i)
         report.line(describeFile("rule file", rulePaths[i], host.rules().facts(i)));
     if (host.pieces().loaded())

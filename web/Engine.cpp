@@ -56,6 +56,8 @@ extern "C" {
 // the refusal of the first one refused.
 EMSCRIPTEN_KEEPALIVE const char* page_configure(const char* json) { return refusal(session().configure(json)); }
 
+EMSCRIPTEN_KEEPALIVE const char* page_file_facts(const char* path) { return give(web::Session::fileFacts(path)); }
+
 EMSCRIPTEN_KEEPALIVE const char* page_run(double seed)
 {
     return give(session().run(static_cast<std::uint32_t>(seed)));

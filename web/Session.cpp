@@ -15,6 +15,7 @@
 #include "generation/RunFigures.h"
 #include "generation/RunSpace.h"
 #include "generation/StopCauses.h"
+#include "generation/TextFile.h"
 #include "web/Json.h"
 #include "web/JsonValue.h"
 
@@ -54,6 +55,9 @@ std::string sentence(std::string_view text)
 
 Refusal unreadable(std::string control, const gen::AppError& e)
 {
+    // The page's files have names of its own making: the message leaves them out.
+    if (const auto* refused = dynamic_cast<const gen::TextRefused*>(&e))
+        return {std::move(control), sentence(gen::withFullStop(refused->of({}).what()))};
     return {std::move(control), "Не удалось прочитать файл: " + gen::withFullStop(e.what())};
 }
 
@@ -396,6 +400,23 @@ std::string Session::figures()
         .field("maxLength", like.maxLength)
         .field("allowExamples", like.allowExamples)
         .text();
+}
+
+std::string Session::fileFacts(const std::string& path)
+{
+    try {
+        const gen::TextFacts facts = gen::readTextFile(path).facts;
+        return JsonObject()
+            .field("encoding", gen::encodingName(facts.encoding))
+            .field("byteOrderMark", facts.byteOrderMark)
+            .field("lines", facts.lines)
+            .field("unmapped", facts.unmapped)
+            .field("illFormed", facts.illFormed)
+            .field("firstIllFormedLine", facts.firstIllFormedLine)
+            .text();
+    } catch (const gen::AppError& e) {
+        return JsonObject().field("refused", unreadable({}, e).text).text();
+    }
 }
 
 }  // namespace web

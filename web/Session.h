@@ -34,6 +34,10 @@ public:
     std::string run(std::uint32_t seed);
     // What the settings can make, as JSON.
     std::string figures();
+    // How the file at path reads, as JSON, for the page's note on it: its
+    // encoding, lines, the characters read as "?" and the ill-formed
+    // sequences among them with the first one's line, or why it is refused.
+    static std::string fileFacts(const std::string& path);
 
 private:
     std::optional<Refusal> setPattern(std::string_view utf8, gen::RunSettings& settings);
