@@ -18,9 +18,11 @@ function configure(s) {
   } else if (s.mode === 'pieces') {
     refusal = api.setPieces(path(s.pieces), s.perNick, s.separator);
   } else {
+    postMessage({ type: 'stage', stage: 'examples' });
     for (const id of s.like) {
       refusal = refusal || api.addExamples(path(id));
     }
+    postMessage({ type: 'stage', stage: 'model' });
     refusal = refusal || api.setLike(s.order, s.minLength, s.maxLength, s.allowExamples);
   }
   if (refusal) return refusal;
@@ -41,6 +43,8 @@ function handle(msg) {
     const refusal = configure(msg.settings);
     const result = refusal ? { outcome: 'refused', ...refusal } : api.run(msg.seed);
     postMessage({ type: 'done', id: msg.id, result });
+  } else if (msg.type === 'facts') {
+    postMessage({ type: 'facts', file: msg.file, facts: api.fileFacts(path(msg.file)) });
   } else if (msg.type === 'figures') {
     const refusal = configure(msg.settings);
     postMessage({ type: 'figures', id: msg.id, refusal, figures: refusal ? null : api.figures() });
