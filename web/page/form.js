@@ -3,7 +3,7 @@
 // files and the errors beside the controls they concern.
 import { LetterGrid, firstOpenPosition } from './grid.js';
 import { isPlaceholder, wanted } from './files.js';
-import { counted } from './figures.js';
+import { counted, grouped } from './figures.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -186,7 +186,7 @@ export class SettingsForm {
   describe(id) {
     const facts = this.files.read.get(id);
     if (!facts) return '';
-    const lost = facts.unmapped ? `, знаков без пары в Windows-1251 (стали «?»): ${counted(facts.unmapped, 'знак', 'знака', 'знаков').split(' ')[0]}` : '';
+    const lost = facts.unmapped ? `, знаков без пары в Windows-1251 (стали «?»): ${grouped(facts.unmapped)}` : '';
     return `${counted(facts.lines, 'строка', 'строки', 'строк')}, прочитан как ${facts.encoding}${lost}`;
   }
 
@@ -303,7 +303,7 @@ export class SettingsForm {
     }
     if (s.mode === 'pieces' && !whole(s.perNick, 1, 16)) out.push(['pieces', 'Кусочков в нике: от 1 до 16.']);
     if (s.mode === 'like') {
-      if (!whole(s.order, 0, 6)) out.push(['like', 'Порядок: авто или от 1 до 6.']);
+      if (!whole(s.order, 0, 6)) out.push(['like', 'Похожесть: сама по примерам или от 1 до 6.']);
       for (const x of [s.minLength, s.maxLength]) {
         if (x !== null && !whole(x, 1, 32)) out.push(['min-length', 'Длина: от 1 до 32, или пусто.']);
       }

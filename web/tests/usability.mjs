@@ -147,7 +147,8 @@ export async function usabilityTests(ctx) {
         await page.waitForFunction((re) => new RegExp(re).test(document.querySelector('#pieces-name').textContent), {},
           note.source);
       }
-      await upload(page, '#rules-file', await write('words.txt', 'xx\nyy\n'));
+      const words = await write('words.txt', 'xx\nyy\n');
+      await upload(page, '#rules-file', words);
       await page.waitForFunction(() => /words\.txt· 2 строки, прочитан как ASCII/.test(document.querySelector('#rules-list').textContent));
 
       // Refused: the message stays and nothing runs until another file is chosen.
@@ -172,7 +173,7 @@ export async function usabilityTests(ctx) {
       assert.equal(await text(page, '#rules-error'), '');
 
       // A link from a run on a file from disk.
-      await configure(page, { mode: 'pieces', piecesFile: utf8, perNick: 2, count: 30, seed: 9 });
+      await configure(page, { mode: 'pieces', piecesFile: utf8, rulesFiles: [words], perNick: 2, count: 30, seed: 9 });
       await run(page);
       const before = await download(page, 'utf-8');
       await page.click('#share');
@@ -189,6 +190,10 @@ export async function usabilityTests(ctx) {
         assert.match(await text(fresh, '#pieces-name'), /не тот файл, что у отправителя/);
         await upload(fresh, '#pieces-file', utf8);
         assert.doesNotMatch(await text(fresh, '#pieces-name'), /не тот файл/);
+        assert.match(await text(fresh, '#rules-list'), /words\.txt· выберите этот файл/);
+        assert.match(await text(fresh, '#rules-error'), /«words\.txt»/);
+        await upload(fresh, '#rules-file', words);
+        assert.equal(await fresh.$$eval('#rules-list li', (li) => li.length), 1);
         await run(fresh);
         assert.ok((await download(fresh, 'utf-8')).equals(before));
       } finally {
