@@ -245,10 +245,12 @@ class Page {
   stop() {
     if (!this.running) return;
     this.runner.restart();
-    clearTimeout(this.ticking);
-    this.progress(this.store.count);
     const n = grouped(this.store.count);
     this.running = null;
+    // Stopped before its first nick, a run leaves no running bar behind.
+    clearTimeout(this.ticking);
+    $('progress').value = Number($('progress').value) || 0;
+    if (!this.store.count) $('made').textContent = '';
     this.showRunning(false);
     $('status').textContent = `Остановлено: сделано ${n}.`;
     this.list.refresh();

@@ -40,6 +40,7 @@ export class SettingsForm {
     this.rules = [];
     this.taken = [];
     this.refusals = new Map(); // placeholder id or list name -> why its file was refused
+    this.linkHashes = new Map(); // select -> fingerprint of the file from disk a link was made with
     this.grid = new LetterGrid($('grid'), (positions) => this.gridChanged(positions));
     // Folded on a phone, where the pattern is the quicker control.
     $('grid-box').open = matchMedia('(min-width: 821px)').matches;
@@ -200,8 +201,8 @@ export class SettingsForm {
       if (wanted(id)) text = `Нужен файл «${wanted(id).name}» с диска отправителя ссылки.`;
       else if (id.startsWith('refused:')) text = `Файл «${this.files.name(id)}» не принят: ники не делаются, пока не выбран другой.`;
       else text = `В работе: «${name}»` + (this.describe(id) ? ` — ${this.describe(id)}.` : '.');
-      const link = this.linkHashes?.get(select);
-      if (link && !isPlaceholder(id) && this.files.hash(id) !== link) {
+      const link = this.linkHashes.get(select);
+      if (link && id.startsWith('disk-') && this.files.hash(id) !== link) {
         text += ' Это не тот файл, что у отправителя ссылки: ники выйдут другие.';
       }
       $(note).textContent = text;

@@ -210,6 +210,7 @@ export async function usabilityTests(ctx) {
       await page.click('#stop');
       assert.equal(await page.evaluate(() => document.body.dataset.state), 'idle');
       assert.match(await text(page, '#status'), /Остановлено/);
+      assert.doesNotMatch(await text(page, '#made'), /модел|примеры/);
     } finally {
       await page.close2();
     }
