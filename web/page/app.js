@@ -1,7 +1,7 @@
 // The page: loads the engine, restores the settings (from a link, or from
 // the last visit), and runs: nicks made in a worker arrive in batches, the
 // figures of the settings come from a second worker as they change.
-import { FileStore } from './files.js';
+import { FileStore, isPlaceholder, wanted } from './files.js';
 import { SettingsForm } from './form.js';
 import { showFigures, grouped } from './figures.js';
 import { NickStore, NickList } from './nicklist.js';
@@ -9,6 +9,9 @@ import * as settings from './settings.js';
 import { EngineWorker, filesOf } from './workers.js';
 
 const $ = (id) => document.getElementById(id);
+
+// What a run is doing before its first nick, by the stage its worker reports.
+const STAGES = { examples: 'Читаю примеры…', model: 'Строю модель примеров…' };
 
 async function compileEngine() {
   try {
@@ -24,16 +27,24 @@ class Page {
     this.files = new FileStore();
     this.form = new SettingsForm(engine, this.files, () => this.changed());
     this.store = new NickStore(engine.unicodeTable());
-    this.list = new NickList($('list'), $('rows'), this.store, (i, text) => this.copy(text, `Скопирован ник ${i + 1}: ${text}`));
+    this.list = new NickList($('list'), $('rows'), this.store, (i, text) => this.copy(text, `Скопирован ник ${grouped(i + 1)}: ${text}`));
     this.runner = new EngineWorker(compiled, this.files, (m) => this.fromRunner(m));
     this.figurer = new EngineWorker(compiled, this.files, (m) => this.fromFigurer(m));
     this.running = null;
     this.figuresBusy = false;
     this.figuresDue = false;
+    this.reading = new Set(); // files whose facts the figures' worker was asked for
     this.wire();
   }
 
   wire() {
+    // Moves the focus itself: the address's fragment carries the settings of a link.
+    for (const link of document.querySelectorAll('.skip')) {
+      link.addEventListener('click', (event) => {
+        event.preventDefault();
+        $(link.getAttribute('href').slice(1)).focus();
+      });
+    }
     $('settings').addEventListener('submit', (event) => {
       event.preventDefault();
       this.run();
@@ -52,6 +63,7 @@ class Page {
       $(input).addEventListener('change', async () => {
         this.form.setError(control, '');
         const problems = [];
+        let refused = '';
         for (const file of $(input).files) {
           try {
             const id = await this.files.add(file);
@@ -59,10 +71,11 @@ class Page {
             else this.form.addFile(list, id);
           } catch (error) {
             problems.push(error.message);
+            refused ||= file.name;
           }
         }
         $(input).value = '';
-        this.form.setError(control, problems.join(' '));
+        if (refused) this.form.refuse(control, refused, problems.join(' '));
         this.changed();
       });
     }
@@ -71,12 +84,15 @@ class Page {
   async start() {
     const fromLink = settings.fromFragment(location.hash);
     const s = fromLink || settings.load();
+    // A file a link asks for stays asked for; other files no longer at hand are dropped.
+    const usable = async (id) => Boolean(wanted(id)) || this.files.has(id);
     for (const key of ['rules', 'taken', 'like']) {
       const kept = [];
-      for (const id of s[key]) if (await this.files.has(id)) kept.push(id);
+      for (const id of s[key]) if (await usable(id)) kept.push(id);
       s[key] = kept.length || key !== 'like' ? kept : settings.defaults().like;
     }
-    if (!(await this.files.has(s.pieces))) s.pieces = settings.defaults().pieces;
+    if (!(await usable(s.pieces))) s.pieces = settings.defaults().pieces;
+    this.form.linkHashes = new Map([['pieces-starter', wanted(s.pieces)?.hash], ['like-starter', wanted(s.like[0])?.hash]]);
     this.form.write(s);
     $('app').setAttribute('aria-busy', 'false');
     document.body.dataset.state = 'idle';
@@ -90,15 +106,32 @@ class Page {
     settings.save(s);
     // Every file a setting names is kept, those of the other modes too.
     this.files.keepOnly([...s.rules, ...s.taken, s.pieces, ...s.like]);
+    this.askFacts(s);
     this.figuresDue = true;
     this.askFigures();
+  }
+
+  // How the engine reads each file in use, for the notes beside the controls.
+  async askFacts(s) {
+    for (const id of [...s.rules, ...s.taken, s.pieces, ...s.like]) {
+      if (isPlaceholder(id) || this.files.read.has(id) || this.reading.has(id)) continue;
+      this.reading.add(id);
+      if (!(await this.files.has(id))) {
+        this.reading.delete(id);
+        continue;
+      }
+      this.figurer.send({ type: 'facts', file: id }, [id]);
+    }
+    this.form.showNotes();
+    this.form.showFiles();
   }
 
   async askFigures() {
     if (this.figuresBusy || !this.figuresDue) return;
     this.figuresDue = false;
     const s = this.form.read();
-    if (this.form.problems(s).length || (s.mode === 'letters' && $('pattern-error').textContent)) {
+    if (this.form.problems(s).length || this.form.blocks(s).length ||
+      (s.mode === 'letters' && $('pattern-error').textContent)) {
       showFigures($('figures'), null);
       return;
     }
@@ -110,18 +143,28 @@ class Page {
   }
 
   fromFigurer(m) {
-    if (m.type === 'ready') return;
+    if (m.type === 'ready' || m.type === 'stage') return;
+    if (m.type === 'facts') {
+      this.files.read.set(m.file, m.facts);
+      this.form.showNotes();
+      this.form.showFiles();
+      return;
+    }
     this.figuresBusy = false;
-    if (m.type === 'failed') this.figurer.restart();
+    if (m.type === 'failed') {
+      this.figurer.restart();
+      this.reading.clear();
+    }
     if (m.type === 'figures') showFigures($('figures'), m.figures, this.figuresFor.singleScript);
     this.askFigures();
   }
 
   async run() {
     if (this.running) return;
+    const pressed = performance.now();
     this.form.clearErrors();
     const s = this.form.read();
-    const problems = this.form.problems(s);
+    const problems = [...this.form.problems(s), ...this.form.blocks(s)];
     if (s.mode === 'letters' && $('pattern-error').textContent) problems.push(['pattern', $('pattern-error').textContent]);
     for (const [control, text] of problems) this.form.setError(control, text);
     if (problems.length) return;
@@ -132,14 +175,19 @@ class Page {
     for (const id of ids) await this.files.has(id);
     this.store.clear();
     this.list.refresh();
-    this.running = { settings: s, seed, started: performance.now() };
+    this.running = { settings: s, seed, started: pressed };
     this.showRunning(true);
     this.progress(0);
     this.runner.send({ type: 'run', settings: s, seed }, ids);
+    // On a narrow screen the nicks are below the settings: the player sees them come.
+    if (matchMedia('(max-width: 820px)').matches) $('results').scrollIntoView({ block: 'start' });
   }
 
   fromRunner(m) {
-    if (m.type === 'nicks') {
+    if (m.type === 'stage' && this.running) {
+      this.running.stage = m.stage;
+      this.progress(0);
+    } else if (m.type === 'nicks') {
       this.store.add(m.bytes, m.ends);
       this.progress(m.made);
       this.list.refresh();
@@ -156,7 +204,17 @@ class Page {
 
   progress(made) {
     const count = this.running ? this.running.settings.count : made;
+    const stage = this.running && made === 0 && STAGES[this.running.stage];
+    clearTimeout(this.ticking);
     $('progress').max = count;
+    if (stage) {
+      // The model's build tells no fraction done: the bar runs and the time counts.
+      $('progress').removeAttribute('value');
+      const seconds = Math.floor((performance.now() - this.running.started) / 1000);
+      $('made').textContent = `${stage}${seconds ? ` ${seconds} с` : ''}`;
+      this.ticking = setTimeout(() => this.running && this.progress(0), 1000);
+      return;
+    }
     $('progress').value = made;
     $('made').textContent = `${grouped(made)} из ${grouped(count)}`;
   }
@@ -165,7 +223,8 @@ class Page {
     const run = this.running;
     this.running = null;
     this.showRunning(false);
-    const seconds = ((performance.now() - run.started) / 1000).toFixed(2);
+    clearTimeout(this.ticking);
+    const seconds = ((performance.now() - run.started) / 1000).toFixed(2).replace('.', ',');
     const n = grouped(this.store.count);
     if (r.outcome === 'refused') {
       this.form.setError(r.control, r.text);
@@ -188,6 +247,10 @@ class Page {
     this.runner.restart();
     const n = grouped(this.store.count);
     this.running = null;
+    // Stopped before its first nick, a run leaves no running bar behind.
+    clearTimeout(this.ticking);
+    $('progress').value = Number($('progress').value) || 0;
+    if (!this.store.count) $('made').textContent = '';
     this.showRunning(false);
     $('status').textContent = `Остановлено: сделано ${n}.`;
     this.list.refresh();
@@ -229,15 +292,18 @@ class Page {
       $('status').textContent = 'Сначала сделайте ники: ссылка повторяет запуск с его зерном.';
       return;
     }
-    const url = location.href.replace(/#.*$/, '') + settings.toFragment(s, seed);
+    const url = location.href.replace(/#.*$/, '') + settings.toFragment(s, seed, (id) => this.files.carried(id));
     history.replaceState(null, '', url);
     const skipped = filesOf(s).filter((id) => !id.startsWith('starter-')).length;
-    this.copy(url, 'Ссылка скопирована.' + (skipped ? ' Файлы с диска в неё не входят: их нужно выбрать заново.' : ''));
+    this.copy(url, 'Ссылка скопирована.' + (skipped ? ' Файлы с диска в неё не входят, только их имена: ' +
+      'получатель увидит, какие файлы выбрать.' : ''));
   }
 
   reset() {
     settings.forget();
     history.replaceState(null, '', location.href.replace(/#.*$/, ''));
+    this.form.refusals.clear();
+    this.form.linkHashes = new Map();
     this.form.write(settings.defaults());
     this.form.clearErrors();
     this.changed();

@@ -24,6 +24,7 @@ self.engineBridge = function (m) {
     configure: (settings) => withTexts([JSON.stringify(settings)], (p) => json(m._page_configure(p))),
     run: (seed) => json(m._page_run(seed)),
     figures: () => json(m._page_figures()),
+    fileFacts: (path) => withTexts([path], (p) => json(m._page_file_facts(p))),
     parsePattern: (text) => withTexts([text], (p) => json(m._page_parse_pattern(p))),
     // "" when a fixed character has no Windows-1251 form.
     patternText(rows, fixed) {

@@ -29,6 +29,8 @@ function transact(db, mode, work) {
 // Why bytes cannot be a text file of lines, in a sentence, or "".
 export function textProblem(name, bytes) {
   if (bytes.length === 0) return `Файл «${name}» пуст.`;
+  // UTF-16 with a byte order mark holds NUL bytes as text: the engine reads it.
+  if ((bytes[0] === 0xff && bytes[1] === 0xfe) || (bytes[0] === 0xfe && bytes[1] === 0xff)) return '';
   const head = bytes.subarray(0, 65536);
   let controls = 0;
   for (const b of head) {
@@ -44,16 +46,59 @@ export function textProblem(name, bytes) {
   return '';
 }
 
+// A short fingerprint of a file's bytes (32-bit FNV-1a, in hex): enough to
+// tell a recipient of a link that the file chosen is not the sender's.
+export function fingerprint(bytes) {
+  let h = 0x811c9dc5;
+  for (const b of bytes) h = Math.imul(h ^ b, 0x01000193) >>> 0;
+  return h.toString(16).padStart(8, '0');
+}
+
+// A file a link names but the recipient has not chosen yet, as the id that
+// stands in its place: "want:<fingerprint>:<name>".
+export function wantedId(hash, name) {
+  return `want:${hash}:${encodeURIComponent(name)}`;
+}
+
+export function wanted(id) {
+  const m = /^want:([0-9a-f]{8}):(.*)$/.exec(id);
+  if (!m) return null;
+  try {
+    return { hash: m[1], name: decodeURIComponent(m[2]) };
+  } catch {
+    return { hash: m[1], name: m[2] };
+  }
+}
+
+// A file refused when chosen stands as "refused:<n>" until another is chosen.
+export const isPlaceholder = (id) => id.startsWith('want:') || id.startsWith('refused:');
+
 export class FileStore {
   constructor() {
     this.files = new Map(); // id -> { name, bytes }
+    this.read = new Map(); // id -> how the engine read it: { encoding, lines, unmapped }
     this.db = openDb();
     this.next = Date.now();
   }
 
   name(id) {
     const file = this.files.get(id);
-    return file ? file.name : id.startsWith('starter-') ? id.slice(8) : id;
+    if (file) return file.name;
+    if (wanted(id)) return wanted(id).name;
+    if (id.startsWith('refused:')) return decodeURIComponent(id.split(':')[2]);
+    return id.startsWith('starter-') ? id.slice(8) : id;
+  }
+
+  hash(id) {
+    const file = this.files.get(id);
+    if (!file) return '';
+    file.hash ||= fingerprint(file.bytes);
+    return file.hash;
+  }
+
+  // The id that stands in a link for a file from disk.
+  carried(id) {
+    return id.startsWith('disk-') && this.files.has(id) ? wantedId(this.hash(id), this.name(id)) : id;
   }
 
   // The starter file's id, fetched when first needed.

@@ -2,6 +2,8 @@
 // keeps the letter grid and the pattern in step, and shows the lists of
 // files and the errors beside the controls they concern.
 import { LetterGrid, firstOpenPosition } from './grid.js';
+import { isPlaceholder, wanted } from './files.js';
+import { counted, grouped } from './figures.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -37,15 +39,26 @@ export class SettingsForm {
     this.positions = [];
     this.rules = [];
     this.taken = [];
+    this.refusals = new Map(); // placeholder id or list name -> why its file was refused
+    this.linkHashes = new Map(); // select -> fingerprint of the file from disk a link was made with
     this.grid = new LetterGrid($('grid'), (positions) => this.gridChanged(positions));
+    // Folded on a phone, where the pattern is the quicker control.
+    $('grid-box').open = matchMedia('(min-width: 821px)').matches;
     const form = $('settings');
     form.addEventListener('input', (event) => this.edited(event.target));
     form.addEventListener('change', (event) => this.edited(event.target));
     for (const list of ['rules', 'taken']) {
+      $(list + '-forget').addEventListener('click', () => {
+        this.refusals.delete(list);
+        this.setError(list, '');
+        this.onChange();
+      });
       $(list + '-list').addEventListener('click', (event) => {
         const button = event.target.closest('button');
         if (!button) return;
         this[list] = this[list].filter((id) => id !== button.dataset.id);
+        this.refusals.delete(list);
+        this.setError(list, '');
         this.showFiles();
         this.onChange();
       });
@@ -57,6 +70,10 @@ export class SettingsForm {
     if (target.id === 'width') return this.widthChanged();
     if (target.id === 'seed' && target.value.trim() !== '') $('new-seed').checked = false;
     if (target.name === 'mode') this.showMode();
+    if (target.id === 'pieces-starter' || target.id === 'like-starter') {
+      this.choose(target.id, target.value);
+      this.setError(target.id.replace('-starter', ''), '');
+    }
     if (target.dataset.row !== undefined || target.type === 'file') return;
     this.onChange();
   }
@@ -108,17 +125,88 @@ export class SettingsForm {
     return document.querySelector('input[name=mode]:checked').value;
   }
 
-  // A file chosen for pieces or examples, offered in its list from now on.
+  // A file chosen for pieces or examples, offered in its list from now on;
+  // a file refused or wanted by a link stands there only while chosen.
   choose(select, id) {
+    for (const o of [...$(select).options]) if (isPlaceholder(o.value) && o.value !== id) o.remove();
     if (![...$(select).options].some((o) => o.value === id)) {
-      $(select).append(new Option(this.files.name(id) + ' (с диска)', id));
+      const name = this.files.name(id);
+      const label = wanted(id) ? `${name} — выберите этот файл`
+        : id.startsWith('refused:') ? `${name} — не принят` : `${name} (с диска)`;
+      $(select).append(new Option(label, id));
     }
     $(select).value = id;
+    this.showNotes();
   }
 
+  // A file from disk for the list, in place of the file of the same name a
+  // link asked for.
   addFile(list, id) {
-    if (!this[list].includes(id)) this[list].push(id);
+    const name = this.files.name(id);
+    const asked = this[list].find((x) => wanted(x) && wanted(x).name === name);
+    if (asked) this[list] = this[list].map((x) => (x === asked ? id : x));
+    else if (!this[list].includes(id)) this[list].push(id);
+    this.refusals.delete(list);
+    this.setError(list, '');
     this.showFiles();
+  }
+
+  // A file refused for a control; it stays refused until another is chosen.
+  refuse(control, name, text) {
+    if (control === 'pieces' || control === 'like') {
+      const id = `refused:${Date.now().toString(36)}:${encodeURIComponent(name)}`;
+      this.refusals.set(id, text);
+      this.choose(control + '-starter', id);
+    } else {
+      this.refusals.set(control, text);
+    }
+    this.setError(control, text);
+  }
+
+  // What keeps the settings from a run while a file is missing or refused,
+  // as [control, text].
+  blocks(s) {
+    const out = [];
+    const missing = (id) => (wanted(id) ? `Ссылка сделана на файле «${wanted(id).name}» с диска отправителя: ` +
+      'выберите его кнопкой «С диска…», на другом файле ники выйдут другие.' : this.refusals.get(id));
+    if (s.mode === 'pieces' && isPlaceholder(s.pieces)) out.push(['pieces', missing(s.pieces)]);
+    if (s.mode === 'like' && isPlaceholder(s.like[0])) out.push(['like', missing(s.like[0])]);
+    for (const list of ['rules', 'taken']) {
+      const asked = s[list].filter((id) => wanted(id));
+      if (asked.length) {
+        out.push([list, `Ссылка сделана с файлами с диска отправителя: ${asked.map((id) => `«${wanted(id).name}»`)
+          .join(', ')}. Выберите их кнопкой «С диска…» или уберите из списка.`]);
+      } else if (this.refusals.has(list)) {
+        out.push([list, this.refusals.get(list) + ' Выберите другой файл или нажмите «Обойтись без него».']);
+      }
+    }
+    return out;
+  }
+
+  // What the engine found in a file: its lines and how it was read.
+  describe(id) {
+    const facts = this.files.read.get(id);
+    if (!facts) return '';
+    const lost = facts.unmapped ? `, знаков без пары в Windows-1251 (стали «?»): ${grouped(facts.unmapped)}` : '';
+    return `${counted(facts.lines, 'строка', 'строки', 'строк')}, прочитан как ${facts.encoding}${lost}`;
+  }
+
+  // The notes beside the pieces and examples controls: the file in use.
+  showNotes() {
+    for (const [select, note] of [['pieces-starter', 'pieces-name'], ['like-starter', 'like-name']]) {
+      const id = $(select).value;
+      if (!id) continue;
+      const name = $(select).selectedOptions[0]?.text.replace(/ \(с диска\)$/, '') || id;
+      let text;
+      if (wanted(id)) text = `Нужен файл «${wanted(id).name}» с диска отправителя ссылки.`;
+      else if (id.startsWith('refused:')) text = `Файл «${this.files.name(id)}» не принят: ники не делаются, пока не выбран другой.`;
+      else text = `В работе: «${name}»` + (this.describe(id) ? ` — ${this.describe(id)}.` : '.');
+      const link = this.linkHashes.get(select);
+      if (link && id.startsWith('disk-') && this.files.hash(id) !== link) {
+        text += ' Это не тот файл, что у отправителя ссылки: ники выйдут другие.';
+      }
+      $(note).textContent = text;
+    }
   }
 
   showFiles() {
@@ -126,12 +214,14 @@ export class SettingsForm {
       $(list + '-list').replaceChildren(...this[list].map((id) => {
         const name = STARTER_NAMES[id] || this.files.name(id);
         const li = document.createElement('li');
+        const facts = wanted(id) ? 'выберите этот файл' : this.describe(id);
+        if (wanted(id)) li.className = 'wanted';
         const remove = document.createElement('button');
         remove.type = 'button';
         remove.textContent = '×';
         remove.dataset.id = id;
         remove.setAttribute('aria-label', `Убрать файл «${name}»`);
-        li.append(name, remove);
+        li.append(name, ...(facts ? [Object.assign(document.createElement('span'), { className: 'facts', textContent: `· ${facts}` })] : []), remove);
         return li;
       }));
     }
@@ -140,6 +230,7 @@ export class SettingsForm {
   setError(control, text) {
     const line = $(ERROR_OF[control] || 'run-error');
     line.textContent = text;
+    if (control === 'rules' || control === 'taken') $(control + '-forget').hidden = !this.refusals.has(control);
     const input = INPUT_OF[control] && $(INPUT_OF[control]);
     if (input) input.setAttribute('aria-invalid', text ? 'true' : 'false');
   }
@@ -213,7 +304,7 @@ export class SettingsForm {
     }
     if (s.mode === 'pieces' && !whole(s.perNick, 1, 16)) out.push(['pieces', 'Кусочков в нике: от 1 до 16.']);
     if (s.mode === 'like') {
-      if (!whole(s.order, 0, 6)) out.push(['like', 'Порядок: авто или от 1 до 6.']);
+      if (!whole(s.order, 0, 6)) out.push(['like', 'Похожесть: сама по примерам или от 1 до 6.']);
       for (const x of [s.minLength, s.maxLength]) {
         if (x !== null && !whole(x, 1, 32)) out.push(['min-length', 'Длина: от 1 до 32, или пусто.']);
       }

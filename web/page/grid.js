@@ -1,7 +1,11 @@
-// The letter field: a check box per class and position, with buttons that
-// tick or untick a whole class or a whole position. A position is
-// { rows, fixed }: the bit of each ticked class (row 1 first), or the code
+// The letter field: a row per position and a check box per class, with
+// buttons that tick or untick a whole class or a whole position. A position
+// is { rows, fixed }: the bit of each ticked class (row 1 first), or the code
 // of the fixed character that stands there (0 for none).
+//
+// Positions run down and classes across, so that 32 positions still fit a
+// phone's width. The grid is one Tab stop: the arrow keys move between its
+// controls (a roving tabindex), Space ticks or presses.
 
 export const CLASSES = [
   'Латинская согласная',
@@ -12,6 +16,8 @@ export const CLASSES = [
   'Знак',
   'Любой символ',
 ];
+// What a column shows of its class: a few of its characters.
+const SAMPLES = ['bcd', 'aeo', 'бвг', 'аео', '123', '!?#', 'любой'];
 const ALL = (1 << CLASSES.length) - 1;
 
 function element(tag, props = {}, children = []) {
@@ -22,11 +28,14 @@ function element(tag, props = {}, children = []) {
   return e;
 }
 
+const hidden = (text) => element('span', { className: 'visually-hidden', textContent: text });
+
 export class LetterGrid {
   constructor(table, onChange) {
     this.table = table;
     this.onChange = onChange;
     this.positions = [];
+    this.at = [0, 0]; // the row and column of the control that takes the Tab stop
     table.addEventListener('change', (event) => {
       const box = event.target;
       if (!box.dataset.row) return;
@@ -47,28 +56,34 @@ export class LetterGrid {
           if (!p.fixed) p.rows = on === '1' ? p.rows | bit : p.rows & ~bit;
         }
       }
+      const focused = table.contains(document.activeElement);
       this.show(this.positions);
+      if (focused) this.focusAt(this.at);
       this.onChange(this.positions);
     });
+    table.addEventListener('focusin', (event) => {
+      const found = this.find(event.target);
+      if (found) this.rove(found);
+    });
+    table.addEventListener('keydown', (event) => this.key(event));
   }
 
   show(positions) {
     this.positions = positions.map((p) => ({ ...p }));
-    const n = this.positions.length;
-    const head = element('tr', {}, [element('th', { textContent: 'Позиция', attrs: { scope: 'col' } })]);
-    this.positions.forEach((p, i) => {
-      head.append(element('th', {
-        className: p.fixed ? 'pos fixed' : 'pos',
-        textContent: p.fixed ? String.fromCodePoint(p.fixed) : String(i + 1),
-        title: p.fixed ? `Позиция ${i + 1}: текст как есть` : '',
-        attrs: { scope: 'col' },
-      }));
-    });
-    head.append(element('th', { textContent: 'Вся строка', attrs: { scope: 'col', colspan: 2 } }));
-    const body = [head];
+    const head = element('tr', {}, [element('th', { textContent: '№', title: 'Позиция', attrs: { scope: 'col' } })]);
     CLASSES.forEach((name, row) => {
-      const tr = element('tr', {}, [element('th', { textContent: name, attrs: { scope: 'row' } })]);
-      this.positions.forEach((p, pos) => {
+      head.append(element('th', { title: name, attrs: { scope: 'col' } },
+        [element('span', { textContent: SAMPLES[row], attrs: { 'aria-hidden': 'true' } }), hidden(name)]));
+    });
+    head.append(element('th', { textContent: 'все', attrs: { scope: 'col', colspan: 2 } }));
+    const body = this.positions.map((p, pos) => {
+      const tr = element('tr', {}, [element('th', {
+        className: p.fixed ? 'pos fixed' : 'pos',
+        textContent: p.fixed ? String.fromCodePoint(p.fixed) : String(pos + 1),
+        title: p.fixed ? `Позиция ${pos + 1}: текст как есть` : '',
+        attrs: { scope: 'row' },
+      })]);
+      CLASSES.forEach((name, row) => {
         const cell = element('td');
         if (!p.fixed) {
           cell.append(element('input', {
@@ -82,25 +97,92 @@ export class LetterGrid {
       for (const [on, text] of [['1', 'все'], ['0', 'снять']]) {
         tr.append(element('td', {}, [element('button', {
           type: 'button',
-          textContent: text,
-          attrs: { 'data-row': row, 'data-on': on, 'aria-label': `${text} — ${name.toLowerCase()} во всех позициях` },
-        })]));
-      }
-      body.push(tr);
-    });
-    for (const [on, text] of [['1', 'все'], ['0', 'снять']]) {
-      const tr = element('tr', {}, [element('th', { textContent: on === '1' ? 'Все классы' : 'Снять все', attrs: { scope: 'row' } })]);
-      for (let pos = 0; pos < n; pos++) {
-        tr.append(element('td', {}, [element('button', {
-          type: 'button',
-          textContent: text,
+          textContent: on === '1' ? '✓' : '✕',
           attrs: { 'data-pos': pos, 'data-on': on, 'aria-label': `${text} классы в позиции ${pos + 1}` },
         })]));
       }
+      return tr;
+    });
+    const foot = [['1', 'все', 'Отметить во всех позициях'], ['0', 'снять', 'Снять во всех позициях']].map(([on, text, title]) => {
+      const tr = element('tr', {}, [element('th', { title, attrs: { scope: 'row' } }, [hidden(title)])]);
+      CLASSES.forEach((name, row) => {
+        tr.append(element('td', {}, [element('button', {
+          type: 'button',
+          textContent: on === '1' ? '✓' : '✕',
+          attrs: { 'data-row': row, 'data-on': on, 'aria-label': `${text} — ${name.toLowerCase()} во всех позициях` },
+        })]));
+      });
       tr.append(element('td', { attrs: { colspan: 2 } }));
-      body.push(tr);
+      return tr;
+    });
+    this.table.replaceChildren(
+      element('caption', { className: 'visually-hidden', textContent: 'Какие символы могут стоять в каждой позиции' }),
+      element('thead', {}, [head]), element('tbody', {}, body), element('tfoot', {}, foot));
+    this.rove(this.nearest(this.at));
+  }
+
+  // The controls by row and column; null where a cell has none.
+  controls() {
+    return [...this.table.querySelectorAll('tbody tr, tfoot tr')].map((tr) =>
+      [...tr.querySelectorAll('td')].map((td) => td.querySelector('input, button')));
+  }
+
+  find(control) {
+    const grid = this.controls();
+    for (let r = 0; r < grid.length; r++) {
+      const c = grid[r].indexOf(control);
+      if (c >= 0) return [r, c];
     }
-    this.table.replaceChildren(element('caption', { className: 'visually-hidden', textContent: 'Какие символы могут стоять в каждой позиции' }), ...body);
+    return null;
+  }
+
+  // The place itself when it has a control, else the first one after it.
+  nearest([r, c]) {
+    const grid = this.controls();
+    r = Math.min(r, grid.length - 1);
+    for (let i = r; i < grid.length; i++) {
+      for (let j = i === r ? c : 0; j < grid[i].length; j++) if (grid[i][j]) return [i, j];
+    }
+    return [0, 0];
+  }
+
+  rove(at) {
+    this.at = at;
+    this.controls().forEach((row, r) => row.forEach((control, c) => {
+      if (control) control.tabIndex = r === at[0] && c === at[1] ? 0 : -1;
+    }));
+  }
+
+  focusAt(at) {
+    const [r, c] = this.nearest(at);
+    const control = this.controls()[r]?.[c];
+    if (control) control.focus();
+  }
+
+  key(event) {
+    const steps = { ArrowUp: [-1, 0], ArrowDown: [1, 0], ArrowLeft: [0, -1], ArrowRight: [0, 1] };
+    const grid = this.controls();
+    let [r, c] = this.at;
+    if (event.key === 'Home' || event.key === 'End') {
+      const row = grid[r];
+      const found = event.key === 'Home' ? row.findIndex(Boolean) : row.length - 1 - [...row].reverse().findIndex(Boolean);
+      c = found;
+    } else if (steps[event.key]) {
+      const [dr, dc] = steps[event.key];
+      let i = r + dr;
+      let j = c + dc;
+      while (i >= 0 && i < grid.length && j >= 0 && j < grid[i].length && !grid[i][j]) {
+        i += dr;
+        j += dc;
+      }
+      if (!(i >= 0 && i < grid.length && j >= 0 && j < grid[i].length)) return event.preventDefault();
+      [r, c] = [i, j];
+    } else {
+      return;
+    }
+    event.preventDefault();
+    this.rove([r, c]);
+    grid[r][c].focus();
   }
 }
 

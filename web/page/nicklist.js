@@ -83,18 +83,34 @@ export class NickStore {
   }
 }
 
+// The list is one Tab stop: the focus stays on the scroller, which names the
+// nick in hand with aria-activedescendant, so drawing other rows as it
+// scrolls never takes the focus away.
 export class NickList {
   constructor(scroller, rows, store, onPick) {
     this.scroller = scroller;
     this.rows = rows;
     this.spacer = scroller.querySelector('.list-spacer');
     this.store = store;
+    this.onPick = onPick;
     this.pending = false;
+    this.active = 0;
+    this.first = 0;
     scroller.addEventListener('scroll', () => this.refresh());
     rows.addEventListener('click', (event) => {
       const button = event.target.closest('button');
-      if (button) onPick(Number(button.dataset.index), button.textContent);
+      if (!button) return;
+      this.active = Number(button.dataset.index);
+      this.mark();
+      onPick(this.active, button.textContent);
     });
+    // A click leaves the focus on the list, not on a row that scrolling may redraw.
+    rows.addEventListener('mousedown', (event) => {
+      event.preventDefault();
+      scroller.focus({ preventScroll: true });
+    });
+    scroller.addEventListener('keydown', (event) => this.key(event));
+    scroller.addEventListener('focus', () => this.mark());
     new ResizeObserver(() => this.refresh()).observe(scroller);
   }
 
@@ -108,8 +124,58 @@ export class NickList {
     });
   }
 
+  visible() {
+    return Math.max(1, Math.floor(this.scroller.clientHeight / ROW));
+  }
+
+  // The scroll position that shows row i at the top.
+  topOf(i) {
+    const n = this.store.count;
+    const height = Math.min(n * ROW, MAX_HEIGHT);
+    if (n * ROW <= MAX_HEIGHT) return i * ROW;
+    const view = this.scroller.clientHeight;
+    const visible = Math.ceil(view / ROW) + 1;
+    return Math.ceil((i / Math.max(1, n - visible + 1)) * Math.max(1, height - view));
+  }
+
+  key(event) {
+    const n = this.store.count;
+    if (n === 0) return;
+    const page = this.visible() - 1;
+    const moves = { ArrowDown: 1, ArrowUp: -1, PageDown: page, PageUp: -page, Home: -n, End: n };
+    if (event.key === 'Enter' || event.key === ' ') {
+      event.preventDefault();
+      this.active = Math.min(this.active, n - 1);
+      this.onPick(this.active, this.store.text(this.active));
+      return;
+    }
+    if (!(event.key in moves)) return;
+    event.preventDefault();
+    this.active = Math.max(0, Math.min(n - 1, this.active + moves[event.key]));
+    // Scrolls only as far as it takes to show the nick in hand.
+    const shown = this.visible();
+    if (this.active < this.first) this.scroller.scrollTop = this.topOf(this.active);
+    else if (this.active >= this.first + shown) this.scroller.scrollTop = this.topOf(this.active - shown + 1);
+    this.draw();
+  }
+
+  // Shows which drawn row is the nick in hand, and names it for assistive
+  // technology while it is drawn.
+  mark() {
+    let found = false;
+    for (const button of this.rows.querySelectorAll('button')) {
+      const on = Number(button.dataset.index) === this.active;
+      button.classList.toggle('active', on && document.activeElement === this.scroller);
+      button.setAttribute('aria-selected', on ? 'true' : 'false');
+      found ||= on;
+    }
+    if (found) this.scroller.setAttribute('aria-activedescendant', 'nick-' + this.active);
+    else this.scroller.removeAttribute('aria-activedescendant');
+  }
+
   draw() {
     const n = this.store.count;
+    if (this.active >= n) this.active = 0;
     const height = Math.min(n * ROW, MAX_HEIGHT);
     this.spacer.style.height = height + 'px';
     const view = this.scroller.clientHeight;
@@ -126,19 +192,24 @@ export class NickList {
       offset = top;
     }
     first = Math.max(0, Math.min(first, n - 1));
+    this.first = first;
     const last = Math.min(n, first + visible);
     this.rows.style.transform = `translateY(${offset}px)`;
     const items = [];
     for (let i = first; i < last; i++) {
       const li = document.createElement('li');
-      li.setAttribute('aria-setsize', n);
-      li.setAttribute('aria-posinset', i + 1);
+      li.setAttribute('role', 'none');
       const number = document.createElement('span');
       number.className = 'n';
-      number.textContent = i + 1;
+      number.textContent = (i + 1).toLocaleString('ru-RU');
       number.setAttribute('aria-hidden', 'true');
       const button = document.createElement('button');
       button.type = 'button';
+      button.id = 'nick-' + i;
+      button.tabIndex = -1;
+      button.setAttribute('role', 'option');
+      button.setAttribute('aria-setsize', n);
+      button.setAttribute('aria-posinset', i + 1);
       button.dataset.index = i;
       button.textContent = this.store.text(i);
       if (!button.textContent) button.setAttribute('aria-label', 'пустой ник');
@@ -146,5 +217,6 @@ export class NickList {
       items.push(li);
     }
     this.rows.replaceChildren(...items);
+    this.mark();
   }
 }

@@ -1,6 +1,7 @@
 // The page's settings as one plain object: kept in the browser between
 // visits, and carried by a link in the address's fragment. Files are named
-// by their ids (see files.js); only the starter files can travel in a link.
+// by their ids (see files.js); a link carries the starter files, and of a
+// file from disk only its name and fingerprint, for the recipient to choose it.
 
 const KEY = 'klichkoplet.settings';
 
@@ -55,26 +56,31 @@ export function forget() {
 }
 
 const isStarter = (id) => id.startsWith('starter-');
+const isCarried = (id) => isStarter(id) || id.startsWith('want:');
 
 // The fragment that reproduces a run: every setting, the seed fixed.
-export function toFragment(s, seed) {
+// carried(id) is what stands in a link for a file.
+export function toFragment(s, seed, carried = (id) => id) {
+  s = { ...s, pieces: carried(s.pieces), like: s.like.map(carried), rules: s.rules.map(carried), taken: s.taken.map(carried) };
   const p = new URLSearchParams();
   p.set('m', s.mode);
   if (s.mode === 'letters') p.set('p', s.pattern);
   if (s.mode === 'pieces') {
-    if (isStarter(s.pieces)) p.set('f', s.pieces);
+    if (isCarried(s.pieces)) p.set('f', s.pieces);
     p.set('k', s.perNick);
     if (s.separator) p.set('sep', s.separator);
   }
   if (s.mode === 'like') {
-    p.set('f', s.like.filter(isStarter).join(','));
+    p.set('f', s.like.filter(isCarried).join(','));
     p.set('o', s.order);
     if (s.minLength) p.set('min', s.minLength);
     if (s.maxLength) p.set('max', s.maxLength);
     if (s.allowExamples) p.set('ax', 1);
   }
-  const rules = s.rules.filter(isStarter);
+  const rules = s.rules.filter(isCarried);
   if (rules.length) p.set('r', rules.join(','));
+  const taken = s.taken.filter(isCarried);
+  if (taken.length) p.set('t', taken.join(','));
   for (const [key, on] of [['u', s.unique], ['ss', s.singleScript], ['ru', s.russianSpelling],
     ['ic', s.ignoreCase], ['cap', s.capitalize]]) {
     if (on) p.set(key, 1);
@@ -90,7 +96,7 @@ export function fromFragment(hash) {
   if (!p.has('m')) return null;
   const s = defaults();
   const number = (key, fallback) => (p.has(key) ? Number(p.get(key)) : fallback);
-  const list = (key) => (p.get(key) || '').split(',').filter((id) => isStarter(id));
+  const list = (key) => (p.get(key) || '').split(',').filter((id) => isCarried(id));
   s.mode = ['letters', 'pieces', 'like'].includes(p.get('m')) ? p.get('m') : 'letters';
   if (p.has('p')) s.pattern = p.get('p');
   if (s.mode === 'pieces' && list('f').length) s.pieces = list('f')[0];
@@ -102,6 +108,7 @@ export function fromFragment(hash) {
   s.maxLength = number('max', null);
   s.allowExamples = p.has('ax');
   s.rules = list('r');
+  s.taken = list('t');
   s.unique = p.has('u');
   s.singleScript = p.has('ss');
   s.russianSpelling = p.has('ru');

@@ -10,9 +10,13 @@ function handle(msg) {
   if (msg.type === 'file') {
     engine.FS.writeFile('/f/' + msg.id, msg.bytes);  // the file the engine knows by its id
   } else if (msg.type === 'run') {
+    // Reading the examples and building their model is most of a long start.
+    if (msg.settings.mode === 'like') postMessage({ type: 'stage', stage: 'model' });
     const refusal = api.configure(msg.settings);
     const result = refusal ? { outcome: 'refused', ...refusal } : api.run(msg.seed);
     postMessage({ type: 'done', id: msg.id, result });
+  } else if (msg.type === 'facts') {
+    postMessage({ type: 'facts', file: msg.file, facts: api.fileFacts('/f/' + msg.file) });
   } else if (msg.type === 'figures') {
     const refusal = api.configure(msg.settings);
     postMessage({ type: 'figures', id: msg.id, refusal, figures: refusal ? null : api.figures() });

@@ -141,7 +141,7 @@ export async function runTests(ctx) {
     await setValue(page, '#pattern', '[cd]{_}V');
     assert.equal(await page.$eval('#width', (e) => e.value), '3');
     assert.equal(await page.$$eval('#grid input:checked', (boxes) => boxes.map((b) => b.getAttribute('aria-label')).join('|')),
-      'Позиция 1: латинская согласная|Позиция 3: русская гласная|Позиция 1: цифра');
+      'Позиция 1: латинская согласная|Позиция 1: цифра|Позиция 3: русская гласная');
     await page.click('#grid input[aria-label="Позиция 3: цифра"]');
     assert.equal(await page.$eval('#pattern', (e) => e.value), '[cd]{_}[Vd]');
     await page.click('#grid button[aria-label="снять — цифра во всех позициях"]');

@@ -10,6 +10,7 @@ import { launch, openPage } from './browser.mjs';
 import { serve } from './server.mjs';
 import { runTests } from './cases.mjs';
 import { measure } from './measure.mjs';
+import { usabilityTests } from './usability.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const root = resolve(here, '../..');
@@ -20,7 +21,9 @@ const shots = process.env.SCREENSHOTS || join(root, 'build-web/screenshots');
 let passed = 0;
 let failed = 0;
 
+// ONLY=pattern runs the tests whose names match it.
 async function test(name, body) {
+  if (process.env.ONLY && !new RegExp(process.env.ONLY).test(name)) return;
   const started = Date.now();
   try {
     await body();
@@ -55,6 +58,7 @@ const timer = setTimeout(() => {
 try {
   const context = { browser, url: server.url, site, root, shots, tool, write, test, openPage, readFile };
   await runTests(context);
+  await usabilityTests(context);
   await measure(context);
 } finally {
   clearTimeout(timer);
