@@ -35,6 +35,9 @@ void Reporter::message(std::string text)
 
 void Reporter::error(const gen::AppError& e, const std::string& path)
 {
+    if (e.path().empty() && e.errorNumber() != 0 && e.what() == gen::msg::StreamWriteError)
+        return line(formats::substitute(tr("Cannot write to standard output: %1."),
+                                        {std::strerror(e.errorNumber())}));
     if (!e.path().empty() && (e.errorNumber() != 0 || e.path() == output_)) {
         const bool output = e.path() == output_;
         const auto given = spellings_.find(e.path());

@@ -137,9 +137,10 @@ int printFigures(const Options& options, Prepared& prepared, CliHost& host, std:
     const std::string text = options.mode == gen::Mode::Like
         ? likeStatsText(prepared.like)
         : statsText(host, options.count, options.checks);
-    std::fwrite(text.data(), 1, text.size(), out);
-    if (std::fflush(out) != 0 || std::ferror(out)) {
-        report.error(gen::AppError(std::string(gen::msg::StreamWriteError)));
+    try {
+        writeToStream(out, text.data(), text.size());
+    } catch (const gen::AppError& e) {
+        report.error(e);
         return ExitStopped;
     }
     return ExitMade;

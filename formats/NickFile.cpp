@@ -151,6 +151,7 @@ void NickFileWriter::addBytes(std::string_view bytes)
 void NickFileWriter::writeAll(const char* data, std::size_t size)
 {
     while (size > 0) {
+        stop_();
         const ssize_t n = ::write(fd_, data, size);
         if (n < 0 && errno == EINTR)
             continue;

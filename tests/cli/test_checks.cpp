@@ -328,9 +328,9 @@ TEST_P(StatsErrors, AreReportedAsARunReportsThem)
 INSTANTIATE_TEST_SUITE_P(
     Modes, StatsErrors,
     testing::Values(
-        StatsErrorCase{"PatternToAFullDisk", "--field", false, "Stream write error.\n"},
-        StatsErrorCase{"PiecesToAFullDisk", "--pieces", false, "Stream write error.\n"},
-        StatsErrorCase{"ExamplesToAFullDisk", "--like", false, "Stream write error.\n"},
+        StatsErrorCase{"PatternToAFullDisk", "--field", false, "Cannot write to standard output: No space left on device.\n"},
+        StatsErrorCase{"PiecesToAFullDisk", "--pieces", false, "Cannot write to standard output: No space left on device.\n"},
+        StatsErrorCase{"ExamplesToAFullDisk", "--like", false, "Cannot write to standard output: No space left on device.\n"},
         StatsErrorCase{"UnreadablePieces", "--pieces", true, ": cannot be read: Input/output error.\n"},
         StatsErrorCase{"UnreadableExamples", "--like", true, ": cannot be read: Input/output error.\n"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -450,7 +450,7 @@ TEST(WriteError, OnStandardOutputIsReported)
         const Result r = clitest::runToFile(args({"--count", "100000", "--field", "cvcv", mode}),
                                             QStringLiteral("/dev/full"));
         EXPECT_EQ(r.status, 1) << mode;
-        EXPECT_NE(r.err.find("Stream write error.\n"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("Cannot write to standard output: No space left on device.\n"), std::string::npos) << r.err;
     }
 }
 
