@@ -102,14 +102,19 @@ bool loadChecks(const CheckOptions& options, gen::NickChecks& checks, Reporter& 
     return true;
 }
 
-std::string checksRefusal(const CheckOptions& options, gen::RunHost& host)
+std::optional<gen::ChecksShortfall> checksRefusal(const CheckOptions& options, gen::RunHost& host)
 {
-    using Kind = gen::ChecksShortfall::Kind;
-    const gen::ChecksShortfall shortfall =
+    gen::ChecksShortfall shortfall =
         gen::checksShortfall(host, {options.unique, options.singleScript, options.russianSpelling},
                              gen::StopCheck(&stopIfInterrupted));
-    if (shortfall.kind == Kind::None)
-        return {};
+    if (shortfall.kind == gen::ChecksShortfall::Kind::None)
+        return std::nullopt;
+    return shortfall;
+}
+
+std::string refusalText(const gen::ChecksShortfall& shortfall, std::int64_t count)
+{
+    using Kind = gen::ChecksShortfall::Kind;
     if (shortfall.kind == Kind::MixedOnly)
         return tr("--single-script: every nick these settings make mixes Latin and Russian letters");
     if (shortfall.kind == Kind::Unspellable)
@@ -120,7 +125,6 @@ std::string checksRefusal(const CheckOptions& options, gen::RunHost& host)
     const gen::BigCount& most = shortfall.most;
     const bool spelled = shortfall.spelled;
     const bool oneScript = shortfall.oneScript;
-    const std::int64_t count = host.count();
     // Below the count, so it fits a whole number.
     const unsigned long n = std::stoul(most.toString());
     const char* text = spelled && oneScript

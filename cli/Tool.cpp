@@ -234,8 +234,8 @@ int runTool(const Options& options, std::FILE* out, std::FILE* err)
         if (options.stats)
             return printFigures(options, prepared, host, out, report);
         // A combination that cannot work is refused before anything is written.
-        if (const std::string refusal = checksRefusal(options.checks, host); !refusal.empty()) {
-            report.line("klichkoplet-cli: " + refusal);
+        if (const auto refusal = checksRefusal(options.checks, host)) {
+            report.line("klichkoplet-cli: " + refusalText(*refusal, options.count));
             return ExitUsage;
         }
         const RunResult run = makeNicks(options, host, output);

@@ -14,10 +14,15 @@ namespace cli {
 // then the first of LC_ALL, LC_MESSAGES and LANG that is set): Russian has
 // a translation, English is the tool's own, others are passed over. Needs no
 // generated system locale. The catalogue is looked for beside the program,
-// in ../share/locale, which is the build tree's and the installed one alike.
+// in ../share/locale, which is the build tree's and the installed one alike;
+// a missing or damaged catalogue leaves the tool in English.
 void chooseLanguage();
 
 formats::Language language();
+
+// Whether the compiled catalogue at path is one gettext can read safely: a
+// regular file whose header, tables and texts lie within it.
+bool catalogueUsable(const std::string& path);
 
 // The text in the chosen language (UTF-8).
 const char* tr(const char* text);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <csignal>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -24,7 +25,11 @@ namespace clitest {
 // reads at the end. The signals a run catches start at their defaults.
 class Spawned {
 public:
-    Spawned(const std::vector<std::string>& arguments, int stdoutFd)
+    // environment: "NAME=value" entries added to the test's own, or
+    // replacing them; program: another copy of the tool.
+    Spawned(const std::vector<std::string>& arguments, int stdoutFd,
+            const std::vector<std::string>& environment = {},
+            const std::string& program = KLICHKOPLET_CLI_PATH)
     {
         int err[2];
         if (::pipe2(err, O_CLOEXEC) != 0) {
@@ -46,12 +51,26 @@ public:
         posix_spawnattr_setsigdefault(&attributes, &defaults);
         posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
         std::vector<std::string> copies = arguments;
-        copies.insert(copies.begin(), KLICHKOPLET_CLI_PATH);
+        copies.insert(copies.begin(), program);
         std::vector<char*> argv;
         for (std::string& a : copies)
             argv.push_back(a.data());
         argv.push_back(nullptr);
-        if (::posix_spawn(&pid_, KLICHKOPLET_CLI_PATH, &files, &attributes, argv.data(), environ) != 0) {
+        std::vector<std::string> variables = environment;
+        for (char** e = environ; *e; ++e) {
+            const std::string_view entry = *e;
+            const std::string_view name = entry.substr(0, entry.find('=') + 1);
+            bool replaced = false;
+            for (const std::string& given : environment)
+                replaced = replaced || given.starts_with(name);
+            if (!replaced)
+                variables.emplace_back(entry);
+        }
+        std::vector<char*> envp;
+        for (std::string& v : variables)
+            envp.push_back(v.data());
+        envp.push_back(nullptr);
+        if (::posix_spawn(&pid_, program.c_str(), &files, &attributes, argv.data(), envp.data()) != 0) {
             ADD_FAILURE() << "the tool did not start";
             pid_ = -1;
         }
