@@ -160,9 +160,12 @@ void reportRejections(Reporter& report, const CheckOptions& options, gen::Mode m
     const auto line = [&report](const char* text, std::uint64_t n) {
         report.line(formats::substitute(tr(text), {std::to_string(n)}));
     };
-    line(N_("rejected for mixing Latin and Russian letters: %1"), r.mixedScripts);
-    line(N_("rejected as taken: %1"), r.taken);
-    line(N_("rejected as repeats: %1"), r.repeats);
+    if (options.singleScript)
+        line(N_("rejected for mixing Latin and Russian letters: %1"), r.mixedScripts);
+    if (!options.excludePaths.empty())
+        line(N_("rejected as taken: %1"), r.taken);
+    if (options.unique)
+        line(N_("rejected as repeats: %1"), r.repeats);
     if (options.russianSpelling)
         line(N_("rejected for Russian spelling: %1"), r.spelling);
     // A run in the style of examples counts its own (printLikeFigures).

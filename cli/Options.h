@@ -46,7 +46,8 @@ ParsedArguments parseArguments(const std::vector<std::string>& arguments);
 // Fixed letters, capitals and the separator that the options ask for.
 gen::NickShape shapeOf(const Options& options);
 
-std::string usageText();
+// The line after a usage error: where the options are explained.
+std::string usageHint();
 std::string helpText();
 
 }  // namespace cli

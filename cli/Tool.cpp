@@ -120,7 +120,10 @@ bool setUpHost(const Options& options, Prepared& prepared, CliHost& host, Report
     try {
         if (host.pieces().load(formats::absolutePath(options.piecesPath))
             == gen::PiecesFile::LoadResult::TooFewLines) {
-            report.message(std::string(gen::msg::TooFewPieces));
+            report.line(formats::substitute(
+                tr("%1 holds fewer than two pieces; a pieces file needs at least two lines, one piece "
+                   "each."),
+                {options.piecesPath}));
             return false;
         }
     } catch (const gen::AppError& e) {

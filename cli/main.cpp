@@ -39,7 +39,7 @@ int main(int argc, char* argv[])
         std::printf("klichkoplet-cli %s\n", KLICHKOPLET_VERSION);
         return std::fflush(stdout) == 0 ? cli::ExitMade : cli::ExitStopped;
     case cli::ParsedArguments::Action::UsageError:
-        std::fprintf(stderr, "klichkoplet-cli: %s\n%s", parsed.error.c_str(), cli::usageText().c_str());
+        std::fprintf(stderr, "klichkoplet-cli: %s\n%s", parsed.error.c_str(), cli::usageHint().c_str());
         return cli::ExitUsage;
     case cli::ParsedArguments::Action::Run:
         break;

@@ -111,7 +111,8 @@ TEST_P(Checks, LeaveOutWhatTheyRejectAndKeepTheOtherNicksInOrder)
     const Result r = clitest::run(arguments);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, model::nickFile(nicks(9, GetParam().masks, 300, GetParam().reject)));
-    EXPECT_NE(r.err.find("rejected as repeats: "), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("rejected as repeats: ") != std::string::npos, GetParam().options.contains("--unique"))
+        << r.err;
 }
 
 bool taken(const std::string& nick)

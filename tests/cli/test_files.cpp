@@ -52,7 +52,7 @@ TEST_P(OutputOverInput, IsAUsageErrorThatTouchesNothing)
                          + c.option + " " + input.toStdString()),
               std::string::npos)
         << r.err;
-    EXPECT_NE(r.err.find("Usage: klichkoplet-cli"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Try 'klichkoplet-cli --help'"), std::string::npos) << r.err;
     EXPECT_EQ(Folder::read(original), text);
     EXPECT_EQ(folder.entries(), before);
 }
