@@ -64,8 +64,8 @@ void Reporter::spell(const std::string& enginePath, const std::string& given)
 
 void Reporter::line(std::string_view text)
 {
-    std::fwrite(text.data(), 1, text.size(), err_);
-    std::fputc('\n', err_);
+    const std::string shown = forTerminal(text) + '\n';
+    std::fwrite(shown.data(), 1, shown.size(), err_);
 }
 
 int Reporter::interrupted(int signal, const std::string& outputPath)

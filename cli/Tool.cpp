@@ -137,9 +137,9 @@ bool setUpHost(const Options& options, Prepared& prepared, CliHost& host, Report
 int printFigures(const Options& options, Prepared& prepared, CliHost& host, std::FILE* out,
                  Reporter& report)
 {
-    const std::string text = options.mode == gen::Mode::Like
+    const std::string text = forTerminal(options.mode == gen::Mode::Like
         ? likeStatsText(prepared.like)
-        : statsText(host, options.count, options.checks);
+        : statsText(host, options.count, options.checks));
     try {
         writeToStream(out, text.data(), text.size());
     } catch (const gen::AppError& e) {

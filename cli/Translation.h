@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "formats/Language.h"
 
@@ -23,6 +24,11 @@ formats::Language language();
 // Whether the compiled catalogue at path is one gettext can read safely: a
 // regular file whose header, tables and texts lie within it.
 bool catalogueUsable(const std::string& path);
+
+// A UTF-8 text in the character set of the user's locale: UTF-8 as it is,
+// KOI8-R, or ASCII with Russian letters transliterated (the C locale). Every
+// message and help text passes through it on its way out.
+std::string forTerminal(std::string_view utf8);
 
 // The text in the chosen language (UTF-8).
 const char* tr(const char* text);

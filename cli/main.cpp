@@ -33,13 +33,13 @@ int main(int argc, char* argv[])
     }
     switch (parsed.action) {
     case cli::ParsedArguments::Action::Help:
-        std::fputs(cli::helpText().c_str(), stdout);
+        std::fputs(cli::forTerminal(cli::helpText()).c_str(), stdout);
         return std::fflush(stdout) == 0 ? cli::ExitMade : cli::ExitStopped;
     case cli::ParsedArguments::Action::Version:
         std::printf("klichkoplet-cli %s\n", KLICHKOPLET_VERSION);
         return std::fflush(stdout) == 0 ? cli::ExitMade : cli::ExitStopped;
     case cli::ParsedArguments::Action::UsageError:
-        std::fprintf(stderr, "klichkoplet-cli: %s\n%s", parsed.error.c_str(), cli::usageHint().c_str());
+        std::fputs(cli::forTerminal("klichkoplet-cli: " + parsed.error + '\n' + cli::usageHint()).c_str(), stderr);
         return cli::ExitUsage;
     case cli::ParsedArguments::Action::Run:
         break;
@@ -47,7 +47,7 @@ int main(int argc, char* argv[])
     try {
         return cli::runTool(parsed.options, stdout, stderr);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "klichkoplet-cli: %s\n", e.what());
+        std::fputs(cli::forTerminal(std::string("klichkoplet-cli: ") + e.what() + '\n').c_str(), stderr);
         return cli::ExitStopped;
     }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -107,6 +108,51 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
     });
+
+struct CharsetCase {
+    const char* name;
+    std::vector<std::string> environment;
+    std::string err;  // bytes
+};
+
+void PrintTo(const CharsetCase& c, std::ostream* os) { *os << c.name; }
+
+class Charsets : public testing::TestWithParam<CharsetCase> {};
+
+// Messages come in the locale's character set, transliterated where it has
+// no Russian letters.
+TEST_P(Charsets, FollowTheLocale)
+{
+    const CharsetCase& c = GetParam();
+    std::vector<std::string> environment = c.environment;
+    for (const std::string unset : {"LANGUAGE=", "LC_ALL=", "LC_MESSAGES=", "LC_CTYPE=", "LANG="})
+        if (std::none_of(environment.begin(), environment.end(),
+                         [&](const std::string& given) { return given.starts_with(unset); }))
+            environment.push_back(unset);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    clitest::Spawned tool({"--field", "c", "--count", "0"}, null, environment);
+    ::close(null);
+    std::string err;
+    EXPECT_EQ(tool.finish(err), 2);
+    EXPECT_EQ(err, c.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, Charsets,
+    testing::Values(
+        CharsetCase{"Utf8", {"LANG=ru_RU.UTF-8"},
+                    "klichkoplet-cli: для --count нужно целое число не меньше 1, а не «0»\n"
+                    "Параметры описаны в «klichkoplet-cli --help».\n"},
+        // "для" and "Параметры" in KOI8-R.
+        CharsetCase{"Koi8r", {"LANG=ru_RU.KOI8-R"},
+                    "klichkoplet-cli: \xC4\xCC\xD1 --count \xCE\xD5\xD6\xCE\xCF \xC3\xC5\xCC\xCF\xC5 "
+                    "\xDE\xC9\xD3\xCC\xCF \xCE\xC5 \xCD\xC5\xCE\xD8\xDB\xC5 1, \xC1 \xCE\xC5 <<0>>\n"
+                    "\xF0\xC1\xD2\xC1\xCD\xC5\xD4\xD2\xD9 \xCF\xD0\xC9\xD3\xC1\xCE\xD9 \xD7 "
+                    "<<klichkoplet-cli --help>>.\n"},
+        CharsetCase{"CLocaleWithRussianAsked", {"LANG=C", "LANGUAGE=ru"},
+                    "klichkoplet-cli: dlya --count nuzhno tseloe chislo ne men'she 1, a ne <<0>>\n"
+                    "Parametry opisany v <<klichkoplet-cli --help>>.\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Only the checks that ran have counters in --verbose.
 TEST(Verbose, CountsOnlyTheChecksThatRan)

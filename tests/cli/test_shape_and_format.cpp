@@ -246,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
         LanguageCase{"LangWithoutTerritory", {{"LANG", "ru"}}, true},
         LanguageCase{"LcMessages", {{"LANG", "C.UTF-8"}, {"LC_MESSAGES", "ru_RU.UTF-8"}}, true},
         LanguageCase{"LcAllOverLang", {{"LANG", "en_US.UTF-8"}, {"LC_ALL", "ru_RU.UTF-8"}}, true},
-        LanguageCase{"LanguageListFallsToRussian", {{"LANG", "C"}, {"LANGUAGE", "de:ru"}}, true},
+        LanguageCase{"LanguageListFallsToRussian", {{"LANG", "C.UTF-8"}, {"LANGUAGE", "de:ru"}}, true},
         LanguageCase{"LanguageListNamesEnglishFirst",
                      {{"LANG", "ru_RU.UTF-8"}, {"LANGUAGE", "en:ru"}}, false},
         LanguageCase{"Nothing", {}, false},
