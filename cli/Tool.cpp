@@ -1,5 +1,6 @@
 #include "cli/Tool.h"
 
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -249,6 +250,40 @@ int runTool(const Options& options, std::FILE* out, std::FILE* err)
         return run.stats.outcome == gen::RunOutcome::Completed && !run.failure ? ExitMade : ExitStopped;
     } catch (const Interrupted& stop) {
         return report.interrupted(stop.signal, options.output.path);
+    }
+}
+
+}  // namespace cli
+
+namespace cli {
+
+int runCommandLine(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err)
+{
+    ParsedArguments parsed = parseArguments(arguments);
+    if (parsed.action == ParsedArguments::Action::Run) {
+        if (auto clash = outputReplacesInput(parsed.options)) {
+            parsed.action = ParsedArguments::Action::UsageError;
+            parsed.error = std::move(*clash);
+        }
+    }
+    switch (parsed.action) {
+    case ParsedArguments::Action::Help:
+        std::fputs(forTerminal(helpText()).c_str(), out);
+        return std::fflush(out) == 0 ? ExitMade : ExitStopped;
+    case ParsedArguments::Action::Version:
+        std::fprintf(out, "klichkoplet-cli %s\n", KLICHKOPLET_VERSION);
+        return std::fflush(out) == 0 ? ExitMade : ExitStopped;
+    case ParsedArguments::Action::UsageError:
+        std::fputs(forTerminal("klichkoplet-cli: " + parsed.error + '\n' + usageHint()).c_str(), err);
+        return ExitUsage;
+    case ParsedArguments::Action::Run:
+        break;
+    }
+    try {
+        return runTool(parsed.options, out, err);
+    } catch (const std::exception& e) {
+        std::fputs(forTerminal(std::string("klichkoplet-cli: ") + e.what() + '\n').c_str(), err);
+        return ExitStopped;
     }
 }
 
