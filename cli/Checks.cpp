@@ -94,14 +94,19 @@ bool loadChecks(const CheckOptions& options, gen::NickChecks& checks, Reporter& 
     return true;
 }
 
-std::string checksRefusal(const CheckOptions& options, gen::RunHost& host)
+std::optional<gen::ChecksShortfall> checksRefusal(const CheckOptions& options, gen::RunHost& host)
 {
-    using Kind = gen::ChecksShortfall::Kind;
-    const gen::ChecksShortfall shortfall =
+    gen::ChecksShortfall shortfall =
         gen::checksShortfall(host, {options.unique, options.singleScript, options.russianSpelling},
                              gen::StopCheck(&stopIfInterrupted));
-    if (shortfall.kind == Kind::None)
-        return {};
+    if (shortfall.kind == gen::ChecksShortfall::Kind::None)
+        return std::nullopt;
+    return shortfall;
+}
+
+std::string refusalText(const gen::ChecksShortfall& shortfall, std::int64_t count)
+{
+    using Kind = gen::ChecksShortfall::Kind;
     if (shortfall.kind == Kind::MixedOnly)
         return tr("--single-script: every nick these settings make mixes Latin and Russian letters");
     if (shortfall.kind == Kind::Unspellable)
@@ -112,7 +117,6 @@ std::string checksRefusal(const CheckOptions& options, gen::RunHost& host)
     const gen::BigCount& most = shortfall.most;
     const bool spelled = shortfall.spelled;
     const bool oneScript = shortfall.oneScript;
-    const std::int64_t count = host.count();
     // Below the count, so it fits a whole number.
     const unsigned long n = std::stoul(most.toString());
     const char* text = spelled && oneScript
@@ -148,9 +152,12 @@ void reportRejections(Reporter& report, const CheckOptions& options, gen::Mode m
     const auto line = [&report](const char* text, std::uint64_t n) {
         report.line(formats::substitute(tr(text), {std::to_string(n)}));
     };
-    line(N_("rejected for mixing Latin and Russian letters: %1"), r.mixedScripts);
-    line(N_("rejected as taken: %1"), r.taken);
-    line(N_("rejected as repeats: %1"), r.repeats);
+    if (options.singleScript)
+        line(N_("rejected for mixing Latin and Russian letters: %1"), r.mixedScripts);
+    if (!options.excludePaths.empty())
+        line(N_("rejected as taken: %1"), r.taken);
+    if (options.unique)
+        line(N_("rejected as repeats: %1"), r.repeats);
     if (options.russianSpelling)
         line(N_("rejected for Russian spelling: %1"), r.spelling);
     // A run in the style of examples counts its own (printLikeFigures).

@@ -10,6 +10,7 @@
 #include "generation/NickChecks.h"
 #include "generation/RunHost.h"
 #include "generation/RunSettings.h"
+#include "generation/RunSpace.h"
 
 namespace cli {
 
@@ -31,8 +32,12 @@ bool loadChecks(const CheckOptions& options, gen::NickChecks& checks, Reporter& 
 
 // Why the checks cannot work with the settings on the host (counts only): too
 // few distinct nicks for --unique, none in one alphabet, none keeping to
-// Russian spelling. "" when they can, or when the mode's figures cannot say.
-std::string checksRefusal(const CheckOptions& options, gen::RunHost& host);
+// Russian spelling. Nothing when they can, or when the mode's figures cannot
+// say.
+std::optional<gen::ChecksShortfall> checksRefusal(const CheckOptions& options, gen::RunHost& host);
+
+// The refusal in the user's language, for a run asked for `count` nicks.
+std::string refusalText(const gen::ChecksShortfall& shortfall, std::int64_t count);
 
 // The lines --verbose adds: the candidates each check rejected.
 void reportRejections(Reporter& report, const CheckOptions& options, gen::Mode mode,

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <string_view>
 
 #include <getopt.h>
 
@@ -45,6 +47,16 @@ std::string nearest(const std::string& given, const std::vector<OptionInfo>& kno
     return best;
 }
 
+// The options whose names begin with what the user wrote.
+std::vector<std::string> startingWith(const std::string& given, const std::vector<OptionInfo>& known)
+{
+    std::vector<std::string> fits;
+    for (const OptionInfo& info : known)
+        if (!given.empty() && std::string_view(info.name).starts_with(given))
+            fits.emplace_back(info.name);
+    return fits;
+}
+
 // The option as the user wrote it, without dashes or a value.
 std::string writtenName(const std::string& argument)
 {
@@ -84,8 +96,12 @@ std::optional<long long> CommandLine::number(const char* name, long long low, lo
     const std::string text = value(name);
     if (const auto n = wholeNumber(text, low, high))
         return n;
-    error = formats::substitute(tr("--%1 wants a whole number from %2 to %3, not '%4'"),
-                                {name, std::to_string(low), std::to_string(high), text});
+    if (high == std::numeric_limits<long long>::max())
+        error = formats::substitute(tr("--%1 wants a whole number, %2 or more, not '%3'"),
+                                    {name, std::to_string(low), text});
+    else
+        error = formats::substitute(tr("--%1 wants a whole number from %2 to %3, not '%4'"),
+                                    {name, std::to_string(low), std::to_string(high), text});
     return std::nullopt;
 }
 
@@ -131,6 +147,11 @@ bool CommandLine::parse(const std::vector<std::string>& arguments,
             error = formats::substitute(tr("--%1 needs a value"), {name});
         } else if (optopt >= 256) {
             error = formats::substitute(tr("--%1 takes no value"), {name});
+        } else if (const std::vector<std::string> fits = startingWith(name, known); fits.size() > 1) {
+            std::string list;
+            for (std::size_t i = 0; i < fits.size(); ++i)
+                list += (i == 0 ? "--" : ", --") + fits[i];
+            error = formats::substitute(tr("--%1 could be any of %2; write more of the name"), {name, list});
         } else if (const std::string guess = nearest(name, known); !guess.empty()) {
             error = formats::substitute(tr("unknown option --%1; did you mean --%2?"), {name, guess});
         } else {

@@ -1,5 +1,7 @@
 #include "cli/Like.h"
 
+#include <cmath>
+
 #include "cli/Interrupt.h"
 #include "cli/Translation.h"
 #include "formats/Paths.h"
@@ -145,6 +147,22 @@ void printLikeFigures(const LikeSetup& setup, const gen::RunStats& stats, Report
         report.line(scores);
 }
 
+namespace {
+
+// An estimate whose standard error is a good part of it is given only as a
+// power of ten: its digits would mean nothing.
+std::string estimateText(double nicks, double errorPercent)
+{
+    if (errorPercent <= 30 || nicks < 10)
+        return formats::substitute(tr("about %1 (an estimate, standard error %2%)"),
+                                   {printed(nicks, "%.3g"), printed(errorPercent, "%.1f")});
+    return formats::substitute(tr("about 10^%1, roughly (the estimate is too uncertain for more "
+                                  "digits: standard error %2%)"),
+                               {std::to_string(std::lround(std::log10(nicks))), printed(errorPercent, "%.0f")});
+}
+
+}  // namespace
+
 std::string likeStatsText(const LikeSetup& setup)
 {
     const gen::LikeRun& run = setup.run;
@@ -161,7 +179,7 @@ std::string likeStatsText(const LikeSetup& setup)
            "order: %2%16\n"
            "model: %3 contexts, %4 continuations, %5 bytes\n"
            "lengths: %6 to %7\n"
-           "%8 it can make: about %9 (an estimate, standard error %10%)\n"
+           "%8 it can make: %9\n"
            "  method: %11 candidates drawn from seed %12; each one of an allowed length\n"
            "  %13scores 1/p, p being its chance of being drawn, and the mean score\n"
            "  estimates the number of such nicks (%14 candidates passed, %15 of them\n"
@@ -169,7 +187,7 @@ std::string likeStatsText(const LikeSetup& setup)
         {std::to_string(setup.examples), std::to_string(run.model.order()),
          std::to_string(run.model.contexts()), std::to_string(run.model.continuations()),
          std::to_string(run.model.bytes()), std::to_string(run.minLength),
-         std::to_string(run.maxLength), kind, printed(e.nicks, "%.3g"), printed(error, "%.1f"),
+         std::to_string(run.maxLength), kind, estimateText(e.nicks, error), std::string(),
          std::to_string(e.sample), std::to_string(StatsSeed),
          run.allowExamples ? std::string() : std::string(tr("that is not an example ")),
          std::to_string(e.passed), std::to_string(e.distinct), crossEntropy});

@@ -1,7 +1,13 @@
 #include "cli/NickOutput.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <string>
+
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "cli/Interrupt.h"
 #include "formats/Cp1251.h"
@@ -33,19 +39,77 @@ void BufferedOutput::flush()
     }
 }
 
-void StreamOutput::write(const char* data, std::size_t size)
+namespace {
+
+constexpr int StopCheckMs = 50;
+
+bool isPipe(int fd)
+{
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));
+}
+
+[[noreturn]] void writeFailed(int errnum)
+{
+    throw gen::AppError(std::string(gen::msg::StreamWriteError), {}, errnum);
+}
+
+// A stream without a descriptor, such as a test's memory stream.
+void writeBuffered(std::FILE* stream, const char* data, std::size_t size)
 {
     while (size > 0) {
         stopIfInterrupted();
         errno = 0;
-        const std::size_t n = std::fwrite(data, 1, size, stream_);
+        const std::size_t n = std::fwrite(data, 1, size, stream);
         data += n;
         size -= n;
-        if (size == 0)
-            break;
+        if (size > 0 && errno != EINTR)
+            writeFailed(errno);
+        std::clearerr(stream);
+    }
+}
+
+}  // namespace
+
+void writeToStream(std::FILE* stream, const char* data, std::size_t size)
+{
+    const int fd = ::fileno(stream);
+    if (fd < 0)
+        return writeBuffered(stream, data, size);
+    // Whatever the stream holds goes first.
+    while (std::fflush(stream) != 0) {
         if (errno != EINTR)
-            throw gen::AppError(std::string(gen::msg::StreamWriteError));
-        std::clearerr(stream_);
+            writeFailed(errno);
+        std::clearerr(stream);
+        stopIfInterrupted();
+    }
+    // A write to a full pipe waits for its reader, and a signal that comes
+    // just before it would not cut it short: wait for room with a timeout
+    // instead, then write no more than the room a pipe that has any holds
+    // (PIPE_BUF), which never waits.
+    const bool pipe = isPipe(fd);
+    while (size > 0) {
+        stopIfInterrupted();
+        if (pipe) {
+            pollfd wait{fd, POLLOUT, 0};
+            const int ready = ::poll(&wait, 1, StopCheckMs);
+            if (ready == 0 || (ready < 0 && errno == EINTR))
+                continue;
+            if (ready < 0)
+                writeFailed(errno);
+        }
+        const ssize_t n = ::write(fd, data, pipe ? std::min<std::size_t>(size, PIPE_BUF) : size);
+        if (n < 0 && errno == EAGAIN) {  // a descriptor set not to wait by someone else
+            pollfd wait{fd, POLLOUT, 0};
+            ::poll(&wait, 1, StopCheckMs);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            writeFailed(n == 0 ? ENOSPC : errno);
+        data += n;
+        size -= static_cast<std::size_t>(n);
     }
 }
 
@@ -54,10 +118,15 @@ void StreamOutput::finish()
     flush();
     while (std::fflush(stream_) != 0) {
         if (errno != EINTR)
-            throw gen::AppError(std::string(gen::msg::StreamWriteError));
+            writeFailed(errno);
         stopIfInterrupted();
         std::clearerr(stream_);
     }
+}
+
+FileOutput::FileOutput(const std::string& path, LineFormat format) : BufferedOutput(format), writer_(path)
+{
+    writer_.setStopCheck(gen::StopCheck(&stopIfInterrupted));
 }
 
 }  // namespace cli

@@ -69,6 +69,12 @@ private:
     std::string converted_;
 };
 
+// Writes all the bytes to the stream, asking about a stop (stopIfInterrupted)
+// before every write the system may block in, so that a signal ends the tool
+// however full the pipe behind it. Throws gen::AppError with the system's
+// error number, and no path, when the stream refuses them.
+void writeToStream(std::FILE* stream, const char* data, std::size_t size);
+
 // A stream: standard output, or what a test gives.
 class StreamOutput final : public BufferedOutput {
 public:
@@ -77,7 +83,7 @@ public:
     void finish() override;
 
 private:
-    void write(const char* data, std::size_t size) override;
+    void write(const char* data, std::size_t size) override { writeToStream(stream_, data, size); }
 
     std::FILE* stream_;
 };
@@ -85,7 +91,7 @@ private:
 // A file, replaced atomically when the output is finished.
 class FileOutput final : public BufferedOutput {
 public:
-    FileOutput(const std::string& path, LineFormat format) : BufferedOutput(format), writer_(path) {}
+    FileOutput(const std::string& path, LineFormat format);
 
     void finish() override
     {

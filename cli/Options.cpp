@@ -13,7 +13,7 @@ namespace {
 
 const char* const Synopsis =
     "klichkoplet-cli [--count N] (--field PATTERN | --pieces FILE [--per-nick K] |\n"
-    "                 --like FILE... [--order N] [--allow-examples])\n"
+    "                 --like FILE [--like FILE]... [--order N] [--allow-examples])\n"
     "                [--rules FILE]... [--ignore-case] [--seed S] [--raw]\n"
     "                [--output FILE] [--verbose] [--capitalize] [--separator S]\n"
     "                [--encoding E] [--eol E] [--unique] [--exclude FILE]...\n"
@@ -233,9 +233,9 @@ ParsedArguments parseArguments(const std::vector<std::string>& arguments)
     return parsed;
 }
 
-std::string usageText()
+std::string usageHint()
 {
-    return tr("Usage: ") + std::string(Synopsis) + tr("\nTry 'klichkoplet-cli --help' for more.\n");
+    return std::string(tr("Try 'klichkoplet-cli --help' for the options.")) + '\n';
 }
 
 std::string helpText()

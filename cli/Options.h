@@ -32,7 +32,8 @@ struct ParsedArguments {
 // Reads the command line (program name first).
 ParsedArguments parseArguments(const std::vector<std::string>& arguments);
 
-std::string usageText();
+// The line after a usage error: where the options are explained.
+std::string usageHint();
 std::string helpText();
 
 }  // namespace cli

@@ -28,8 +28,8 @@ std::vector<OptionInfo> outputOptionList()
         {"raw", nullptr,
          N_("Short for --encoding cp1251 --eol crlf: the window's own nick file format.")},
         {"output", "FILE",
-         N_("Write the nicks in place of FILE at the end of the run, in the same form as on "
-            "standard output; a failed write leaves FILE as it was.")},
+         N_("Write the nicks to FILE, which takes them whole at the end of the run, in the same "
+            "form as on standard output; a failed write leaves FILE as it was.")},
     };
 }
 

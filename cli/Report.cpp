@@ -37,6 +37,9 @@ void Reporter::error(const gen::AppError& e, const std::string& path)
         return line(refusalText(given != spellings_.end() ? given->second : !path.empty() ? path : e.path(),
                                 *refused));
     }
+    if (e.path().empty() && e.errorNumber() != 0 && e.what() == gen::msg::StreamWriteError)
+        return line(formats::substitute(tr("Cannot write to standard output: %1."),
+                                        {std::strerror(e.errorNumber())}));
     if (!e.path().empty() && (e.errorNumber() != 0 || e.path() == output_)) {
         const bool output = e.path() == output_;
         const auto given = spellings_.find(e.path());
@@ -63,8 +66,8 @@ void Reporter::spell(const std::string& enginePath, const std::string& given)
 
 void Reporter::line(std::string_view text)
 {
-    std::fwrite(text.data(), 1, text.size(), err_);
-    std::fputc('\n', err_);
+    const std::string shown = forTerminal(text) + '\n';
+    std::fwrite(shown.data(), 1, shown.size(), err_);
 }
 
 int Reporter::interrupted(int signal, const std::string& outputPath)

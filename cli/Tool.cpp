@@ -1,5 +1,6 @@
 #include "cli/Tool.h"
 
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -111,7 +112,10 @@ bool setUpHost(const Options& options, Prepared& prepared, CliHost& host, Report
     try {
         if (host.pieces().load(formats::absolutePath(options.piecesPath))
             == gen::PiecesFile::LoadResult::TooFewLines) {
-            report.message(std::string(gen::msg::TooFewPieces));
+            report.line(formats::substitute(
+                tr("%1 holds fewer than two pieces; a pieces file needs at least two lines, one piece "
+                   "each."),
+                {options.piecesPath}));
             return false;
         }
     } catch (const gen::AppError& e) {
@@ -125,12 +129,13 @@ bool setUpHost(const Options& options, Prepared& prepared, CliHost& host, Report
 int printFigures(const Options& options, Prepared& prepared, CliHost& host, std::FILE* out,
                  Reporter& report)
 {
-    const std::string text = options.mode == gen::Mode::Like
+    const std::string text = forTerminal(options.mode == gen::Mode::Like
         ? likeStatsText(prepared.like)
-        : statsText(host, options.count, options.checks);
-    std::fwrite(text.data(), 1, text.size(), out);
-    if (std::fflush(out) != 0 || std::ferror(out)) {
-        report.error(gen::AppError(std::string(gen::msg::StreamWriteError)));
+        : statsText(host, options.count, options.checks));
+    try {
+        writeToStream(out, text.data(), text.size());
+    } catch (const gen::AppError& e) {
+        report.error(e);
         return ExitStopped;
     }
     return ExitMade;
@@ -230,8 +235,8 @@ int runTool(const Options& options, std::FILE* out, std::FILE* err)
         if (options.stats)
             return printFigures(options, prepared, host, out, report);
         // A combination that cannot work is refused before anything is written.
-        if (const std::string refusal = checksRefusal(options.checks, host); !refusal.empty()) {
-            report.line("klichkoplet-cli: " + refusal);
+        if (const auto refusal = checksRefusal(options.checks, host)) {
+            report.line("klichkoplet-cli: " + refusalText(*refusal, options.count));
             return ExitUsage;
         }
         const RunResult run = makeNicks(options, host, output);
@@ -242,6 +247,40 @@ int runTool(const Options& options, std::FILE* out, std::FILE* err)
         return run.stats.outcome == gen::RunOutcome::Completed && !run.failure ? ExitMade : ExitStopped;
     } catch (const Interrupted& stop) {
         return report.interrupted(stop.signal, options.output.path);
+    }
+}
+
+}  // namespace cli
+
+namespace cli {
+
+int runCommandLine(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err)
+{
+    ParsedArguments parsed = parseArguments(arguments);
+    if (parsed.action == ParsedArguments::Action::Run) {
+        if (auto clash = outputReplacesInput(parsed.options)) {
+            parsed.action = ParsedArguments::Action::UsageError;
+            parsed.error = std::move(*clash);
+        }
+    }
+    switch (parsed.action) {
+    case ParsedArguments::Action::Help:
+        std::fputs(forTerminal(helpText()).c_str(), out);
+        return std::fflush(out) == 0 ? ExitMade : ExitStopped;
+    case ParsedArguments::Action::Version:
+        std::fprintf(out, "klichkoplet-cli %s\n", KLICHKOPLET_VERSION);
+        return std::fflush(out) == 0 ? ExitMade : ExitStopped;
+    case ParsedArguments::Action::UsageError:
+        std::fputs(forTerminal("klichkoplet-cli: " + parsed.error + '\n' + usageHint()).c_str(), err);
+        return ExitUsage;
+    case ParsedArguments::Action::Run:
+        break;
+    }
+    try {
+        return runTool(parsed.options, out, err);
+    } catch (const std::exception& e) {
+        std::fputs(forTerminal(std::string("klichkoplet-cli: ") + e.what() + '\n').c_str(), err);
+        return ExitStopped;
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "cli/Options.h"
 
@@ -11,5 +13,10 @@ namespace cli {
 // options name, `out` by default; messages go to `err`. Returns the exit
 // status.
 int runTool(const Options& options, std::FILE* out, std::FILE* err);
+
+// The whole tool after its start (signals caught, language chosen): reads
+// the arguments (program name first), prints the help, the version or a
+// usage error, or runs. Returns the exit status.
+int runCommandLine(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err);
 
 }  // namespace cli

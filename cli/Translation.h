@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "formats/Language.h"
 
@@ -14,10 +15,20 @@ namespace cli {
 // then the first of LC_ALL, LC_MESSAGES and LANG that is set): Russian has
 // a translation, English is the tool's own, others are passed over. Needs no
 // generated system locale. The catalogue is looked for beside the program,
-// in ../share/locale, which is the build tree's and the installed one alike.
+// in ../share/locale, which is the build tree's and the installed one alike;
+// a missing or damaged catalogue leaves the tool in English.
 void chooseLanguage();
 
 formats::Language language();
+
+// Whether the compiled catalogue at path is one gettext can read safely: a
+// regular file whose header, tables and texts lie within it.
+bool catalogueUsable(const std::string& path);
+
+// A UTF-8 text in the character set of the user's locale: UTF-8 as it is,
+// KOI8-R, or ASCII with Russian letters transliterated (the C locale). Every
+// message and help text passes through it on its way out.
+std::string forTerminal(std::string_view utf8);
 
 // The text in the chosen language (UTF-8).
 const char* tr(const char* text);

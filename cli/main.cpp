@@ -1,14 +1,10 @@
 #include <malloc.h>
 
 #include <cstdio>
-#include <exception>
 #include <string>
 #include <vector>
 
-#include "cli/Inputs.h"
 #include "cli/Interrupt.h"
-#include "cli/Options.h"
-#include "cli/Report.h"
 #include "cli/Tool.h"
 #include "cli/Translation.h"
 
@@ -22,32 +18,5 @@ int main(int argc, char* argv[])
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
     cli::catchInterrupts();
     cli::chooseLanguage();
-    const std::vector<std::string> arguments(argv, argv + argc);
-
-    cli::ParsedArguments parsed = cli::parseArguments(arguments);
-    if (parsed.action == cli::ParsedArguments::Action::Run) {
-        if (auto clash = cli::outputReplacesInput(parsed.options)) {
-            parsed.action = cli::ParsedArguments::Action::UsageError;
-            parsed.error = std::move(*clash);
-        }
-    }
-    switch (parsed.action) {
-    case cli::ParsedArguments::Action::Help:
-        std::fputs(cli::helpText().c_str(), stdout);
-        return std::fflush(stdout) == 0 ? cli::ExitMade : cli::ExitStopped;
-    case cli::ParsedArguments::Action::Version:
-        std::printf("klichkoplet-cli %s\n", KLICHKOPLET_VERSION);
-        return std::fflush(stdout) == 0 ? cli::ExitMade : cli::ExitStopped;
-    case cli::ParsedArguments::Action::UsageError:
-        std::fprintf(stderr, "klichkoplet-cli: %s\n%s", parsed.error.c_str(), cli::usageText().c_str());
-        return cli::ExitUsage;
-    case cli::ParsedArguments::Action::Run:
-        break;
-    }
-    try {
-        return cli::runTool(parsed.options, stdout, stderr);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "klichkoplet-cli: %s\n", e.what());
-        return cli::ExitStopped;
-    }
+    return cli::runCommandLine(std::vector<std::string>(argv, argv + argc), stdout, stderr);
 }

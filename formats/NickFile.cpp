@@ -46,13 +46,15 @@ std::optional<std::string> followLinks(std::string path)
     return std::nullopt;
 }
 
-// A name beside the target that no file has yet, to be tried with O_EXCL.
-std::string temporaryName(const std::string& target)
+// A name in the target's folder that no file has yet, to be tried with
+// O_EXCL. Short and of one length, so that it fits wherever the target's
+// name does, however long that is.
+std::string temporaryName(const std::string& folder)
 {
     static std::minstd_rand random{std::random_device{}()};
     static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::string name = target + '.';
-    for (int i = 0; i < 6; ++i)
+    std::string name = folder + "/.klichkoplet-";
+    for (int i = 0; i < 8; ++i)
         name += Letters[random() % (sizeof Letters - 1)];
     return name;
 }
@@ -100,7 +102,7 @@ NickFileWriter::NickFileWriter(std::string path) : path_(std::move(path))
     int openError = errno;
     for (int tries = 0; fd_ < 0 && tries < 100; ++tries) {
         // No unnamed files on this file system (NFS, vfat, many FUSE mounts).
-        std::string name = temporaryName(target_);
+        std::string name = temporaryName(folderOf(target_));
         fd_ = ::open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
         openError = errno;
         if (fd_ >= 0)
@@ -151,6 +153,7 @@ void NickFileWriter::addBytes(std::string_view bytes)
 void NickFileWriter::writeAll(const char* data, std::size_t size)
 {
     while (size > 0) {
+        stop_();
         const ssize_t n = ::write(fd_, data, size);
         if (n < 0 && errno == EINTR)
             continue;
@@ -183,7 +186,7 @@ void NickFileWriter::commit()
         // a file, a rename can.
         const std::string self = "/proc/self/fd/" + std::to_string(fd_);
         for (int tries = 0; temporary_.empty() && tries < 100; ++tries) {
-            std::string name = temporaryName(target_);
+            std::string name = temporaryName(folderOf(target_));
             if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
                 temporary_ = std::move(name);
             else if (errno != EEXIST)

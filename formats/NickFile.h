@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "generation/StopCheck.h"
+
 namespace formats {
 
 // Writes a nick file in place of another, atomically: the bytes go to a new
@@ -26,6 +28,9 @@ public:
     // Bytes as they are, for lines in another format.
     void addBytes(std::string_view bytes);
     void commit();
+    // Asked between the writes of the bytes, and when a signal cuts one
+    // short: a program that can be interrupted stops there.
+    void setStopCheck(gen::StopCheck stop) { stop_ = stop; }
 
 private:
     void flushBuffer();
@@ -39,6 +44,7 @@ private:
     int fd_ = -1;
     int mode_ = 0;
     std::string buffer_;
+    gen::StopCheck stop_;
 };
 
 }  // namespace formats

@@ -111,7 +111,8 @@ TEST_P(Checks, LeaveOutWhatTheyRejectAndKeepTheOtherNicksInOrder)
     const Result r = clitest::run(arguments);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, model::nickFile(nicks(9, GetParam().masks, 300, GetParam().reject)));
-    EXPECT_NE(r.err.find("rejected as repeats: "), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("rejected as repeats: ") != std::string::npos, GetParam().options.contains("--unique"))
+        << r.err;
 }
 
 bool taken(const std::string& nick)
@@ -328,9 +329,9 @@ TEST_P(StatsErrors, AreReportedAsARunReportsThem)
 INSTANTIATE_TEST_SUITE_P(
     Modes, StatsErrors,
     testing::Values(
-        StatsErrorCase{"PatternToAFullDisk", "--field", false, "Stream write error.\n"},
-        StatsErrorCase{"PiecesToAFullDisk", "--pieces", false, "Stream write error.\n"},
-        StatsErrorCase{"ExamplesToAFullDisk", "--like", false, "Stream write error.\n"},
+        StatsErrorCase{"PatternToAFullDisk", "--field", false, "Cannot write to standard output: No space left on device.\n"},
+        StatsErrorCase{"PiecesToAFullDisk", "--pieces", false, "Cannot write to standard output: No space left on device.\n"},
+        StatsErrorCase{"ExamplesToAFullDisk", "--like", false, "Cannot write to standard output: No space left on device.\n"},
         StatsErrorCase{"UnreadablePieces", "--pieces", true, ": cannot be read: Input/output error.\n"},
         StatsErrorCase{"UnreadableExamples", "--like", true, ": cannot be read: Input/output error.\n"}),
     [](const auto& info) { return std::string(info.param.name); });

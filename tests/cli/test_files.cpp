@@ -52,7 +52,7 @@ TEST_P(OutputOverInput, IsAUsageErrorThatTouchesNothing)
                          + c.option + " " + input.toStdString()),
               std::string::npos)
         << r.err;
-    EXPECT_NE(r.err.find("Usage: klichkoplet-cli"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Try 'klichkoplet-cli --help'"), std::string::npos) << r.err;
     EXPECT_EQ(Folder::read(original), text);
     EXPECT_EQ(folder.entries(), before);
 }
@@ -129,5 +129,50 @@ TEST(OutputThroughALinkLoop, CannotBeCreated)
     EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link is still a link";
     EXPECT_EQ(folder.entries(), QStringList{"loop.txt"});
 }
+
+}  // namespace
+
+namespace {
+
+struct LongNameCase {
+    const char* name;
+    bool namedTemporaryFile;  // O_TMPFILE refused, as on NFS or vfat
+    bool replaces;            // a file of that name is there already
+};
+
+void PrintTo(const LongNameCase& c, std::ostream* os) { *os << c.name; }
+
+class LongOutputName : public testing::TestWithParam<LongNameCase> {};
+
+// The longest name a folder takes is written, whatever the temporary file
+// beside it is called.
+TEST_P(LongOutputName, IsWritten)
+{
+    const LongNameCase& c = GetParam();
+    Folder folder;
+    const QString name = QString(251, u'n') + QStringLiteral(".txt");
+    const QString out = c.replaces ? folder.file(name, "old\r\n") : folder.path(name);
+    QProcess process;
+    if (c.namedTemporaryFile) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KLICHKOPLET_NO_TMPFILE_PATH));
+        env.insert(QStringLiteral("ASAN_OPTIONS"),
+                   env.value(QStringLiteral("ASAN_OPTIONS")) + ":verify_asan_link_order=0");
+        process.setProcessEnvironment(env);
+    }
+    clitest::start(process, {"--count", "3", "--field", "cv", "--seed", "1", "--raw", "--output", out});
+    const clitest::Result r = clitest::finish(process);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(Folder::read(out).size(), 12u);
+    EXPECT_EQ(folder.entries(), QStringList{name});
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, LongOutputName,
+                         testing::Values(LongNameCase{"Unnamed", false, false},
+                                         LongNameCase{"UnnamedReplacing", false, true},
+                                         LongNameCase{"Named", true, false},
+                                         LongNameCase{"NamedReplacing", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -2,16 +2,23 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include <csignal>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "generation/Random.h"
 #include "tests/cli/CliProcess.h"
+#include "tests/cli/Spawn.h"
 
 namespace {
 
@@ -160,22 +167,92 @@ TEST_P(InterruptStats, EndsItWithoutFigures)
 INSTANTIATE_TEST_SUITE_P(Signals, InterruptStats, testing::Values(SIGINT, SIGTERM, SIGHUP),
                          [](const auto& info) { return std::string(::sigabbrev_np(info.param)); });
 
-// The reader of standard output stops reading, as a pager does; the tool,
-// blocked in a write, still stops at the signal.
-TEST(InterruptStandardOutput, StopsAWriteThatWaitsForTheReader)
+// The bytes the process has written with write() so far, or -1 once it is gone.
+std::int64_t bytesWritten(pid_t pid)
 {
-    for (const int signal : {SIGINT, SIGTERM}) {
-        QProcess process;
-        clitest::start(process, {"--count", "1000000000000", "--field", "cv"});
-        ASSERT_TRUE(process.waitForReadyRead(60000));
-        QThread::msleep(200);  // the pipe fills up meanwhile
-        ASSERT_EQ(::kill(static_cast<pid_t>(process.processId()), signal), 0);
-        const clitest::Result r = clitest::finish(process);
-        EXPECT_EQ(r.status, 128 + signal) << r.err;
-        EXPECT_NE(r.err.find("Interrupted by signal"), std::string::npos) << r.err;
-        EXPECT_EQ(r.err.find("was not written"), std::string::npos) << r.err;
-    }
+    std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+    for (std::string line; std::getline(io, line);)
+        if (line.starts_with("wchar: "))
+            return std::stoll(line.substr(7));
+    return -1;
 }
+
+enum class Reader { None, ByteByByte };
+
+struct BlockedCase {
+    const char* name;
+    int signal;
+    bool fifo;  // standard output is a named pipe, else an unnamed one
+    Reader reader;
+};
+
+void PrintTo(const BlockedCase& c, std::ostream* os) { *os << c.name; }
+
+class InterruptBlockedOutput : public testing::TestWithParam<BlockedCase> {};
+
+// The reader of standard output stops reading, as a pager does, or reads a
+// byte now and then; the tool, waiting for room in the pipe, still stops at
+// the signal with its status and message.
+TEST_P(InterruptBlockedOutput, StopsAWriteThatWaitsForTheReader)
+{
+    const BlockedCase& c = GetParam();
+    int fds[2] = {-1, -1};
+    char folder[] = "/tmp/klichkoplet-fifo-XXXXXX";
+    std::string fifo;
+    if (c.fifo) {
+        ASSERT_NE(::mkdtemp(folder), nullptr);
+        fifo = std::string(folder) + "/nicks";
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        fds[0] = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        fds[1] = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+        ::fcntl(fds[0], F_SETFL, 0);
+    } else {
+        ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+    }
+    ASSERT_GE(fds[0], 0);
+    ASSERT_GE(fds[1], 0);
+    clitest::Spawned tool({"--count", "1000000000000", "--field", "cccc"}, fds[1]);
+    ::close(fds[1]);
+
+    std::atomic<bool> done{false};
+    std::thread reader;
+    if (c.reader == Reader::ByteByByte)
+        reader = std::thread([&] {
+            char byte;
+            while (!done && ::read(fds[0], &byte, 1) == 1)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        });
+    // The pipe holds 64 KiB: once the tool has written as much, it waits.
+    for (int i = 0; i < 1000 && bytesWritten(tool.pid()) < (std::int64_t{1} << 16); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_EQ(::kill(tool.pid(), c.signal), 0);
+    std::string err;
+    const int status = tool.finish(err, std::chrono::seconds(20));
+    done = true;
+    if (reader.joinable())
+        reader.join();
+    ::close(fds[0]);
+    if (c.fifo) {
+        ::unlink(fifo.c_str());
+        ::rmdir(folder);
+    }
+
+    EXPECT_EQ(status, 128 + c.signal) << err;
+    EXPECT_EQ(err.rfind("Interrupted by signal " + std::to_string(c.signal) + " (", 0), 0u) << err;
+    EXPECT_EQ(err.find("was not written"), std::string::npos) << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, InterruptBlockedOutput,
+    testing::Values(BlockedCase{"IntPipeUnread", SIGINT, false, Reader::None},
+                    BlockedCase{"TermPipeUnread", SIGTERM, false, Reader::None},
+                    BlockedCase{"HupPipeUnread", SIGHUP, false, Reader::None},
+                    BlockedCase{"IntPipeReadByteByByte", SIGINT, false, Reader::ByteByByte},
+                    BlockedCase{"TermPipeReadByteByByte", SIGTERM, false, Reader::ByteByByte},
+                    BlockedCase{"IntFifoUnread", SIGINT, true, Reader::None},
+                    BlockedCase{"HupFifoReadByteByByte", SIGHUP, true, Reader::ByteByByte}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A signal that comes while the model of examples is built, once the file
 // is read, stops the tool before its first nick.

@@ -229,12 +229,12 @@ TEST_P(Language, FollowsTheUsersFirstLanguage)
         for (const char* part : {"Использование: klichkoplet-cli", "Параметры:", "Примеры:",
                                  "Код выхода", "--capitalize", "Показывает номер версии."})
             EXPECT_NE(help.out.find(part), std::string::npos) << part;
-        EXPECT_NE(usage.err.find("для --count нужно целое число от 1"), std::string::npos)
+        EXPECT_NE(usage.err.find("для --count нужно целое число не меньше 1"), std::string::npos)
             << usage.err;
     } else {
         EXPECT_NE(help.out.find("Usage: klichkoplet-cli"), std::string::npos);
         EXPECT_NE(help.out.find("Displays version information."), std::string::npos);
-        EXPECT_NE(usage.err.find("--count wants a whole number from 1"), std::string::npos)
+        EXPECT_NE(usage.err.find("--count wants a whole number, 1 or more"), std::string::npos)
             << usage.err;
     }
 }
@@ -246,28 +246,13 @@ INSTANTIATE_TEST_SUITE_P(
         LanguageCase{"LangWithoutTerritory", {{"LANG", "ru"}}, true},
         LanguageCase{"LcMessages", {{"LANG", "C.UTF-8"}, {"LC_MESSAGES", "ru_RU.UTF-8"}}, true},
         LanguageCase{"LcAllOverLang", {{"LANG", "en_US.UTF-8"}, {"LC_ALL", "ru_RU.UTF-8"}}, true},
-        LanguageCase{"LanguageListFallsToRussian", {{"LANG", "C"}, {"LANGUAGE", "de:ru"}}, true},
+        LanguageCase{"LanguageListFallsToRussian", {{"LANG", "C.UTF-8"}, {"LANGUAGE", "de:ru"}}, true},
         LanguageCase{"LanguageListNamesEnglishFirst",
                      {{"LANG", "ru_RU.UTF-8"}, {"LANGUAGE", "en:ru"}}, false},
         LanguageCase{"Nothing", {}, false},
         LanguageCase{"CLocale", {{"LANG", "C.UTF-8"}}, false},
         LanguageCase{"German", {{"LANG", "de_DE.UTF-8"}}, false}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST(Language, LeavesTheEnginesRussianMessagesAsTheyAre)
-{
-    QTemporaryDir dir;
-    const QString pieces = dir.filePath(QStringLiteral("pieces.txt"));
-    QFile f(pieces);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("one line\r\n");
-    f.close();
-    for (const char* lang : {"C.UTF-8", "ru_RU.UTF-8"}) {
-        const Outcome r = runWithLanguage({"--pieces", pieces}, {{"LANG", QString::fromLatin1(lang)}});
-        EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err, "В файле слишком мало \"кусочков\"\nВыберите другой файл\n") << lang;
-    }
-}
 
 }  // namespace
 

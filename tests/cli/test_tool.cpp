@@ -213,7 +213,9 @@ TEST_F(Tool, APiecesFileOfOneLineIsRefusedAtLoad)
         const Result r = clitest::run({"--pieces", pieces});
         EXPECT_EQ(r.status, 1) << text;
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, "В файле слишком мало \"кусочков\"\nВыберите другой файл\n");
+        EXPECT_EQ(r.err, pieces.toStdString()
+                             + " holds fewer than two pieces; a pieces file needs at least two lines, one "
+                               "piece each.\n");
     }
 }
 
@@ -357,7 +359,7 @@ TEST_P(UsageError, ExitsWithTwoAndAShortUsage)
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("Usage: klichkoplet-cli"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("\nTry 'klichkoplet-cli --help' for the options.\n"), std::string::npos) << r.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -450,7 +452,7 @@ TEST(WriteError, OnStandardOutputIsReported)
         const Result r = clitest::runToFile(args({"--count", "100000", "--field", "cvcv", mode}),
                                             QStringLiteral("/dev/full"));
         EXPECT_EQ(r.status, 1) << mode;
-        EXPECT_NE(r.err.find("Stream write error.\n"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("Cannot write to standard output: No space left on device.\n"), std::string::npos) << r.err;
     }
 }
 
