@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "generation/LikeRun.h"
+#include "generation/StopCheck.h"
 
 namespace gen {
 
@@ -20,7 +21,8 @@ struct LikeEstimate {
 // p(x) being the chance of drawing it; the others score 0. The mean score
 // over the sample has the number of distinct passing nicks as its expected
 // value, since every such nick contributes p(x) * 1/p(x) = 1. Rare nicks
-// weigh much, so the standard error goes with it.
-LikeEstimate estimateNicks(const LikeRun& like, std::uint64_t sample, std::uint32_t seed);
+// weigh much, so the standard error goes with it. Asks `stop` every so
+// often, which may throw.
+LikeEstimate estimateNicks(const LikeRun& like, std::uint64_t sample, std::uint32_t seed, StopCheck stop = {});
 
 }  // namespace gen

@@ -8,6 +8,9 @@
 #include <stdexcept>
 #include <utility>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include "generation/AliasTable.h"
 #include "generation/LikeSmoothing.h"
 
@@ -21,22 +24,50 @@ constexpr std::uint32_t columnOf(std::uint32_t seed, std::uint8_t columns)
 }
 constexpr std::uint8_t columnsOf(std::size_t entries) { return static_cast<std::uint8_t>(entries); }
 
+// Counting holds two 8-byte keys per position of the examples.
+constexpr std::uint64_t CountingBytesPerPosition = 16;
+
 }  // namespace
 
-void LikeModel::build(const LikeExamples& examples, int order, StopCheck stop)
+std::uint64_t machineMemory()
+{
+    std::uint64_t limit = UINT64_MAX;
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    if (pages > 0 && pageSize > 0)
+        limit = static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize);
+    rlimit space{};
+    if (::getrlimit(RLIMIT_AS, &space) == 0 && space.rlim_cur != RLIM_INFINITY)
+        limit = std::min<std::uint64_t>(limit, space.rlim_cur);
+    return limit;
+}
+
+LikeMemory LikeModel::build(const LikeExamples& examples, int order, StopCheck stop, std::uint64_t memoryLimit)
 {
     if (examples.count() > LikeExamples::MaxCount)
         throw std::length_error("too many examples");
     LikeAlphabet alphabet;
-    alphabet.learn(examples);
-    build(examples, alphabet, order, stop);
+    alphabet.learn(examples, stop);
+    return build(examples, alphabet, order, stop, memoryLimit);
 }
 
-void LikeModel::build(const LikeExamples& examples, const LikeAlphabet& alphabet, int order, StopCheck stop)
+LikeMemory LikeModel::build(const LikeExamples& examples, const LikeAlphabet& alphabet, int order, StopCheck stop,
+                            std::uint64_t memoryLimit)
 {
     if (examples.count() > LikeExamples::MaxCount)
         throw std::length_error("too many examples");
     *this = LikeModel();
+    LikeMemory memory{0, memoryLimit, std::clamp(order, MinOrder, MaxOrder), false};
+    std::uint64_t positions = 0;
+    for (std::size_t i = 0; i < examples.count(); ++i) {
+        stop.tick();
+        positions += examples[i].size() + 1;
+    }
+    memory.needed = positions * CountingBytesPerPosition;
+    if (memory.needed > memoryLimit) {
+        memory.refused = true;
+        return memory;
+    }
     LikeModel model;
     model.order_ = std::clamp(order, MinOrder, MaxOrder);
     model.alphabet_ = alphabet;
@@ -51,13 +82,18 @@ void LikeModel::build(const LikeExamples& examples, const LikeAlphabet& alphabet
     counts.build(alphabet, examples.count(), [&examples](std::size_t i) { return examples[i]; }, model.order_, stop);
     counts.releaseScratch();
     if (counts.contexts().size() < 2)
-        return;
+        return memory;
+    memory.needed = std::max(memory.needed, layoutBytes(counts, stop));
+    if (memory.needed > memoryLimit) {
+        memory.refused = true;
+        return memory;
+    }
     std::vector<float> probabilities;
     std::vector<float> rest;
-    const LikeSmoothing smoothing(counts, model.order_, alphabet.size);
+    const LikeSmoothing smoothing(counts, model.order_, alphabet.size, stop);
     smoothing.pairProbabilities(probabilities, rest, stop);
     // The layout needs the pairs' symbols, not their counts.
-    const std::vector<std::uint8_t> nexts = counts.releasePairs();
+    const std::vector<std::uint8_t> nexts = counts.releasePairs(stop);
     model.layOut(counts, nexts, smoothing, probabilities, rest, stop);
     // The keys come once the layout's arrays are gone, so that the two are
     // never held at once.
@@ -66,10 +102,34 @@ void LikeModel::build(const LikeExamples& examples, const LikeAlphabet& alphabet
     const std::vector<LikeCounts::Context>& contexts = counts.contexts();
     model.keys_.reserve(contexts.size());
     for (std::size_t i = 0; i < contexts.size(); ++i) {
+        stop.tick();
         model.keys_.push_back(contexts[i].key);
         model.continuations_ += i == 0 ? 0 : contexts[i].pairs;
     }
     *this = std::move(model);
+    return memory;
+}
+
+// The layout holds the contexts, a symbol, a probability and a target per
+// pair, a probability, a place in the order, an own and a back-off table
+// per context, and the columns: one per pair and per context with some
+// probability left, and the back-off tables, each at most its parent's
+// pairs that the context lacks and one entry more.
+std::uint64_t LikeModel::layoutBytes(const LikeCounts& counts, StopCheck& stop)
+{
+    const std::vector<LikeCounts::Context>& contexts = counts.contexts();
+    std::uint64_t columns = counts.pairs().size() + contexts.size();
+    for (const LikeCounts::Context& context : contexts) {
+        stop.tick();
+        const std::uint32_t parentPairs = contexts[context.parent].pairs;
+        columns += parentPairs > context.pairs ? parentPairs - context.pairs + 1u : 1u;
+    }
+    const std::uint64_t pairs = counts.pairs().size();
+    const std::uint64_t perContext = sizeof(float) + sizeof(std::uint32_t) + sizeof(Table) + sizeof(std::uint32_t)
+        + sizeof(std::uint8_t);
+    const std::uint64_t contextBytes = counts.bytes() - counts.pairs().capacity() * sizeof(LikeCounts::Pair);
+    return contextBytes + pairs * (sizeof(std::uint8_t) + sizeof(float) + sizeof(std::uint32_t))
+        + contexts.size() * perContext + columns * sizeof(Column);
 }
 
 // Sizes the tables, puts those of the contexts seen most often first, so
@@ -83,7 +143,8 @@ void LikeModel::layOut(const LikeCounts& counts, const std::vector<std::uint8_t>
 
     // Where each character leads: for fixed c, c h is in key order as h is,
     // so one pointer per symbol walks the contexts once.
-    std::vector<std::uint32_t> target(nexts.size());
+    std::vector<std::uint32_t> target;
+    fillAsking(target, nexts.size(), 0u, stop);
     std::array<std::size_t, 256> at{};
     for (int s = 1; s < 256; ++s)
         at[s] = static_cast<std::size_t>(
@@ -127,38 +188,47 @@ void LikeModel::layOut(const LikeCounts& counts, const std::vector<std::uint8_t>
     // The contexts by how often they were seen, as powers of two, the most
     // first.
     std::vector<std::uint32_t>& order = byFirst_;
-    order.resize(n - 1);
+    fillAsking(order, n - 1, 0u, stop);
     {
         std::array<std::uint32_t, 34> starts{};
-        for (std::uint32_t i = 1; i < n; ++i)
+        for (std::uint32_t i = 1; i < n; ++i) {
+            stop.tick();
             ++starts[33 - std::bit_width(contexts[i].raw)];
+        }
         std::uint32_t sum = 0;
         for (std::uint32_t& start : starts)
             sum += std::exchange(start, sum);
-        for (std::uint32_t i = 1; i < n; ++i)
+        for (std::uint32_t i = 1; i < n; ++i) {
+            stop.tick();
             order[starts[33 - std::bit_width(contexts[i].raw)]++] = i;
+        }
     }
     std::vector<Table>& own = own_;
-    own.assign(n, Table{});
+    fillAsking(own, n, Table{}, stop);
     // Each context's back-off table, its first column and its columns in
     // arrays of their own: a table's padding would add 3 bytes a context.
-    std::vector<std::uint32_t> backOffFirst(n);
-    std::vector<std::uint8_t> backOffColumns(n, 1);
+    std::vector<std::uint32_t> backOffFirst;
+    fillAsking(backOffFirst, n, 0u, stop);
+    std::vector<std::uint8_t> backOffColumns;
+    fillAsking(backOffColumns, n, std::uint8_t{1}, stop);
     const auto backOff = [&](std::size_t i) { return Table{backOffFirst[i], backOffColumns[i]}; };
     // The back-off tables, drawn from far less often, come after all own ones.
     std::uint32_t size = 0;
     for (const std::uint32_t i : order) {
+        stop.tick();
         own[i] = {size, columnsOf(ownEntries(i))};
         size += static_cast<std::uint32_t>(ownEntries(i));
     }
-    for (const std::uint32_t i : order)
+    for (const std::uint32_t i : order) {
+        stop.tick();
         if (const std::size_t entries = backOffEntries(i)) {
             backOffFirst[i] = size;
             backOffColumns[i] = columnsOf(entries);
             size += static_cast<std::uint32_t>(entries);
         }
+    }
     ended_ = size;
-    columns_.assign(size + 1, Column{});
+    fillAsking(columns_, std::size_t{size} + 1, Column{}, stop);
     columns_[ended_] = {UINT32_MAX, {ended_, ended_}, {1, 1}, {0, 0}};
     const Table ended{ended_, 1};
 
@@ -252,18 +322,25 @@ bool LikeModel::weighLengths(std::span<const double> weights, std::size_t limit,
 
     // Every table by its first column; those that are back-off tables are
     // found through the columns that lead to them.
-    std::vector<std::uint8_t> tableColumns(size, 0);
-    for (std::size_t i = 1; i < own_.size(); ++i)
+    std::vector<std::uint8_t> tableColumns;
+    fillAsking(tableColumns, size, std::uint8_t{0}, stop);
+    for (std::size_t i = 1; i < own_.size(); ++i) {
+        stop.tick();
         tableColumns[own_[i].first] = own_[i].columns;
-    for (std::size_t c = 0; c < size; ++c)
+    }
+    for (std::size_t c = 0; c < size; ++c) {
+        stop.tick();
         for (const int choice : {0, 1})
             if (columns_[c].symbol[choice] == BackOff)
                 tableColumns[columns_[c].first[choice]] = columns_[c].columns[choice];
+    }
 
     // Each entry's probability, out of Total times the table's columns.
-    std::vector<std::uint64_t> share(size, 0);
+    std::vector<std::uint64_t> share;
+    fillAsking(share, size, std::uint64_t{0}, stop);
     std::array<std::uint8_t, 256> entryOf{};
     for (std::size_t first = 0; first < size; ++first) {
+        stop.tick();
         const std::uint32_t columns = tableColumns[first];
         if (columns == 0)
             continue;
@@ -279,12 +356,16 @@ bool LikeModel::weighLengths(std::span<const double> weights, std::size_t limit,
 
     // worth[l * tables + the table's number], from the longest length down;
     // NaN until known.
-    std::vector<std::uint32_t> tableOf(size, 0);
+    std::vector<std::uint32_t> tableOf;
+    fillAsking(tableOf, size, 0u, stop);
     std::size_t tables = 0;
-    for (std::size_t first = 0; first < size; ++first)
+    for (std::size_t first = 0; first < size; ++first) {
+        stop.tick();
         if (tableColumns[first] != 0)
             tableOf[first] = static_cast<std::uint32_t>(tables++);
-    std::vector<double> worth(tables * limit, std::nan(""));
+    }
+    std::vector<double> worth;
+    fillAsking(worth, tables * limit, std::nan(""), stop);
     const auto worthAt = [&](std::size_t l, std::uint32_t first) -> double& { return worth[l * tables + tableOf[first]]; };
     const auto worthOf = [&](auto& self, std::size_t l, std::uint32_t first) -> double {
         double& known = worthAt(l, first);
@@ -303,7 +384,8 @@ bool LikeModel::weighLengths(std::span<const double> weights, std::size_t limit,
         return known = sum / (static_cast<double>(Total) * tableColumns[first]);
     };
 
-    std::vector<Column> weighted(size * limit + 1);
+    std::vector<Column> weighted;
+    fillAsking(weighted, size * limit + 1, Column{}, stop);
     const std::uint32_t ended = static_cast<std::uint32_t>(size * limit);
     weighted[ended] = {UINT32_MAX, {ended, ended}, {1, 1}, {0, 0}};
     std::vector<Entry> entries;

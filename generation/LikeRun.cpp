@@ -2,30 +2,46 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <stdexcept>
 #include <vector>
 
+#include "generation/LikeLengths.h"
 #include "generation/Random.h"
 
 namespace gen {
 
-void LikeRun::build(const LikeExamples& from, int order, StopCheck stop, bool scoreOrders)
+LikeMemory LikeRun::build(const LikeExamples& from, int order, StopCheck stop, bool scoreOrders)
 {
     if (from.count() > LikeExamples::MaxCount)
         throw std::length_error("too many examples");
     LikeAlphabet alphabet;
-    alphabet.learn(from);
+    alphabet.learn(from, stop);
     scores = LikeOrderScores();
     if (order == AutoOrder || scoreOrders)
         scores.score(from, alphabet, stop);
     if (order == AutoOrder)
         order = scores.best != 0 ? scores.best : FewExamplesOrder;
-    model.build(from, alphabet, order, stop);
-    examples.build(from, stop);
+    LikeMemory memory;
+    try {
+        memory = model.build(from, alphabet, order, stop, memoryLimit);
+        if (!memory.refused)
+            examples.build(from, stop);
+    } catch (const std::bad_alloc&) {
+        memory = {0, memoryLimit, order, true};
+    }
+    if (memory.refused) {
+        model = LikeModel();
+        examples = ExampleSet();
+        return memory;
+    }
     exampleLengths.fill(0);
-    for (std::size_t i = 0; i < from.count(); ++i)
+    for (std::size_t i = 0; i < from.count(); ++i) {
+        stop.tick();
         ++exampleLengths[from[i].size()];
+    }
     keep_.fill(KeepScale);
+    return memory;
 }
 
 void LikeRun::shapeLengths(StopCheck stop)
@@ -47,7 +63,7 @@ void LikeRun::shapeLengths(StopCheck stop)
     Lcg random(1);
     char text[LikeExamples::MaxLength];
     for (std::uint32_t i = 0; i < LengthSample; ++i) {
-        stop.tick();
+        stop.tick(CandidateWeight);
         const std::size_t length = model.make(random, text, drawLimit());
         const std::string_view candidate(text, length);
         if (static_cast<int>(length) < minLength || static_cast<int>(length) > maxLength
@@ -101,6 +117,19 @@ void LikeRun::shapeLengths(StopCheck stop)
     if (model.weighLengths(weights, drawLimit(), stop, weightedColumns))
         for (std::uint32_t& keep : keep_)
             keep = keep > 0 ? KeepScale : 0;
+}
+
+LikeMemory prepareLikeRun(const LikeExamples& examples, const LikeSettings& settings, LikeRun& run, StopCheck stop)
+{
+    const LikeMemory memory = run.build(examples, settings.order, stop, settings.scoreOrders);
+    if (memory.refused)
+        return memory;
+    const LengthRange lengths = likeLengths(examples, settings.minLength, settings.maxLength);
+    run.minLength = lengths.min;
+    run.maxLength = lengths.max;
+    run.allowExamples = settings.allowExamples;
+    run.shapeLengths(stop);
+    return memory;
 }
 
 }  // namespace gen

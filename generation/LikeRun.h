@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "generation/LikeExamples.h"
 #include "generation/LikeModel.h"
@@ -20,6 +21,8 @@ struct LikeRun {
     static constexpr int FewExamplesOrder = 2;
     // A length's share of candidates kept is a draw below this.
     static constexpr std::uint32_t KeepScale = 1u << 16;
+    // What drawing a candidate costs a stop check, in small steps.
+    static constexpr std::uint32_t CandidateWeight = 32;
 
     LikeModel model;
     ExampleSet examples;
@@ -34,8 +37,11 @@ struct LikeRun {
     // Builds the model of the given order, or of the order that scores best
     // on held-out examples for AutoOrder; scores the orders too when asked.
     // Throws std::length_error as LikeModel::build does; asks `stop` every
-    // so often, which may throw.
-    void build(const LikeExamples& from, int order, StopCheck stop = {}, bool scoreOrders = false);
+    // so often, which may throw. A model that would take more than
+    // memoryLimit bytes, or that runs out of memory, is refused: nothing
+    // is built, and what it would need is returned.
+    LikeMemory build(const LikeExamples& from, int order, StopCheck stop = {}, bool scoreOrders = false);
+    std::uint64_t memoryLimit = machineMemory();
 
     // With the bounds and allowExamples set: how often to keep a candidate
     // of each length so that the nicks' lengths follow the examples'. The
@@ -73,5 +79,20 @@ private:
         return all;
     }();
 };
+
+// What a run in the style of examples is asked for, beside its examples.
+struct LikeSettings {
+    int order = LikeRun::AutoOrder;
+    std::optional<int> minLength;  // the examples' shortest when not given
+    std::optional<int> maxLength;  // the examples' longest when not given
+    bool allowExamples = false;
+    bool scoreOrders = false;  // scores the orders even when one is given
+};
+
+// Makes `run` ready for a run: the model of the examples, the lengths it
+// accepts and their shaping. Throws and asks `stop` as LikeRun::build does;
+// a model refused for its memory leaves the run without one.
+LikeMemory prepareLikeRun(const LikeExamples& examples, const LikeSettings& settings, LikeRun& run,
+                          StopCheck stop = {});
 
 }  // namespace gen

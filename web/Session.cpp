@@ -147,13 +147,10 @@ std::optional<Refusal> Session::setLike(int order, std::optional<int> minLength,
     if (minLength && maxLength && *minLength > *maxLength)
         return Refusal{"min-length", formats::substitute("Наименьшая длина %1 больше наибольшей %2.",
                                                          {std::to_string(*minLength), std::to_string(*maxLength)})};
-    gen::LikeRun& like = host_->like();
-    like.build(examples_, order);
-    const gen::LengthRange lengths = gen::likeLengths(examples_, minLength, maxLength);
-    like.minLength = lengths.min;
-    like.maxLength = lengths.max;
-    like.allowExamples = allowExamples;
-    like.shapeLengths();
+    const gen::LikeSettings settings{order, minLength, maxLength, allowExamples};
+    if (gen::prepareLikeRun(examples_, settings, host_->like()).refused)
+        return Refusal{"like", "Модель этих примеров не поместится в память: "
+                               "выберите порядок меньше или возьмите меньше примеров."};
     return std::nullopt;
 }
 
