@@ -30,8 +30,7 @@
 #include <unistd.h>
 
 #include "bench/LikeExamplesMade.h"
-#include "generation/LikeEstimate.h"
-#include "generation/LikeRun.h"
+#include "generation/like/LikeRun.h"
 #include "generation/Random.h"
 
 namespace {

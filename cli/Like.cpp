@@ -5,7 +5,6 @@
 #include "formats/Paths.h"
 #include "formats/Substitute.h"
 #include "generation/AppError.h"
-#include "generation/LikeEstimate.h"
 
 namespace cli {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "generation/LetterField.h"
-#include "generation/LikeRun.h"
+#include "generation/like/LikeRun.h"
 #include "generation/NickChecks.h"
 #include "generation/NickShape.h"
 #include "generation/PiecesFile.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "generation/LikeExamples.h"
+#include "generation/like/LikeRun.h"
 #include "web/PageHost.h"
 
 namespace web {

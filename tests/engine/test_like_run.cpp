@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "generation/Case.h"
-#include "generation/LikeEstimate.h"
-#include "generation/LikeRun.h"
+#include "generation/like/LikeRun.h"
 #include "generation/StopCheck.h"
 #include "generation/Messages.h"
 #include "generation/Run.h"

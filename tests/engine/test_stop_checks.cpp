@@ -4,8 +4,7 @@
 #include <string>
 
 #include "generation/LetterPlan.h"
-#include "generation/LikeEstimate.h"
-#include "generation/LikeRun.h"
+#include "generation/like/LikeRun.h"
 #include "generation/NickSpace.h"
 #include "generation/PiecesFile.h"
 #include "generation/RuleFiles.h"

@@ -1,4 +1,4 @@
-#include "generation/LikeModel.h"
+#include "generation/like/LikeModel.h"
 
 #include <algorithm>
 #include <array>
@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "generation/AliasTable.h"
-#include "generation/LikeSmoothing.h"
+#include "generation/like/LikeSmoothing.h"
 
 namespace gen {
 namespace {
@@ -26,6 +26,76 @@ constexpr std::uint8_t columnsOf(std::size_t entries) { return static_cast<std::
 
 // Counting holds two 8-byte keys per position of the examples.
 constexpr std::uint64_t CountingBytesPerPosition = 16;
+
+// Where each pair's character leads: for fixed c, c h is in key order as h
+// is, so one pointer per symbol walks the contexts once.
+std::vector<std::uint32_t> pairTargets(const std::vector<LikeCounts::Context>& contexts,
+                                       const std::vector<std::uint8_t>& nexts, int order, StopCheck& stop)
+{
+    std::vector<std::uint32_t> target;
+    fillAsking(target, nexts.size(), 0u, stop);
+    std::array<std::size_t, 256> at{};
+    for (int s = 1; s < 256; ++s)
+        at[s] = static_cast<std::size_t>(
+            std::lower_bound(contexts.begin(), contexts.end(), LikeCounts::keyOf(std::uint64_t(s) << 56, 1),
+                             [](const LikeCounts::Context& c, std::uint64_t k) { return c.key < k; })
+            - contexts.begin());
+    for (const LikeCounts::Context& context : contexts) {
+        stop.tick();
+        const int length = std::min(context.length() + 1, order);
+        for (std::uint32_t k = context.firstPair; k < context.firstPair + context.pairs; ++k) {
+            const std::uint8_t s = nexts[k];
+            if (s == 0)
+                continue;
+            const std::uint64_t key = LikeCounts::keyOf(std::uint64_t{s} << 56 | (context.key & ~std::uint64_t{0xFF}) >> 8, length);
+            while (contexts[at[s]].key < key)
+                ++at[s];
+            target[k] = static_cast<std::uint32_t>(at[s]);
+        }
+    }
+    return target;
+}
+
+// The entries of context i's back-off table: its parent's symbols that it
+// lacks (after the root, only those it may draw), and back-off again
+// unless the parent is the root.
+std::size_t backOffEntries(const std::vector<LikeCounts::Context>& contexts, const std::vector<std::uint8_t>& nexts,
+                           const std::vector<float>& rest, const LikeSmoothing& smoothing, std::size_t i)
+{
+    if (rest[i] <= 0)
+        return 0;
+    const LikeCounts::Context& context = contexts[i];
+    const std::size_t parent = context.parent;
+    std::size_t entries = parent != 0 && rest[parent] > 0 ? 1u : 0u;
+    std::uint32_t k = context.firstPair;
+    for (std::uint32_t p = contexts[parent].firstPair; p < contexts[parent].firstPair + contexts[parent].pairs; ++p) {
+        if (k < context.firstPair + context.pairs && nexts[k] == nexts[p])
+            ++k;
+        else if (parent != 0 || smoothing.drawnAfterOne(context, nexts[p]))
+            ++entries;
+    }
+    return entries;
+}
+
+// The contexts but the root by how often they were seen, as powers of two,
+// the most first.
+void orderBySeen(const std::vector<LikeCounts::Context>& contexts, std::vector<std::uint32_t>& order, StopCheck& stop)
+{
+    const std::size_t n = contexts.size();
+    fillAsking(order, n - 1, 0u, stop);
+    std::array<std::uint32_t, 34> starts{};
+    for (std::uint32_t i = 1; i < n; ++i) {
+        stop.tick();
+        ++starts[33 - std::bit_width(contexts[i].raw)];
+    }
+    std::uint32_t sum = 0;
+    for (std::uint32_t& start : starts)
+        sum += std::exchange(start, sum);
+    for (std::uint32_t i = 1; i < n; ++i) {
+        stop.tick();
+        order[starts[33 - std::bit_width(contexts[i].raw)]++] = i;
+    }
+}
 
 }  // namespace
 
@@ -140,69 +210,12 @@ void LikeModel::layOut(const LikeCounts& counts, const std::vector<std::uint8_t>
 {
     const std::vector<LikeCounts::Context>& contexts = counts.contexts();
     const std::size_t n = contexts.size();
-
-    // Where each character leads: for fixed c, c h is in key order as h is,
-    // so one pointer per symbol walks the contexts once.
-    std::vector<std::uint32_t> target;
-    fillAsking(target, nexts.size(), 0u, stop);
-    std::array<std::size_t, 256> at{};
-    for (int s = 1; s < 256; ++s)
-        at[s] = static_cast<std::size_t>(
-            std::lower_bound(contexts.begin(), contexts.end(), LikeCounts::keyOf(std::uint64_t(s) << 56, 1),
-                             [](const LikeCounts::Context& c, std::uint64_t k) { return c.key < k; })
-            - contexts.begin());
-    for (std::size_t i = 0; i < n; ++i) {
-        stop.tick();
-        const LikeCounts::Context& context = contexts[i];
-        const int length = std::min(context.length() + 1, order_);
-        for (std::uint32_t k = context.firstPair; k < context.firstPair + context.pairs; ++k) {
-            const std::uint8_t s = nexts[k];
-            if (s == 0)
-                continue;
-            const std::uint64_t key = LikeCounts::keyOf(std::uint64_t{s} << 56 | (context.key & ~std::uint64_t{0xFF}) >> 8, length);
-            while (contexts[at[s]].key < key)
-                ++at[s];
-            target[k] = static_cast<std::uint32_t>(at[s]);
-        }
-    }
-
+    const std::vector<std::uint32_t> target = pairTargets(contexts, nexts, order_, stop);
     // The root draws nothing itself: every nick starts after the start.
     const auto ownEntries = [&](std::size_t i) { return contexts[i].pairs + (rest[i] > 0 ? 1u : 0u); };
-    // A one-symbol context backs off to the empty one, less the symbols
-    // it may not draw.
-    const auto backOffEntries = [&](std::size_t i) -> std::size_t {
-        if (rest[i] <= 0)
-            return 0;
-        const LikeCounts::Context& context = contexts[i];
-        const std::size_t parent = context.parent;
-        std::size_t entries = parent != 0 && rest[parent] > 0 ? 1u : 0u;
-        std::uint32_t k = context.firstPair;
-        for (std::uint32_t p = contexts[parent].firstPair; p < contexts[parent].firstPair + contexts[parent].pairs; ++p) {
-            if (k < context.firstPair + context.pairs && nexts[k] == nexts[p])
-                ++k;
-            else if (parent != 0 || smoothing.drawnAfterOne(context, nexts[p]))
-                ++entries;
-        }
-        return entries;
-    };
-    // The contexts by how often they were seen, as powers of two, the most
-    // first.
+    const auto backOffEntries = [&](std::size_t i) { return gen::backOffEntries(contexts, nexts, rest, smoothing, i); };
     std::vector<std::uint32_t>& order = byFirst_;
-    fillAsking(order, n - 1, 0u, stop);
-    {
-        std::array<std::uint32_t, 34> starts{};
-        for (std::uint32_t i = 1; i < n; ++i) {
-            stop.tick();
-            ++starts[33 - std::bit_width(contexts[i].raw)];
-        }
-        std::uint32_t sum = 0;
-        for (std::uint32_t& start : starts)
-            sum += std::exchange(start, sum);
-        for (std::uint32_t i = 1; i < n; ++i) {
-            stop.tick();
-            order[starts[33 - std::bit_width(contexts[i].raw)]++] = i;
-        }
-    }
+    orderBySeen(contexts, order, stop);
     std::vector<Table>& own = own_;
     fillAsking(own, n, Table{}, stop);
     // Each context's back-off table, its first column and its columns in
@@ -300,139 +313,6 @@ std::size_t LikeModel::bytes() const
     return keys_.capacity() * sizeof(std::uint64_t) + own_.capacity() * sizeof(Table)
         + columns_.capacity() * sizeof(Column) + byFirst_.capacity() * sizeof(std::uint32_t)
         + weighted_.capacity() * sizeof(Column) + sizeof(*this);
-}
-
-// What follows a table drawn at length l is worth the weight of the lengths
-// it can end at: the end at l weighs weights[l]; a character, what the
-// table it leads to is worth at l + 1 (at the limit, the weight of the
-// limit, as the nick is cut there); back-off, what its table is worth at l.
-// A table is worth the sum of its entries' probabilities times their worth,
-// and its copy at l draws each entry in proportion to that product, which
-// makes a whole nick's chance its probability times its length's weight,
-// over the start table's worth at 0.
-bool LikeModel::weighLengths(std::span<const double> weights, std::size_t limit, StopCheck stop,
-                             std::size_t maxColumns)
-{
-    std::vector<Column>().swap(weighted_);
-    limit = std::min(limit, LikeExamples::MaxLength);
-    if (keys_.empty() || limit == 0 || std::size_t{ended_} * limit > maxColumns)
-        return false;
-    const std::size_t size = ended_;
-    const auto weightAt = [&](std::size_t l) { return l < weights.size() ? weights[l] : 0.0; };
-
-    // Every table by its first column; those that are back-off tables are
-    // found through the columns that lead to them.
-    std::vector<std::uint8_t> tableColumns;
-    fillAsking(tableColumns, size, std::uint8_t{0}, stop);
-    for (std::size_t i = 1; i < own_.size(); ++i) {
-        stop.tick();
-        tableColumns[own_[i].first] = own_[i].columns;
-    }
-    for (std::size_t c = 0; c < size; ++c) {
-        stop.tick();
-        for (const int choice : {0, 1})
-            if (columns_[c].symbol[choice] == BackOff)
-                tableColumns[columns_[c].first[choice]] = columns_[c].columns[choice];
-    }
-
-    // Each entry's probability, out of Total times the table's columns.
-    std::vector<std::uint64_t> share;
-    fillAsking(share, size, std::uint64_t{0}, stop);
-    std::array<std::uint8_t, 256> entryOf{};
-    for (std::size_t first = 0; first < size; ++first) {
-        stop.tick();
-        const std::uint32_t columns = tableColumns[first];
-        if (columns == 0)
-            continue;
-        for (std::uint32_t j = 0; j < columns; ++j)
-            entryOf[columns_[first + j].symbol[0]] = static_cast<std::uint8_t>(j);
-        for (std::uint32_t j = 0; j < columns; ++j) {
-            const Column& column = columns_[first + j];
-            const std::uint32_t own = ownShare(column);
-            share[first + j] += own;
-            share[first + entryOf[column.symbol[1]]] += Total - own;
-        }
-    }
-
-    // worth[l * tables + the table's number], from the longest length down;
-    // NaN until known.
-    std::vector<std::uint32_t> tableOf;
-    fillAsking(tableOf, size, 0u, stop);
-    std::size_t tables = 0;
-    for (std::size_t first = 0; first < size; ++first) {
-        stop.tick();
-        if (tableColumns[first] != 0)
-            tableOf[first] = static_cast<std::uint32_t>(tables++);
-    }
-    std::vector<double> worth;
-    fillAsking(worth, tables * limit, std::nan(""), stop);
-    const auto worthAt = [&](std::size_t l, std::uint32_t first) -> double& { return worth[l * tables + tableOf[first]]; };
-    const auto worthOf = [&](auto& self, std::size_t l, std::uint32_t first) -> double {
-        double& known = worthAt(l, first);
-        if (!std::isnan(known))
-            return known;
-        double sum = 0;
-        for (std::uint32_t j = 0; j < tableColumns[first]; ++j) {
-            const Column& column = columns_[first + j];
-            const std::uint8_t symbol = column.symbol[0];
-            const double value = symbol == 0         ? weightAt(l)
-                                 : symbol == BackOff ? self(self, l, column.first[0])
-                                 : l + 1 < limit     ? worthAt(l + 1, column.first[0])
-                                                     : weightAt(limit);
-            sum += static_cast<double>(share[first + j]) * value;
-        }
-        return known = sum / (static_cast<double>(Total) * tableColumns[first]);
-    };
-
-    std::vector<Column> weighted;
-    fillAsking(weighted, size * limit + 1, Column{}, stop);
-    const std::uint32_t ended = static_cast<std::uint32_t>(size * limit);
-    weighted[ended] = {UINT32_MAX, {ended, ended}, {1, 1}, {0, 0}};
-    std::vector<Entry> entries;
-    FillScratch scratch;
-    for (std::size_t l = limit; l-- > 0;) {
-        for (std::uint32_t first = 0; first < size; ++first) {
-            stop.tick();
-            if (tableColumns[first] != 0)
-                worthOf(worthOf, l, first);
-        }
-        const auto offset = static_cast<std::uint32_t>(l * size);
-        for (std::uint32_t first = 0; first < size; ++first) {
-            const std::uint32_t columns = tableColumns[first];
-            if (columns == 0)
-                continue;
-            stop.tick();
-            entries.clear();
-            bool any = false;
-            for (std::uint32_t j = 0; j < columns; ++j) {
-                const Column& column = columns_[first + j];
-                const std::uint8_t symbol = column.symbol[0];
-                const Table to{column.first[0], column.columns[0]};
-                Entry entry{static_cast<double>(share[first + j]), symbol, {ended, 1}};
-                double value = weightAt(limit);
-                if (symbol == BackOff) {
-                    entry.to = {offset + to.first, to.columns};
-                    value = worthAt(l, to.first);
-                } else if (symbol == 0) {
-                    value = weightAt(l);
-                } else if (l + 1 < limit) {
-                    entry.to = {offset + static_cast<std::uint32_t>(size) + to.first, to.columns};
-                    value = worthAt(l + 1, to.first);
-                }
-                entries.push_back(entry);
-                entries.back().weight *= value;
-                any |= entries.back().weight > 0;
-            }
-            // A table no nick of a weighed length goes through is drawn
-            // from as the model draws, should a draw ever reach it.
-            if (!any)
-                for (std::uint32_t j = 0; j < columns; ++j)
-                    entries[j].weight = static_cast<double>(share[first + j]);
-            fill(entries, weighted.data() + offset + first, scratch);
-        }
-    }
-    weighted_ = std::move(weighted);
-    return true;
 }
 
 // How much of Total a table gives a symbol: the shares of the columns that

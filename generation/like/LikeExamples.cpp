@@ -1,4 +1,4 @@
-#include "generation/LikeExamples.h"
+#include "generation/like/LikeExamples.h"
 
 #include <algorithm>
 #include <array>

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "generation/LikeCounts.h"
+#include "generation/like/LikeCounts.h"
 #include "generation/StopCheck.h"
 
 namespace gen {

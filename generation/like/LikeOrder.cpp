@@ -1,11 +1,11 @@
-#include "generation/LikeOrder.h"
+#include "generation/like/LikeOrder.h"
 
 #include <cmath>
 #include <string_view>
 #include <vector>
 
-#include "generation/LikeExamples.h"
-#include "generation/LikeSmoothing.h"
+#include "generation/like/LikeExamples.h"
+#include "generation/like/LikeSmoothing.h"
 
 namespace gen {
 

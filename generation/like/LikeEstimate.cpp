@@ -1,4 +1,4 @@
-#include "generation/LikeEstimate.h"
+#include "generation/like/LikeRun.h"
 
 #include <algorithm>
 #include <cmath>

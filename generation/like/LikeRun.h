@@ -5,10 +5,33 @@
 #include <cstdint>
 #include <optional>
 
-#include "generation/LikeExamples.h"
-#include "generation/LikeModel.h"
-#include "generation/LikeOrder.h"
+#include "generation/like/LikeExamples.h"
+#include "generation/like/LikeModel.h"
+#include "generation/like/LikeOrder.h"
 #include "generation/StopCheck.h"
+
+// Nicks in the style of examples, the stages in the order a run goes
+// through them; this header is all a program needs of them.
+//   1. Reading: LikeExamples (LikeExamples.h) keeps the usable lines of the
+//      example files.
+//   2. The alphabet and the counts: LikeAlphabet and LikeCounts
+//      (LikeCounts.h) count what follows every context, in one sort of the
+//      examples' positions.
+//   3. The order: LikeOrderScores (LikeOrder.h) scores orders 1 to 6 on
+//      held-out folds, when the examples are to choose it.
+//   4. Smoothing: LikeSmoothing (LikeSmoothing.h) turns the counts into
+//      interpolated Kneser-Ney probabilities.
+//   5. Memory: LikeModel::build (LikeModel.h) estimates what the layout will
+//      hold and refuses a model that will not fit (LikeMemory).
+//   6. The layout: LikeModel lays the probabilities out as alias tables.
+//   7. The lengths: LikeLengths.h (the range, their shaping and the tables
+//      weighted by length).
+//   8. The examples themselves: ExampleSet (LikeExamples.h), so that a run
+//      can leave them out.
+//   9. The run: Run.cpp draws candidates side by side and keeps those whose
+//      length and novelty LikeRun accepts; estimateNicks (LikeEstimate.cpp)
+//      gives --stats its figure.
+// prepareLikeRun, below, takes a run through stages 2 to 8.
 
 namespace gen {
 
@@ -63,6 +86,12 @@ struct LikeRun {
 
     // Whether a candidate of this length is kept, for a draw below KeepScale.
     bool keeps(std::size_t length, std::uint32_t draw) const { return draw < keep_[std::min(length, keep_.size() - 1)]; }
+    // The run's check of a candidate's length: within the bounds, and kept.
+    bool keepsLength(std::size_t length, std::uint32_t draw) const
+    {
+        const auto l = static_cast<int>(length);
+        return l >= minLength && l <= maxLength && keeps(length, draw);
+    }
     bool canKeep(std::size_t length) const { return length < keep_.size() && keep_[length] > 0; }
 
     // How many characters to draw at most: a nick longer than maxLength is
@@ -94,5 +123,23 @@ struct LikeSettings {
 // a model refused for its memory leaves the run without one.
 LikeMemory prepareLikeRun(const LikeExamples& examples, const LikeSettings& settings, LikeRun& run,
                           StopCheck stop = {});
+
+// How many distinct nicks a run in the style of examples can make, estimated
+// from a sample of candidates.
+struct LikeEstimate {
+    std::uint64_t sample = 0;    // candidates drawn
+    std::uint64_t passed = 0;    // of them, those of an allowed length that are new
+    std::uint64_t distinct = 0;  // distinct among those
+    double nicks = 0;            // the estimate
+    double standardError = 0;
+};
+
+// Each candidate x that passes the length and example checks scores 1/p(x),
+// p(x) being the chance of drawing it; the others score 0. The mean score
+// over the sample has the number of distinct passing nicks as its expected
+// value, since every such nick contributes p(x) * 1/p(x) = 1. Rare nicks
+// weigh much, so the standard error goes with it. Asks `stop` every so
+// often, which may throw.
+LikeEstimate estimateNicks(const LikeRun& like, std::uint64_t sample, std::uint32_t seed, StopCheck stop = {});
 
 }  // namespace gen

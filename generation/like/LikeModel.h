@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "generation/AliasTable.h"
-#include "generation/LikeCounts.h"
-#include "generation/LikeExamples.h"
+#include "generation/like/LikeCounts.h"
+#include "generation/like/LikeExamples.h"
 #include "generation/Random.h"
 #include "generation/StopCheck.h"
 
@@ -180,6 +180,9 @@ private:
     }
     std::uint32_t weightOf(Table table, std::uint8_t symbol) const;
     Table next(Table table, std::uint8_t symbol) const;
+    // The steps of weighLengths (LikeLengths.cpp).
+    std::vector<std::uint8_t> tableSizes(StopCheck& stop) const;
+    std::vector<std::uint64_t> entryShares(const std::vector<std::uint8_t>& tableColumns, StopCheck& stop) const;
     // The bytes a build holds while it lays the counted contexts out.
     static std::uint64_t layoutBytes(const LikeCounts& counts, StopCheck& stop);
     // `nexts`: the symbol of each of the counts' pairs.

@@ -1,4 +1,4 @@
-#include "generation/LikeSmoothing.h"
+#include "generation/like/LikeSmoothing.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
-#include "generation/LikeCounts.h"
+#include "generation/like/LikeCounts.h"
 
 #include <algorithm>
 #include <bit>
 #include <utility>
 #include <stdexcept>
 
-#include "generation/LikeExamples.h"
+#include "generation/like/LikeExamples.h"
 
 namespace gen {
 namespace {
