@@ -4,8 +4,7 @@
 #include <set>
 #include <string>
 
-#include "generation/LikeExamples.h"
-#include "generation/LikeRun.h"
+#include "generation/like/LikeRun.h"
 #include "generation/Random.h"
 
 namespace bench {

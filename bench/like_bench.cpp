@@ -21,7 +21,7 @@
 #include "bench/BenchSetup.h"
 #include "generation/LetterField.h"
 #include "bench/LikeExamplesMade.h"
-#include "generation/LikeRun.h"
+#include "generation/like/LikeRun.h"
 #include "generation/Random.h"
 #include "generation/Run.h"
 #include "generation/RunHost.h"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Building the model of examples in a process of its own (time, peak memory
 # per context, beside writing as many bytes into fresh memory and sorting one
-# number per position in the same run), and how soon a signal stops
+# number per position in the same run), the longest stretch of work between
+# two of the build's stop checks, and how soon a signal stops
 # klichkoplet-cli during a long build.
 # Usage: bench/like_build.sh
 source "$(dirname "$0")/../scripts/deps.sh"
@@ -16,6 +17,10 @@ trap 'rm -rf "$work"' EXIT
 "$tool" random 1000000 6
 "$tool" names 1000000 0
 "$tool" random 1000000 0
+
+# The longest stretch of work between two stop checks, stage by stage.
+"$tool" gaps random 1000000 6
+"$tool" gaps names 1000000 0
 
 # A signal once the examples are read: the time from the signal to the
 # tool's exit. With job control on, a job started in the background does

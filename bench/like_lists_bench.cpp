@@ -23,9 +23,9 @@
 
 #include "bench/BenchSetup.h"
 #include "generation/Case.h"
-#include "generation/LikeCounts.h"
-#include "generation/LikeRun.h"
-#include "generation/LikeSmoothing.h"
+#include "generation/like/LikeCounts.h"
+#include "generation/like/LikeRun.h"
+#include "generation/like/LikeSmoothing.h"
 #include "generation/Run.h"
 
 namespace {

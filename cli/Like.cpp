@@ -7,8 +7,6 @@
 #include "formats/Paths.h"
 #include "formats/Substitute.h"
 #include "generation/AppError.h"
-#include "generation/LikeEstimate.h"
-#include "generation/LikeLengths.h"
 
 namespace cli {
 namespace {
@@ -33,6 +31,22 @@ std::string orderScores(const gen::LikeOrderScores& scores)
         each += (k > 1 ? ", " : "") + std::to_string(k) + ": " + printed(scores.crossEntropy[k], "%.3f");
     return formats::substitute(tr("order scores, nats per character on %1 held-out examples: %2; best %3"),
                                {std::to_string(scores.scored), each, std::to_string(scores.best)});
+}
+
+constexpr std::uint64_t Megabyte = 1 << 20;
+
+// Why a model was not built, with what to do instead.
+std::string tooLargeText(const gen::LikeMemory& memory)
+{
+    const std::string order = std::to_string(memory.order);
+    const std::string limit = std::to_string(memory.limit / Megabyte);
+    if (memory.needed == 0)
+        return formats::substitute(tr("The model of the --like examples at order %1 ran out of memory (%2 MB on "
+                                      "this machine); try a lower --order or fewer examples."),
+                                   {order, limit});
+    return formats::substitute(tr("The model of the --like examples at order %1 would need about %2 MB, more than "
+                                  "the %3 MB of this machine; try a lower --order or fewer examples."),
+                               {order, std::to_string((memory.needed + Megabyte - 1) / Megabyte), limit});
 }
 
 }  // namespace
@@ -119,13 +133,12 @@ bool loadLike(const LikeOptions& options, std::optional<int> minLength, std::opt
     setup.examples = examples.count();
     setup.tooLong = examples.tooLong();
     setup.unmapped = examples.unmapped();
-    gen::LikeRun& run = setup.run;
-    run.build(examples, options.order, stop, scoreOrders);
-    const gen::LengthRange lengths = gen::likeLengths(examples, minLength, maxLength);
-    run.minLength = lengths.min;
-    run.maxLength = lengths.max;
-    run.allowExamples = options.allowExamples;
-    run.shapeLengths(stop);
+    const gen::LikeSettings settings{options.order, minLength, maxLength, options.allowExamples, scoreOrders};
+    const gen::LikeMemory memory = gen::prepareLikeRun(examples, settings, setup.run, stop);
+    if (memory.refused) {
+        report.line(tooLargeText(memory));
+        return false;
+    }
     return true;
 }
 
@@ -166,7 +179,7 @@ std::string estimateText(double nicks, double errorPercent)
 std::string likeStatsText(const LikeSetup& setup)
 {
     const gen::LikeRun& run = setup.run;
-    const gen::LikeEstimate e = gen::estimateNicks(run, StatsSample, StatsSeed);
+    const gen::LikeEstimate e = gen::estimateNicks(run, StatsSample, StatsSeed, gen::StopCheck(&stopIfInterrupted));
     const std::string kind = run.allowExamples ? tr("distinct nicks") : tr("distinct new nicks");
     const double error = e.nicks > 0 ? 100 * e.standardError / e.nicks : 0;
     const std::string crossEntropy = run.scores.best == 0

@@ -8,8 +8,7 @@
 
 #include "cli/CommandLine.h"
 #include "cli/Report.h"
-#include "generation/LikeModel.h"
-#include "generation/LikeRun.h"
+#include "generation/like/LikeRun.h"
 #include "generation/Run.h"
 #include "generation/RunSettings.h"
 

@@ -25,8 +25,7 @@
 #include "generation/Alphabets.h"
 #include "generation/AppError.h"
 #include "generation/Case.h"
-#include "generation/LikeLengths.h"
-#include "generation/LikeRun.h"
+#include "generation/like/LikeRun.h"
 #include "generation/Random.h"
 #include "generation/Run.h"
 #include "generation/TextFile.h"
@@ -195,13 +194,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             if (examples.count() < 2)
                 return 0;
-            like.build(examples, options.like.order);
-            const gen::LengthRange lengths =
-                gen::likeLengths(examples, options.checks.minLength, options.checks.maxLength);
-            like.minLength = lengths.min;
-            like.maxLength = lengths.max;
-            like.allowExamples = options.like.allowExamples;
-            like.shapeLengths();
+            const gen::LikeSettings settings{options.like.order, options.checks.minLength,
+                                             options.checks.maxLength, options.like.allowExamples};
+            if (gen::prepareLikeRun(examples, settings, like).refused)
+                return 0;
             host.setLikeRun(&like);
             for (std::size_t i = 0; i < examples.count(); ++i)
                 for (const char c : examples[i])

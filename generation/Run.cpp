@@ -6,7 +6,7 @@
 #include <typeinfo>
 
 #include "generation/LetterPlan.h"
-#include "generation/LikeRun.h"
+#include "generation/like/LikeRun.h"
 #include "generation/Messages.h"
 #include "generation/NickChecks.h"
 #include "generation/PiecesFile.h"
@@ -80,8 +80,7 @@ private:
     {
         if (!like_)
             return true;
-        const auto length = static_cast<int>(candidate.size());
-        if (length < like_->minLength || length > like_->maxLength || !like_->keeps(candidate.size(), lengthDraw)) {
+        if (!like_->keepsLength(candidate.size(), lengthDraw)) {
             ++stats_.rejectedLength;
             return false;
         }

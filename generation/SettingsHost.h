@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "generation/LetterField.h"
-#include "generation/LikeRun.h"
 #include "generation/NickChecks.h"
 #include "generation/NickShape.h"
 #include "generation/PiecesFile.h"
 #include "generation/RuleFiles.h"
 #include "generation/RunHost.h"
 #include "generation/RunSettings.h"
+#include "generation/like/LikeRun.h"
 
 namespace gen {
 

@@ -23,10 +23,13 @@ public:
     }
 
     // Asks once every Every calls: cheap enough for a loop over small items.
-    void tick()
+    // An item that costs as much as `weight` small ones counts as many.
+    void tick(std::uint32_t weight = 1)
     {
-        if (poll_ && (++ticks_ & (Every - 1)) == 0)
+        if (poll_ && (ticks_ += weight) >= Every) {
+            ticks_ = 0;
             poll_();
+        }
     }
 
     static constexpr std::uint32_t Every = 4096;

@@ -7,8 +7,7 @@
 #include "formats/Pattern.h"
 #include "formats/Substitute.h"
 #include "generation/AppError.h"
-#include "generation/LikeEstimate.h"
-#include "generation/LikeLengths.h"
+#include "generation/like/LikeRun.h"
 #include "generation/Messages.h"
 #include "generation/Random.h"
 #include "generation/Run.h"
@@ -309,13 +308,10 @@ std::optional<Refusal> Session::loadExamples(const gen::RunSettings& settings)
     if (minLength && maxLength && *minLength > *maxLength)
         return Refusal{"min-length", formats::substitute("Наименьшая длина %1 больше наибольшей %2.",
                                                          {std::to_string(*minLength), std::to_string(*maxLength)})};
-    gen::LikeRun& like = host_->like();
-    like.build(examples_, order);
-    const gen::LengthRange lengths = gen::likeLengths(examples_, minLength, maxLength);
-    like.minLength = lengths.min;
-    like.maxLength = lengths.max;
-    like.allowExamples = settings.like.allowExamples;
-    like.shapeLengths();
+    const gen::LikeSettings asked{order, minLength, maxLength, settings.like.allowExamples};
+    if (gen::prepareLikeRun(examples_, asked, host_->like()).refused)
+        return Refusal{"like", "Модель этих примеров не поместится в память: "
+                               "выберите порядок меньше или возьмите меньше примеров."};
     return std::nullopt;
 }
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "generation/LikeExamples.h"
 #include "generation/RunSettings.h"
+#include "generation/like/LikeRun.h"
 #include "web/PageHost.h"
 
 namespace web {

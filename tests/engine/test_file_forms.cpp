@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "generation/LikeExamples.h"
+#include "generation/like/LikeRun.h"
 #include "generation/PiecesFile.h"
 #include "generation/RuleFiles.h"
 #include "generation/TakenNames.h"

@@ -10,10 +10,10 @@
 
 #include "generation/AliasTable.h"
 #include "generation/AppError.h"
-#include "generation/LikeExamples.h"
-#include "generation/LikeCounts.h"
-#include "generation/LikeModel.h"
-#include "generation/LikeSmoothing.h"
+#include "generation/like/LikeExamples.h"
+#include "generation/like/LikeCounts.h"
+#include "generation/like/LikeModel.h"
+#include "generation/like/LikeSmoothing.h"
 #include "generation/Random.h"
 #include "tests/engine/TempFiles.h"
 

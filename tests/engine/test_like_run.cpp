@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "generation/Case.h"
-#include "generation/LikeEstimate.h"
-#include "generation/LikeRun.h"
+#include "generation/like/LikeRun.h"
 #include "generation/StopCheck.h"
 #include "generation/Messages.h"
 #include "generation/Run.h"
@@ -395,6 +394,56 @@ TEST(LikeOrder, ABuildStopsWhenAsked)
         gen::LikeRun like;
         EXPECT_THROW(like.build(examples, order, gen::StopCheck(&stopAtTheTenthPoll)), std::runtime_error);
         EXPECT_FALSE(like.model.built());
+    }
+}
+
+// A model is refused, with what it would need, when that is over the
+// limit: before counting for the examples' positions alone, after counting
+// for the layout; at exactly what it needs it is built as without a limit.
+TEST(LikeMemory, AModelOverTheLimitIsRefusedBeforeItsLayout)
+{
+    // Random words: almost every context of up to four letters is new.
+    std::vector<std::string> words;
+    gen::Lcg random(3);
+    for (int i = 0; i < 5000; ++i) {
+        std::string word;
+        for (std::uint32_t p = 4 + random.draw(6); p > 0; --p)
+            word.push_back(static_cast<char>('a' + random.draw(26)));
+        words.push_back(word);
+    }
+    const gen::LikeExamples examples = examplesOf(words);
+    gen::LikeRun unlimited;
+    unlimited.memoryLimit = UINT64_MAX;
+    const gen::LikeMemory free = unlimited.build(examples, 4);
+    ASSERT_FALSE(free.refused);
+    std::uint64_t positions = 0;
+    for (std::size_t i = 0; i < examples.count(); ++i)
+        positions += examples[i].size() + 1;
+    ASSERT_GT(free.needed, positions * 16) << "the layout should need more than the counting";
+
+    struct Case {
+        const char* name;
+        std::uint64_t limit;
+        bool refused;
+        std::uint64_t needed;
+    };
+    for (const Case& c : {Case{"no memory", 0, true, positions * 16},
+                          Case{"enough to count", positions * 16, true, free.needed},
+                          Case{"one byte short", free.needed - 1, true, free.needed},
+                          Case{"just enough", free.needed, false, free.needed}}) {
+        SCOPED_TRACE(c.name);
+        gen::LikeRun like;
+        like.memoryLimit = c.limit;
+        const gen::LikeSettings settings{4, std::nullopt, std::nullopt, false, false};
+        const gen::LikeMemory memory = gen::prepareLikeRun(examples, settings, like);
+        EXPECT_EQ(memory.refused, c.refused);
+        EXPECT_EQ(memory.needed, c.needed);
+        EXPECT_EQ(memory.limit, c.limit);
+        EXPECT_EQ(memory.order, 4);
+        EXPECT_EQ(like.model.built(), !c.refused);
+        if (!c.refused) {
+            EXPECT_EQ(like.model.bytes(), unlimited.model.bytes());
+        }
     }
 }
 

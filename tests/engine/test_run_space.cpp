@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "generation/LikeLengths.h"
+#include "generation/like/LikeLengths.h"
 #include "generation/RunSpace.h"
 #include "tests/engine/FakeHost.h"
 #include "tests/engine/TempFiles.h"

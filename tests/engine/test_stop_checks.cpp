@@ -4,6 +4,7 @@
 #include <string>
 
 #include "generation/LetterPlan.h"
+#include "generation/like/LikeRun.h"
 #include "generation/NickSpace.h"
 #include "generation/PiecesFile.h"
 #include "generation/RuleFiles.h"
@@ -38,11 +39,13 @@ struct Inputs {
                                     return i % 2 == 0 ? std::string("жук") : std::string("\xF0\x9F");
                                 }));
     gen::PiecesFile pieces;
+    gen::LikeExamples examples;
     FakeHost host;
 
     Inputs()
     {
         pieces.load(lines);
+        examples.addFile(lines);
         host.makeField(32, {1, 2, 3, 4, 5});
     }
 };
@@ -128,7 +131,39 @@ INSTANTIATE_TEST_SUITE_P(
                  [](Inputs& in, gen::StopCheck stop) {
                      gen::letterSpace(gen::LetterPlan(in.host.field), true, stop);
                  },
-                 32}),
+                 32},
+        StepCase{"ReadingExamples",
+                 [](Inputs& in, gen::StopCheck stop) {
+                     gen::LikeExamples examples;
+                     examples.addFile(in.lines, stop);
+                 },
+                 PerLines},
+        StepCase{"BuildingTheModelOfExamples",
+                 [](Inputs& in, gen::StopCheck stop) {
+                     gen::LikeRun like;
+                     like.build(in.examples, 6, stop);
+                 },
+                 PerLines * 6},
+        StepCase{"ChoosingTheOrder",
+                 [](Inputs& in, gen::StopCheck stop) {
+                     gen::LikeRun like;
+                     like.build(in.examples, gen::LikeRun::AutoOrder, stop);
+                 },
+                 PerLines * 6},
+        StepCase{"WeighingTheLengths",
+                 [](Inputs& in, gen::StopCheck stop) {
+                     gen::LikeRun like;
+                     like.build(in.examples, 3);
+                     like.shapeLengths(stop);
+                 },
+                 gen::LikeRun::LengthSample / gen::StopCheck::Every},
+        StepCase{"EstimatingTheNicks",
+                 [](Inputs& in, gen::StopCheck stop) {
+                     gen::LikeRun like;
+                     like.build(in.examples, 3);
+                     gen::estimateNicks(like, 100000, 1, stop);
+                 },
+                 100000 / gen::StopCheck::Every}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StoppedLoad, LeavesNoPiecesFileAndReadsTheRuleFileAgain)

@@ -1,4 +1,4 @@
-#include "generation/LikeModel.h"
+#include "generation/like/LikeModel.h"
 
 #include <algorithm>
 #include <array>
@@ -8,8 +8,11 @@
 #include <stdexcept>
 #include <utility>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include "generation/AliasTable.h"
-#include "generation/LikeSmoothing.h"
+#include "generation/like/LikeSmoothing.h"
 
 namespace gen {
 namespace {
@@ -21,22 +24,120 @@ constexpr std::uint32_t columnOf(std::uint32_t seed, std::uint8_t columns)
 }
 constexpr std::uint8_t columnsOf(std::size_t entries) { return static_cast<std::uint8_t>(entries); }
 
+// Counting holds two 8-byte keys per position of the examples.
+constexpr std::uint64_t CountingBytesPerPosition = 16;
+
+// Where each pair's character leads: for fixed c, c h is in key order as h
+// is, so one pointer per symbol walks the contexts once.
+std::vector<std::uint32_t> pairTargets(const std::vector<LikeCounts::Context>& contexts,
+                                       const std::vector<std::uint8_t>& nexts, int order, StopCheck& stop)
+{
+    std::vector<std::uint32_t> target;
+    fillAsking(target, nexts.size(), 0u, stop);
+    std::array<std::size_t, 256> at{};
+    for (int s = 1; s < 256; ++s)
+        at[s] = static_cast<std::size_t>(
+            std::lower_bound(contexts.begin(), contexts.end(), LikeCounts::keyOf(std::uint64_t(s) << 56, 1),
+                             [](const LikeCounts::Context& c, std::uint64_t k) { return c.key < k; })
+            - contexts.begin());
+    for (const LikeCounts::Context& context : contexts) {
+        stop.tick();
+        const int length = std::min(context.length() + 1, order);
+        for (std::uint32_t k = context.firstPair; k < context.firstPair + context.pairs; ++k) {
+            const std::uint8_t s = nexts[k];
+            if (s == 0)
+                continue;
+            const std::uint64_t key = LikeCounts::keyOf(std::uint64_t{s} << 56 | (context.key & ~std::uint64_t{0xFF}) >> 8, length);
+            while (contexts[at[s]].key < key)
+                ++at[s];
+            target[k] = static_cast<std::uint32_t>(at[s]);
+        }
+    }
+    return target;
+}
+
+// The entries of context i's back-off table: its parent's symbols that it
+// lacks (after the root, only those it may draw), and back-off again
+// unless the parent is the root.
+std::size_t backOffEntries(const std::vector<LikeCounts::Context>& contexts, const std::vector<std::uint8_t>& nexts,
+                           const std::vector<float>& rest, const LikeSmoothing& smoothing, std::size_t i)
+{
+    if (rest[i] <= 0)
+        return 0;
+    const LikeCounts::Context& context = contexts[i];
+    const std::size_t parent = context.parent;
+    std::size_t entries = parent != 0 && rest[parent] > 0 ? 1u : 0u;
+    std::uint32_t k = context.firstPair;
+    for (std::uint32_t p = contexts[parent].firstPair; p < contexts[parent].firstPair + contexts[parent].pairs; ++p) {
+        if (k < context.firstPair + context.pairs && nexts[k] == nexts[p])
+            ++k;
+        else if (parent != 0 || smoothing.drawnAfterOne(context, nexts[p]))
+            ++entries;
+    }
+    return entries;
+}
+
+// The contexts but the root by how often they were seen, as powers of two,
+// the most first.
+void orderBySeen(const std::vector<LikeCounts::Context>& contexts, std::vector<std::uint32_t>& order, StopCheck& stop)
+{
+    const std::size_t n = contexts.size();
+    fillAsking(order, n - 1, 0u, stop);
+    std::array<std::uint32_t, 34> starts{};
+    for (std::uint32_t i = 1; i < n; ++i) {
+        stop.tick();
+        ++starts[33 - std::bit_width(contexts[i].raw)];
+    }
+    std::uint32_t sum = 0;
+    for (std::uint32_t& start : starts)
+        sum += std::exchange(start, sum);
+    for (std::uint32_t i = 1; i < n; ++i) {
+        stop.tick();
+        order[starts[33 - std::bit_width(contexts[i].raw)]++] = i;
+    }
+}
+
 }  // namespace
 
-void LikeModel::build(const LikeExamples& examples, int order, StopCheck stop)
+std::uint64_t machineMemory()
+{
+    std::uint64_t limit = UINT64_MAX;
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    if (pages > 0 && pageSize > 0)
+        limit = static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize);
+    rlimit space{};
+    if (::getrlimit(RLIMIT_AS, &space) == 0 && space.rlim_cur != RLIM_INFINITY)
+        limit = std::min<std::uint64_t>(limit, space.rlim_cur);
+    return limit;
+}
+
+LikeMemory LikeModel::build(const LikeExamples& examples, int order, StopCheck stop, std::uint64_t memoryLimit)
 {
     if (examples.count() > LikeExamples::MaxCount)
         throw std::length_error("too many examples");
     LikeAlphabet alphabet;
-    alphabet.learn(examples);
-    build(examples, alphabet, order, stop);
+    alphabet.learn(examples, stop);
+    return build(examples, alphabet, order, stop, memoryLimit);
 }
 
-void LikeModel::build(const LikeExamples& examples, const LikeAlphabet& alphabet, int order, StopCheck stop)
+LikeMemory LikeModel::build(const LikeExamples& examples, const LikeAlphabet& alphabet, int order, StopCheck stop,
+                            std::uint64_t memoryLimit)
 {
     if (examples.count() > LikeExamples::MaxCount)
         throw std::length_error("too many examples");
     *this = LikeModel();
+    LikeMemory memory{0, memoryLimit, std::clamp(order, MinOrder, MaxOrder), false};
+    std::uint64_t positions = 0;
+    for (std::size_t i = 0; i < examples.count(); ++i) {
+        stop.tick();
+        positions += examples[i].size() + 1;
+    }
+    memory.needed = positions * CountingBytesPerPosition;
+    if (memory.needed > memoryLimit) {
+        memory.refused = true;
+        return memory;
+    }
     LikeModel model;
     model.order_ = std::clamp(order, MinOrder, MaxOrder);
     model.alphabet_ = alphabet;
@@ -51,13 +152,18 @@ void LikeModel::build(const LikeExamples& examples, const LikeAlphabet& alphabet
     counts.build(alphabet, examples.count(), [&examples](std::size_t i) { return examples[i]; }, model.order_, stop);
     counts.releaseScratch();
     if (counts.contexts().size() < 2)
-        return;
+        return memory;
+    memory.needed = std::max(memory.needed, layoutBytes(counts, stop));
+    if (memory.needed > memoryLimit) {
+        memory.refused = true;
+        return memory;
+    }
     std::vector<float> probabilities;
     std::vector<float> rest;
-    const LikeSmoothing smoothing(counts, model.order_, alphabet.size);
+    const LikeSmoothing smoothing(counts, model.order_, alphabet.size, stop);
     smoothing.pairProbabilities(probabilities, rest, stop);
     // The layout needs the pairs' symbols, not their counts.
-    const std::vector<std::uint8_t> nexts = counts.releasePairs();
+    const std::vector<std::uint8_t> nexts = counts.releasePairs(stop);
     model.layOut(counts, nexts, smoothing, probabilities, rest, stop);
     // The keys come once the layout's arrays are gone, so that the two are
     // never held at once.
@@ -66,10 +172,34 @@ void LikeModel::build(const LikeExamples& examples, const LikeAlphabet& alphabet
     const std::vector<LikeCounts::Context>& contexts = counts.contexts();
     model.keys_.reserve(contexts.size());
     for (std::size_t i = 0; i < contexts.size(); ++i) {
+        stop.tick();
         model.keys_.push_back(contexts[i].key);
         model.continuations_ += i == 0 ? 0 : contexts[i].pairs;
     }
     *this = std::move(model);
+    return memory;
+}
+
+// The layout holds the contexts, a symbol, a probability and a target per
+// pair, a probability, a place in the order, an own and a back-off table
+// per context, and the columns: one per pair and per context with some
+// probability left, and the back-off tables, each at most its parent's
+// pairs that the context lacks and one entry more.
+std::uint64_t LikeModel::layoutBytes(const LikeCounts& counts, StopCheck& stop)
+{
+    const std::vector<LikeCounts::Context>& contexts = counts.contexts();
+    std::uint64_t columns = counts.pairs().size() + contexts.size();
+    for (const LikeCounts::Context& context : contexts) {
+        stop.tick();
+        const std::uint32_t parentPairs = contexts[context.parent].pairs;
+        columns += parentPairs > context.pairs ? parentPairs - context.pairs + 1u : 1u;
+    }
+    const std::uint64_t pairs = counts.pairs().size();
+    const std::uint64_t perContext = sizeof(float) + sizeof(std::uint32_t) + sizeof(Table) + sizeof(std::uint32_t)
+        + sizeof(std::uint8_t);
+    const std::uint64_t contextBytes = counts.bytes() - counts.pairs().capacity() * sizeof(LikeCounts::Pair);
+    return contextBytes + pairs * (sizeof(std::uint8_t) + sizeof(float) + sizeof(std::uint32_t))
+        + contexts.size() * perContext + columns * sizeof(Column);
 }
 
 // Sizes the tables, puts those of the contexts seen most often first, so
@@ -80,85 +210,38 @@ void LikeModel::layOut(const LikeCounts& counts, const std::vector<std::uint8_t>
 {
     const std::vector<LikeCounts::Context>& contexts = counts.contexts();
     const std::size_t n = contexts.size();
-
-    // Where each character leads: for fixed c, c h is in key order as h is,
-    // so one pointer per symbol walks the contexts once.
-    std::vector<std::uint32_t> target(nexts.size());
-    std::array<std::size_t, 256> at{};
-    for (int s = 1; s < 256; ++s)
-        at[s] = static_cast<std::size_t>(
-            std::lower_bound(contexts.begin(), contexts.end(), LikeCounts::keyOf(std::uint64_t(s) << 56, 1),
-                             [](const LikeCounts::Context& c, std::uint64_t k) { return c.key < k; })
-            - contexts.begin());
-    for (std::size_t i = 0; i < n; ++i) {
-        stop.tick();
-        const LikeCounts::Context& context = contexts[i];
-        const int length = std::min(context.length() + 1, order_);
-        for (std::uint32_t k = context.firstPair; k < context.firstPair + context.pairs; ++k) {
-            const std::uint8_t s = nexts[k];
-            if (s == 0)
-                continue;
-            const std::uint64_t key = LikeCounts::keyOf(std::uint64_t{s} << 56 | (context.key & ~std::uint64_t{0xFF}) >> 8, length);
-            while (contexts[at[s]].key < key)
-                ++at[s];
-            target[k] = static_cast<std::uint32_t>(at[s]);
-        }
-    }
-
+    const std::vector<std::uint32_t> target = pairTargets(contexts, nexts, order_, stop);
     // The root draws nothing itself: every nick starts after the start.
     const auto ownEntries = [&](std::size_t i) { return contexts[i].pairs + (rest[i] > 0 ? 1u : 0u); };
-    // A one-symbol context backs off to the empty one, less the symbols
-    // it may not draw.
-    const auto backOffEntries = [&](std::size_t i) -> std::size_t {
-        if (rest[i] <= 0)
-            return 0;
-        const LikeCounts::Context& context = contexts[i];
-        const std::size_t parent = context.parent;
-        std::size_t entries = parent != 0 && rest[parent] > 0 ? 1u : 0u;
-        std::uint32_t k = context.firstPair;
-        for (std::uint32_t p = contexts[parent].firstPair; p < contexts[parent].firstPair + contexts[parent].pairs; ++p) {
-            if (k < context.firstPair + context.pairs && nexts[k] == nexts[p])
-                ++k;
-            else if (parent != 0 || smoothing.drawnAfterOne(context, nexts[p]))
-                ++entries;
-        }
-        return entries;
-    };
-    // The contexts by how often they were seen, as powers of two, the most
-    // first.
+    const auto backOffEntries = [&](std::size_t i) { return gen::backOffEntries(contexts, nexts, rest, smoothing, i); };
     std::vector<std::uint32_t>& order = byFirst_;
-    order.resize(n - 1);
-    {
-        std::array<std::uint32_t, 34> starts{};
-        for (std::uint32_t i = 1; i < n; ++i)
-            ++starts[33 - std::bit_width(contexts[i].raw)];
-        std::uint32_t sum = 0;
-        for (std::uint32_t& start : starts)
-            sum += std::exchange(start, sum);
-        for (std::uint32_t i = 1; i < n; ++i)
-            order[starts[33 - std::bit_width(contexts[i].raw)]++] = i;
-    }
+    orderBySeen(contexts, order, stop);
     std::vector<Table>& own = own_;
-    own.assign(n, Table{});
+    fillAsking(own, n, Table{}, stop);
     // Each context's back-off table, its first column and its columns in
     // arrays of their own: a table's padding would add 3 bytes a context.
-    std::vector<std::uint32_t> backOffFirst(n);
-    std::vector<std::uint8_t> backOffColumns(n, 1);
+    std::vector<std::uint32_t> backOffFirst;
+    fillAsking(backOffFirst, n, 0u, stop);
+    std::vector<std::uint8_t> backOffColumns;
+    fillAsking(backOffColumns, n, std::uint8_t{1}, stop);
     const auto backOff = [&](std::size_t i) { return Table{backOffFirst[i], backOffColumns[i]}; };
     // The back-off tables, drawn from far less often, come after all own ones.
     std::uint32_t size = 0;
     for (const std::uint32_t i : order) {
+        stop.tick();
         own[i] = {size, columnsOf(ownEntries(i))};
         size += static_cast<std::uint32_t>(ownEntries(i));
     }
-    for (const std::uint32_t i : order)
+    for (const std::uint32_t i : order) {
+        stop.tick();
         if (const std::size_t entries = backOffEntries(i)) {
             backOffFirst[i] = size;
             backOffColumns[i] = columnsOf(entries);
             size += static_cast<std::uint32_t>(entries);
         }
+    }
     ended_ = size;
-    columns_.assign(size + 1, Column{});
+    fillAsking(columns_, std::size_t{size} + 1, Column{}, stop);
     columns_[ended_] = {UINT32_MAX, {ended_, ended_}, {1, 1}, {0, 0}};
     const Table ended{ended_, 1};
 
@@ -230,127 +313,6 @@ std::size_t LikeModel::bytes() const
     return keys_.capacity() * sizeof(std::uint64_t) + own_.capacity() * sizeof(Table)
         + columns_.capacity() * sizeof(Column) + byFirst_.capacity() * sizeof(std::uint32_t)
         + weighted_.capacity() * sizeof(Column) + sizeof(*this);
-}
-
-// What follows a table drawn at length l is worth the weight of the lengths
-// it can end at: the end at l weighs weights[l]; a character, what the
-// table it leads to is worth at l + 1 (at the limit, the weight of the
-// limit, as the nick is cut there); back-off, what its table is worth at l.
-// A table is worth the sum of its entries' probabilities times their worth,
-// and its copy at l draws each entry in proportion to that product, which
-// makes a whole nick's chance its probability times its length's weight,
-// over the start table's worth at 0.
-bool LikeModel::weighLengths(std::span<const double> weights, std::size_t limit, StopCheck stop,
-                             std::size_t maxColumns)
-{
-    std::vector<Column>().swap(weighted_);
-    limit = std::min(limit, LikeExamples::MaxLength);
-    if (keys_.empty() || limit == 0 || std::size_t{ended_} * limit > maxColumns)
-        return false;
-    const std::size_t size = ended_;
-    const auto weightAt = [&](std::size_t l) { return l < weights.size() ? weights[l] : 0.0; };
-
-    // Every table by its first column; those that are back-off tables are
-    // found through the columns that lead to them.
-    std::vector<std::uint8_t> tableColumns(size, 0);
-    for (std::size_t i = 1; i < own_.size(); ++i)
-        tableColumns[own_[i].first] = own_[i].columns;
-    for (std::size_t c = 0; c < size; ++c)
-        for (const int choice : {0, 1})
-            if (columns_[c].symbol[choice] == BackOff)
-                tableColumns[columns_[c].first[choice]] = columns_[c].columns[choice];
-
-    // Each entry's probability, out of Total times the table's columns.
-    std::vector<std::uint64_t> share(size, 0);
-    std::array<std::uint8_t, 256> entryOf{};
-    for (std::size_t first = 0; first < size; ++first) {
-        const std::uint32_t columns = tableColumns[first];
-        if (columns == 0)
-            continue;
-        for (std::uint32_t j = 0; j < columns; ++j)
-            entryOf[columns_[first + j].symbol[0]] = static_cast<std::uint8_t>(j);
-        for (std::uint32_t j = 0; j < columns; ++j) {
-            const Column& column = columns_[first + j];
-            const std::uint32_t own = ownShare(column);
-            share[first + j] += own;
-            share[first + entryOf[column.symbol[1]]] += Total - own;
-        }
-    }
-
-    // worth[l * tables + the table's number], from the longest length down;
-    // NaN until known.
-    std::vector<std::uint32_t> tableOf(size, 0);
-    std::size_t tables = 0;
-    for (std::size_t first = 0; first < size; ++first)
-        if (tableColumns[first] != 0)
-            tableOf[first] = static_cast<std::uint32_t>(tables++);
-    std::vector<double> worth(tables * limit, std::nan(""));
-    const auto worthAt = [&](std::size_t l, std::uint32_t first) -> double& { return worth[l * tables + tableOf[first]]; };
-    const auto worthOf = [&](auto& self, std::size_t l, std::uint32_t first) -> double {
-        double& known = worthAt(l, first);
-        if (!std::isnan(known))
-            return known;
-        double sum = 0;
-        for (std::uint32_t j = 0; j < tableColumns[first]; ++j) {
-            const Column& column = columns_[first + j];
-            const std::uint8_t symbol = column.symbol[0];
-            const double value = symbol == 0         ? weightAt(l)
-                                 : symbol == BackOff ? self(self, l, column.first[0])
-                                 : l + 1 < limit     ? worthAt(l + 1, column.first[0])
-                                                     : weightAt(limit);
-            sum += static_cast<double>(share[first + j]) * value;
-        }
-        return known = sum / (static_cast<double>(Total) * tableColumns[first]);
-    };
-
-    std::vector<Column> weighted(size * limit + 1);
-    const std::uint32_t ended = static_cast<std::uint32_t>(size * limit);
-    weighted[ended] = {UINT32_MAX, {ended, ended}, {1, 1}, {0, 0}};
-    std::vector<Entry> entries;
-    FillScratch scratch;
-    for (std::size_t l = limit; l-- > 0;) {
-        for (std::uint32_t first = 0; first < size; ++first) {
-            stop.tick();
-            if (tableColumns[first] != 0)
-                worthOf(worthOf, l, first);
-        }
-        const auto offset = static_cast<std::uint32_t>(l * size);
-        for (std::uint32_t first = 0; first < size; ++first) {
-            const std::uint32_t columns = tableColumns[first];
-            if (columns == 0)
-                continue;
-            stop.tick();
-            entries.clear();
-            bool any = false;
-            for (std::uint32_t j = 0; j < columns; ++j) {
-                const Column& column = columns_[first + j];
-                const std::uint8_t symbol = column.symbol[0];
-                const Table to{column.first[0], column.columns[0]};
-                Entry entry{static_cast<double>(share[first + j]), symbol, {ended, 1}};
-                double value = weightAt(limit);
-                if (symbol == BackOff) {
-                    entry.to = {offset + to.first, to.columns};
-                    value = worthAt(l, to.first);
-                } else if (symbol == 0) {
-                    value = weightAt(l);
-                } else if (l + 1 < limit) {
-                    entry.to = {offset + static_cast<std::uint32_t>(size) + to.first, to.columns};
-                    value = worthAt(l + 1, to.first);
-                }
-                entries.push_back(entry);
-                entries.back().weight *= value;
-                any |= entries.back().weight > 0;
-            }
-            // A table no nick of a weighed length goes through is drawn
-            // from as the model draws, should a draw ever reach it.
-            if (!any)
-                for (std::uint32_t j = 0; j < columns; ++j)
-                    entries[j].weight = static_cast<double>(share[first + j]);
-            fill(entries, weighted.data() + offset + first, scratch);
-        }
-    }
-    weighted_ = std::move(weighted);
-    return true;
 }
 
 // How much of Total a table gives a symbol: the shares of the columns that

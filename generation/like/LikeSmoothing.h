@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "generation/LikeCounts.h"
+#include "generation/like/LikeCounts.h"
 #include "generation/StopCheck.h"
 
 namespace gen {
@@ -26,11 +26,11 @@ namespace gen {
 // n1 / (n1 + 2 n2) from its counts of 1 and 2.
 class LikeSmoothing {
 public:
-    LikeSmoothing(const LikeCounts& counts, int order, int alphabetSize);
+    LikeSmoothing(const LikeCounts& counts, int order, int alphabetSize, StopCheck stop = {});
     // From now on, the smoothing of the counts without one fold's examples,
     // for counts built with folds: the same as that of the counts of the
     // other folds alone. Gives probabilities, not pairProbabilities.
-    void leaveOut(int fold);
+    void leaveOut(int fold, StopCheck stop = {});
 
     int order() const { return order_; }
     double discount(int length, bool highest) const;

@@ -1,11 +1,11 @@
-#include "generation/LikeOrder.h"
+#include "generation/like/LikeOrder.h"
 
 #include <cmath>
 #include <string_view>
 #include <vector>
 
-#include "generation/LikeExamples.h"
-#include "generation/LikeSmoothing.h"
+#include "generation/like/LikeExamples.h"
+#include "generation/like/LikeSmoothing.h"
 
 namespace gen {
 
@@ -27,10 +27,10 @@ void LikeOrderScores::score(const LikeExamples& examples, const LikeAlphabet& al
     LikeCounts counts;
     counts.build(alphabet, chosen.size(), [&chosen](std::size_t i) { return chosen[i]; }, LikeCounts::MaxOrder,
                  stop, Folds);
-    counts.index();
-    LikeSmoothing smoothing(counts, LikeCounts::MaxOrder, alphabet.size);
+    counts.index(stop);
+    LikeSmoothing smoothing(counts, LikeCounts::MaxOrder, alphabet.size, stop);
     for (int fold = 0; fold < Folds; ++fold) {
-        smoothing.leaveOut(fold);
+        smoothing.leaveOut(fold, stop);
         // In the order of the counts' contexts, each different position once.
         counts.visitPositions(
             [&](std::uint32_t context, std::uint8_t next, const std::array<std::uint32_t, LikeCounts::MaxFolds>& byFold) {

@@ -1,4 +1,4 @@
-#include "generation/LikeEstimate.h"
+#include "generation/like/LikeRun.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 
 namespace gen {
 
-LikeEstimate estimateNicks(const LikeRun& like, std::uint64_t sample, std::uint32_t seed)
+LikeEstimate estimateNicks(const LikeRun& like, std::uint64_t sample, std::uint32_t seed, StopCheck stop)
 {
     LikeEstimate estimate;
     estimate.sample = sample;
@@ -22,6 +22,7 @@ LikeEstimate estimateNicks(const LikeRun& like, std::uint64_t sample, std::uint3
     long double sum = 0;
     long double squares = 0;
     for (std::uint64_t i = 0; i < sample; ++i) {
+        stop.tick(LikeRun::CandidateWeight);
         nick.clear();
         const double p = like.model.makeWithProbability(random, nick, like.drawLimit());
         const auto length = static_cast<int>(nick.size());

@@ -3,9 +3,18 @@
 #include <algorithm>
 #include <optional>
 
-#include "generation/LikeExamples.h"
+#include "generation/like/LikeExamples.h"
 
 namespace gen {
+
+// The lengths of a run in the style of examples, in one place:
+//   - the range a run accepts (likeLengths, below);
+//   - how often a candidate of each length is kept, so that the nicks'
+//     lengths follow the examples' (LikeRun::shapeLengths);
+//   - the tables that draw those lengths as often as keeping them would
+//     leave them (LikeModel::weighLengths);
+//   - the run's check of a candidate's length (LikeRun::keepsLength).
+// The first three are defined in LikeLengths.cpp.
 
 struct LengthRange {
     int min = 1;

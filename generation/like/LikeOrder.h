@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "generation/LikeCounts.h"
+#include "generation/like/LikeCounts.h"
 #include "generation/StopCheck.h"
 
 namespace gen {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "generation/AliasTable.h"
-#include "generation/LikeCounts.h"
-#include "generation/LikeExamples.h"
+#include "generation/like/LikeCounts.h"
+#include "generation/like/LikeExamples.h"
 #include "generation/Random.h"
 #include "generation/StopCheck.h"
 
@@ -33,6 +33,21 @@ namespace gen {
 // h' but not h.
 class LikeSmoothing;
 
+// Whether a model fits in the memory a build may take: the bytes it would
+// hold at its height, estimated from the examples' positions before they
+// are counted and from the counted contexts before the tables are laid out,
+// against the limit. A model that does not fit is not built.
+struct LikeMemory {
+    std::uint64_t needed = 0;  // 0 when the memory ran out before any estimate went over
+    std::uint64_t limit = 0;
+    int order = 0;
+    bool refused = false;
+};
+
+// The memory one build may take: the machine's physical memory, or the
+// address space the process may have when that is less.
+std::uint64_t machineMemory();
+
 class LikeModel {
 public:
     static constexpr int MinOrder = 1;
@@ -51,10 +66,13 @@ public:
 
     // Throws std::length_error for more than LikeExamples::MaxCount examples
     // or more than LikeAlphabet::MaxSize different characters. Asks `stop`
-    // every so often, which may throw; the model is then left empty.
-    void build(const LikeExamples& examples, int order, StopCheck stop = {});
+    // every so often, which may throw; the model is then left empty, as it
+    // is when it would take more than memoryLimit bytes (a refusal).
+    LikeMemory build(const LikeExamples& examples, int order, StopCheck stop = {},
+                     std::uint64_t memoryLimit = UINT64_MAX);
     // The same with the alphabet already learnt from the examples.
-    void build(const LikeExamples& examples, const LikeAlphabet& alphabet, int order, StopCheck stop = {});
+    LikeMemory build(const LikeExamples& examples, const LikeAlphabet& alphabet, int order, StopCheck stop = {},
+                     std::uint64_t memoryLimit = UINT64_MAX);
 
     bool built() const { return !keys_.empty(); }
 
@@ -162,6 +180,11 @@ private:
     }
     std::uint32_t weightOf(Table table, std::uint8_t symbol) const;
     Table next(Table table, std::uint8_t symbol) const;
+    // The steps of weighLengths (LikeLengths.cpp).
+    std::vector<std::uint8_t> tableSizes(StopCheck& stop) const;
+    std::vector<std::uint64_t> entryShares(const std::vector<std::uint8_t>& tableColumns, StopCheck& stop) const;
+    // The bytes a build holds while it lays the counted contexts out.
+    static std::uint64_t layoutBytes(const LikeCounts& counts, StopCheck& stop);
     // `nexts`: the symbol of each of the counts' pairs.
     void layOut(const LikeCounts& counts, const std::vector<std::uint8_t>& nexts, const LikeSmoothing& smoothing,
                 const std::vector<float>& probabilities, const std::vector<float>& rest, StopCheck& stop);

@@ -1,4 +1,4 @@
-#include "generation/LikeSmoothing.h"
+#include "generation/like/LikeSmoothing.h"
 
 #include <algorithm>
 
@@ -16,32 +16,35 @@ double discountFrom(std::uint64_t ones, std::uint64_t twos)
 
 }  // namespace
 
-LikeSmoothing::LikeSmoothing(const LikeCounts& counts, int order, int alphabetSize)
+LikeSmoothing::LikeSmoothing(const LikeCounts& counts, int order, int alphabetSize, StopCheck stop)
     : counts_(counts),
       order_(std::clamp(order, 1, counts.order())),
       symbols_(alphabetSize + 1),
       uniform_(1.0 / symbols_),
       rootAdjusted_(counts.contexts().empty() ? 0 : counts.adjustedOf(counts.contexts()[0]))
 {
-    for (const LikeCounts::Context& context : counts.contexts())
+    for (const LikeCounts::Context& context : counts.contexts()) {
+        stop.tick();
         if (context.length() == 1 && !context.atStart())
             for (std::uint32_t k = context.firstPair; k < context.firstPair + context.pairs; ++k)
                 middle_[counts.pairs()[k].next] = true;
+    }
     std::array<LikeCounts::Singletons, LikeCounts::MaxOrder + 1> singletons{};
     for (int l = 0; l <= counts.order(); ++l)
         singletons[l] = counts.singletons(l);
     estimateDiscounts(singletons);
 }
 
-void LikeSmoothing::leaveOut(int fold)
+void LikeSmoothing::leaveOut(int fold, StopCheck stop)
 {
     if (fold < 0 || fold >= counts_.folds())
         return;
     fold_ = fold;
     const std::vector<LikeCounts::Context>& contexts = counts_.contexts();
-    figures_.assign(contexts.size(), Figures{});
+    fillAsking(figures_, contexts.size(), Figures{}, stop);
     std::array<LikeCounts::Singletons, LikeCounts::MaxOrder + 1> singletons{};
     for (std::size_t i = 0; i < contexts.size(); ++i) {
+        stop.tick();
         const LikeCounts::Context& context = contexts[i];
         Figures& figures = figures_[i];
         LikeCounts::Singletons& ones = singletons[context.length()];
@@ -165,8 +168,8 @@ void LikeSmoothing::pairProbabilities(std::vector<float>& probabilities, std::ve
 {
     const std::vector<LikeCounts::Context>& contexts = counts_.contexts();
     const std::vector<LikeCounts::Pair>& pairs = counts_.pairs();
-    probabilities.assign(pairs.size(), 0);
-    rest.assign(contexts.size(), 0);
+    fillAsking(probabilities, pairs.size(), 0.0f, stop);
+    fillAsking(rest, contexts.size(), 0.0f, stop);
     if (contexts.empty())
         return;
     const LikeCounts::Context& root = contexts[0];

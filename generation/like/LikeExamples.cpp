@@ -1,4 +1,4 @@
-#include "generation/LikeExamples.h"
+#include "generation/like/LikeExamples.h"
 
 #include <algorithm>
 #include <array>
@@ -25,6 +25,7 @@ void LikeExamples::addFile(const std::string& path, StopCheck stop)
     } catch (...) {
         rethrowAsIoError(path);
     }
+    text_.reserve(text_.size() + file.text.size());
     // A line with a character Windows-1251 lacks would teach the model a "?"
     // that stands for nothing; it is left out like a long one.
     for (LineReader lines(file.text); !lines.atEnd();) {
@@ -63,10 +64,10 @@ void ExampleSet::build(const LikeExamples& examples, StopCheck stop)
     std::size_t size = 16;
     while (size < examples.count() * 2)
         size *= 2;
-    slots_.assign(size, Slot{});
+    fillAsking(slots_, size, Slot{}, stop);
     shift_ = 64 - static_cast<unsigned>(std::countr_zero(size));
     const std::size_t mask = size - 1;
-    filter_.assign(size / 8 + 1, 0);  // 16 bits per example
+    fillAsking(filter_, size / 8 + 1, std::uint64_t{0}, stop);  // 16 bits per example
     filterMask_ = size * 8 - 1;
     for (std::size_t i = 0; i < examples.count(); ++i) {
         stop.tick();

@@ -1,11 +1,11 @@
-#include "generation/LikeCounts.h"
+#include "generation/like/LikeCounts.h"
 
 #include <algorithm>
 #include <bit>
 #include <utility>
 #include <stdexcept>
 
-#include "generation/LikeExamples.h"
+#include "generation/like/LikeExamples.h"
 
 namespace gen {
 namespace {
@@ -51,7 +51,13 @@ void radixSort(std::vector<std::uint64_t>& keys, std::vector<std::uint64_t>& oth
         for (int b = 1; b < 8; ++b)
             ++counts[b][(keys[i] >> (8 * b)) & 0xFF];
     }
-    other.resize(keys.size());
+    // Fresh memory, touched a stretch at a time.
+    other.reserve(keys.size());
+    other.resize(std::min(other.size(), keys.size()));
+    while (other.size() < keys.size()) {
+        stop();
+        other.resize(std::min(keys.size(), other.size() + StopEvery));
+    }
     for (int b = 1; b < 8; ++b) {
         std::array<std::size_t, 256>& at = counts[b];
         if (std::find(at.begin(), at.end(), keys.size()) != at.end())
@@ -70,12 +76,14 @@ void radixSort(std::vector<std::uint64_t>& keys, std::vector<std::uint64_t>& oth
 
 }  // namespace
 
-void LikeAlphabet::learn(const LikeExamples& examples)
+void LikeAlphabet::learn(const LikeExamples& examples, StopCheck stop)
 {
     std::array<bool, 256> seen{};
-    for (std::size_t i = 0; i < examples.count(); ++i)
+    for (std::size_t i = 0; i < examples.count(); ++i) {
+        stop.tick();
         for (const char c : examples[i])
             seen[static_cast<unsigned char>(c)] = true;
+    }
     *this = LikeAlphabet();
     for (int b = 0; b < 256; ++b)
         if (seen[b]) {
@@ -106,8 +114,10 @@ void LikeCounts::build(const LikeAlphabet& alphabet, std::size_t count,
     std::vector<std::uint64_t>& keys = keys_;
     keys.clear();
     std::size_t positions = 0;
-    for (std::size_t i = 0; i < count; ++i)
+    for (std::size_t i = 0; i < count; ++i) {
+        stop.tick();
         positions += examples(i).size() + 1;
+    }
     keys.reserve(positions);
     const std::uint64_t mask = symbolMask(order_);
     // The lowest byte, left out of the sorting, holds the example's fold
@@ -190,6 +200,7 @@ void LikeCounts::build(const LikeAlphabet& alphabet, std::size_t count,
         std::uint64_t last = 0;
         int lastLength = 0;
         for (std::size_t i = 0; i < keys.size(); ++i) {
+            stop.tick();
             if (i > 0 && withoutFold(keys[i]) == withoutFold(keys[i - 1]))
                 continue;
             const std::uint64_t symbols = keys[i] & symbolMask(MaxOrder);
@@ -247,12 +258,13 @@ std::size_t slotOf(std::uint64_t key, unsigned shift) { return (key * 0x9E3779B9
 
 }  // namespace
 
-void LikeCounts::index()
+void LikeCounts::index(StopCheck stop)
 {
     const std::size_t size = std::bit_ceil(std::max<std::size_t>(contexts_.size() * 2, 16));
-    index_.assign(size, 0);
+    fillAsking(index_, size, 0u, stop);
     indexShift_ = 64 - static_cast<unsigned>(std::countr_zero(size));
     for (std::size_t i = 1; i < contexts_.size(); ++i) {
+        stop.tick();
         std::size_t at = slotOf(contexts_[i].key, indexShift_);
         while (index_[at] != 0)
             at = (at + 1) & (size - 1);
@@ -307,11 +319,14 @@ std::uint32_t LikeCounts::largeFoldRaw(std::size_t at) const
         ->second;
 }
 
-std::vector<std::uint8_t> LikeCounts::releasePairs()
+std::vector<std::uint8_t> LikeCounts::releasePairs(StopCheck stop)
 {
-    std::vector<std::uint8_t> nexts(pairs_.size());
-    for (std::size_t k = 0; k < pairs_.size(); ++k)
+    std::vector<std::uint8_t> nexts;
+    fillAsking(nexts, pairs_.size(), std::uint8_t{0}, stop);
+    for (std::size_t k = 0; k < pairs_.size(); ++k) {
+        stop.tick();
         nexts[k] = pairs_[k].next;
+    }
     std::vector<Pair>().swap(pairs_);
     return nexts;
 }

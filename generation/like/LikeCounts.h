@@ -26,8 +26,8 @@ struct LikeAlphabet {
     int size = 0;
 
     // Throws std::length_error when the examples hold more than MaxSize
-    // different bytes.
-    void learn(const LikeExamples& examples);
+    // different bytes. Asks `stop` every so often, which may throw.
+    void learn(const LikeExamples& examples, StopCheck stop = {});
 };
 
 // How often each character or the end followed every context of 1 to
@@ -94,7 +94,7 @@ public:
     // The index of the context with this key, or -1: a binary search, or
     // one look-up once indexed.
     std::int64_t find(std::uint64_t key) const;
-    void index();
+    void index(StopCheck stop = {});
     // The sum of a context's adjusted counts.
     std::uint32_t adjustedOf(const Context& context) const
     {
@@ -129,7 +129,7 @@ public:
     // The next symbol of every pair, in the pairs' order; the pairs
     // themselves are given back, for a model that needs no more of their
     // counts.
-    std::vector<std::uint8_t> releasePairs();
+    std::vector<std::uint8_t> releasePairs(StopCheck stop = {});
     // Gives back the room the counting took, kept for a next build.
     void releaseScratch()
     {

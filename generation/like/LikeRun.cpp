@@ -1,0 +1,60 @@
+#include "generation/like/LikeRun.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <stdexcept>
+#include <vector>
+
+#include "generation/like/LikeLengths.h"
+#include "generation/Random.h"
+
+namespace gen {
+
+LikeMemory LikeRun::build(const LikeExamples& from, int order, StopCheck stop, bool scoreOrders)
+{
+    if (from.count() > LikeExamples::MaxCount)
+        throw std::length_error("too many examples");
+    LikeAlphabet alphabet;
+    alphabet.learn(from, stop);
+    scores = LikeOrderScores();
+    if (order == AutoOrder || scoreOrders)
+        scores.score(from, alphabet, stop);
+    if (order == AutoOrder)
+        order = scores.best != 0 ? scores.best : FewExamplesOrder;
+    LikeMemory memory;
+    try {
+        memory = model.build(from, alphabet, order, stop, memoryLimit);
+        if (!memory.refused)
+            examples.build(from, stop);
+    } catch (const std::bad_alloc&) {
+        memory = {0, memoryLimit, order, true};
+    }
+    if (memory.refused) {
+        model = LikeModel();
+        examples = ExampleSet();
+        return memory;
+    }
+    exampleLengths.fill(0);
+    for (std::size_t i = 0; i < from.count(); ++i) {
+        stop.tick();
+        ++exampleLengths[from[i].size()];
+    }
+    keep_.fill(KeepScale);
+    return memory;
+}
+
+LikeMemory prepareLikeRun(const LikeExamples& examples, const LikeSettings& settings, LikeRun& run, StopCheck stop)
+{
+    const LikeMemory memory = run.build(examples, settings.order, stop, settings.scoreOrders);
+    if (memory.refused)
+        return memory;
+    const LengthRange lengths = likeLengths(examples, settings.minLength, settings.maxLength);
+    run.minLength = lengths.min;
+    run.maxLength = lengths.max;
+    run.allowExamples = settings.allowExamples;
+    run.shapeLengths(stop);
+    return memory;
+}
+
+}  // namespace gen
