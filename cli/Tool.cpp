@@ -146,6 +146,7 @@ struct RunResult {
     gen::RunStats stats;
     std::optional<std::uint32_t> seed;
     std::optional<gen::AppError> failure;
+    std::optional<gen::TextRefused> refused;  // a file refused for what it holds
     std::optional<Interrupted> interrupted;
 };
 
@@ -157,6 +158,8 @@ RunResult makeNicks(const Options& options, CliHost& host, NickOutput& output)
     try {
         stopIfInterrupted();
         gen::generate(host, random, clock, result.stats);
+    } catch (const gen::TextRefused& e) {
+        result.refused = e;  // a rule file read at the run's first test
     } catch (const gen::AppError& e) {
         result.failure = e;
     } catch (const Interrupted& stop) {
@@ -172,7 +175,7 @@ RunResult makeNicks(const Options& options, CliHost& host, NickOutput& output)
             stopIfInterrupted();  // the nick file is unfinished until here
             output.finish();
         } catch (const gen::AppError& e) {
-            if (!result.failure)
+            if (!result.failure && !result.refused)
                 result.failure = e;
         } catch (const Interrupted& stop) {
             result.interrupted = stop;
@@ -187,6 +190,8 @@ void reportRun(const Options& options, const Prepared& prepared, CliHost& host,
     for (const std::string& text : host.messages())
         report.message(text);
     reportAttemptLimit(options, run.stats, host.checks().rejections(), report);
+    if (run.refused)
+        report.error(*run.refused);
     if (run.failure)
         report.error(*run.failure);
     const std::vector<std::string>& rulePaths = host.rules().paths();
@@ -244,7 +249,8 @@ int runTool(const Options& options, std::FILE* out, std::FILE* err)
         reportRun(options, prepared, host, run, report);
         if (run.interrupted)
             return report.interrupted(run.interrupted->signal, options.output.path);
-        return run.stats.outcome == gen::RunOutcome::Completed && !run.failure ? ExitMade : ExitStopped;
+        return run.stats.outcome == gen::RunOutcome::Completed && !run.failure && !run.refused ? ExitMade
+                                                                                                  : ExitStopped;
     } catch (const Interrupted& stop) {
         return report.interrupted(stop.signal, options.output.path);
     }

@@ -186,3 +186,18 @@ TEST_F(FileForms, VerboseSaysHowAFileWasReadInRussian)
 }
 
 }  // namespace
+
+namespace {
+
+// A rule file is read at the run's first test, after the checks of the other
+// files: its refusal names it all the same.
+TEST_F(FileForms, ARefusedRuleFileIsNamed)
+{
+    const QString rules = file("rules.txt", std::string("ab\0cd\n", 6));
+    const Result r = clitest::run({"--count", "3", "--field", "cv", "--rules", rules});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("rules.txt holds NUL bytes, so it is no text file; name a text file."), std::string::npos)
+        << r.err;
+}
+
+}  // namespace
