@@ -8,7 +8,7 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools
 BUILD_PACKAGES+=(qt6-tools-dev qt6-l10n-tools)
 # msgfmt for the command-line tool's translations
 BUILD_PACKAGES+=(gettext)
-TEST_PACKAGES=(libgtest-dev libgmock-dev clang libclang-rt-14-dev appstream desktop-file-utils dpkg-dev file)
+TEST_PACKAGES=(libgtest-dev libgmock-dev clang clang-format libclang-rt-14-dev appstream desktop-file-utils dpkg-dev file)
 TEST_PACKAGES+=(lintian help2man bash-completion man-db locales)
 PACKAGE_PACKAGES=(dpkg-dev file help2man locales)
 BENCH_PACKAGES=(libbenchmark-dev hyperfine xkcdpass pwgen)

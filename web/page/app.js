@@ -66,7 +66,7 @@ class Page {
         let refused = '';
         for (const file of $(input).files) {
           try {
-            const id = await this.files.add(file);
+            const id = await this.files.add(file, control === 'pieces' || control === 'like');
             if (list.endsWith('-starter')) this.form.choose(list, id);
             else this.form.addFile(list, id);
           } catch (error) {

@@ -27,7 +27,10 @@ function transact(db, mode, work) {
 }
 
 // Why bytes cannot be a text file of lines, in a sentence, or "".
-export function textProblem(name, bytes) {
+// With `lines` (pieces and examples, whose lines become nicks) a control
+// character refuses the file too, as the engine would: the page says so
+// before the engine is asked.
+export function textProblem(name, bytes, lines = false) {
   if (bytes.length === 0) return `Файл «${name}» пуст.`;
   // UTF-16 with a byte order mark holds NUL bytes as text: the engine reads it.
   if ((bytes[0] === 0xff && bytes[1] === 0xfe) || (bytes[0] === 0xfe && bytes[1] === 0xff)) return '';
@@ -43,7 +46,21 @@ export function textProblem(name, bytes) {
   if (controls * 10 > head.length) {
     return `Файл «${name}» не похож на текст: в нём много управляющих символов.`;
   }
-  return '';
+  const line = lines ? controlLine(bytes) : 0;
+  return line ? `Файл «${name}», строка ${line}: управляющий символ. Уберите его из файла.` : '';
+}
+
+// The first line of a text with a control character (below 32 but the line
+// ends, or 127), or 0; byte 26 ends the text.
+function controlLine(bytes) {
+  let line = 1;
+  for (let i = 0; i < bytes.length; i++) {
+    const b = bytes[i];
+    if (b === 26) return 0;
+    if (b === 10 || (b === 13 && bytes[i + 1] !== 10)) line++;
+    else if (b !== 13 && (b < 32 || b === 127)) return line;
+  }
+  return 0;
 }
 
 // A short fingerprint of a file's bytes (32-bit FNV-1a, in hex): enough to
@@ -113,9 +130,9 @@ export class FileStore {
   }
 
   // A file from disk: its id, or throws the sentence that says why not.
-  async add(file) {
+  async add(file, lines = false) {
     const bytes = new Uint8Array(await file.arrayBuffer());
-    const problem = textProblem(file.name, bytes);
+    const problem = textProblem(file.name, bytes, lines);
     if (problem) throw new Error(problem);
     const id = 'disk-' + (this.next++).toString(36);
     this.files.set(id, { name: file.name, bytes });

@@ -79,6 +79,12 @@ export async function runTests(ctx) {
     assert.ok(fromUtf8.equals(fromCp1251));
     const want = tool(['--pieces', utf8, '--per-nick', '2', '--count', '200', '--seed', '42']);
     assert.ok(fromUtf8.equals(want.out));
+    // Notepad's "Unicode": UTF-16 with a byte order mark.
+    const utf16 = await write('pieces-utf16.txt', Buffer.concat([Buffer.from([0xff, 0xfe]),
+      Buffer.from(lines.join('\r\n') + '\r\n', 'utf16le')]));
+    await configure(page, { ...c, piecesFile: utf16 });
+    await run(page);
+    assert.ok((await download(page, 'utf-8')).equals(want.out));
   });
 
   await test('a binary file and an empty file are refused with a sentence', async () => {
@@ -86,6 +92,9 @@ export async function runTests(ctx) {
     await page.click('input[name=mode][value=pieces]');
     await upload(page, '#pieces-file', await write('picture.png', Buffer.from([0x89, 0x50, 0x4E, 0x47, 0, 0, 0, 13, 1, 2])));
     assert.match(await text(page, '#pieces-error'), /«picture\.png» не похож на текст/);
+    // A control character would reach the nicks: the page refuses the file as the engine would.
+    await upload(page, '#pieces-file', await write('escape.txt', Buffer.from('ба\nр\x1b[1mу\nки\n')));
+    assert.match(await text(page, '#pieces-error'), /«escape\.txt», строка 2: управляющий символ/);
     await upload(page, '#rules-file', await write('empty.txt', Buffer.alloc(0)));
     assert.match(await text(page, '#rules-error'), /«empty\.txt» пуст/);
     assert.equal(await page.$$eval('#rules-list li', (li) => li.length), 0);
