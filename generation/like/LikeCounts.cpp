@@ -94,6 +94,91 @@ void LikeAlphabet::learn(const LikeExamples& examples, StopCheck stop)
         }
 }
 
+// The walk through the sorted positions: the open contexts, one per length
+// up to depth, with what followed each so far. A complete context passes
+// each symbol that followed it to its parent's continuation counts.
+struct LikeCounts::Walk {
+    explicit Walk(LikeCounts& counts)
+        : counts(counts),
+          rawByFold(static_cast<std::size_t>((MaxOrder + 1) * 256 * counts.folds_)),
+          lostByFold(rawByFold.size())
+    {
+    }
+
+    // By fold: the raw counts, and the children whose count is all the fold's.
+    std::size_t byFoldAt(int length, std::uint8_t s, int f) const
+    {
+        return static_cast<std::size_t>(((length * 256) + s) * counts.folds_ + f);
+    }
+
+    void open(std::uint64_t symbols, int length)
+    {
+        opened[length] = static_cast<std::uint32_t>(counts.contexts_.size());
+        Context context;
+        context.key = keyOf(symbols, length);
+        context.parent = length == 0 ? 0 : opened[length - 1];
+        counts.contexts_.push_back(context);
+    }
+
+    // n positions of the open context of this length (and so of all its
+    // shorter ones) followed by `next`.
+    void add(int length, std::uint8_t next, std::uint32_t n, const std::array<std::uint32_t, MaxFolds>& byFold)
+    {
+        for (int l = 0; l <= length; ++l) {
+            if (raw[l][next] == 0 && continued[l][next] == 0)
+                seen[l].push_back(next);
+            raw[l][next] += n;
+            for (int f = 0; f < counts.folds_; ++f)
+                rawByFold[byFoldAt(l, next, f)] += byFold[f];
+        }
+    }
+
+    void complete(int length)
+    {
+        Context& context = counts.contexts_[opened[length]];
+        std::vector<std::uint8_t>& nexts = seen[length];
+        std::sort(nexts.begin(), nexts.end());
+        context.firstPair = static_cast<std::uint32_t>(counts.pairs_.size());
+        context.pairs = static_cast<std::uint16_t>(nexts.size());
+        Singletons& ones = counts.singletons_[length];
+        for (const std::uint8_t s : nexts) {
+            Pair pair{raw[length][s], context.atStart() || length == counts.order_ ? raw[length][s] : continued[length][s], s};
+            context.raw += pair.raw;
+            ones.raw1 += pair.raw == 1;
+            ones.raw2 += pair.raw == 2;
+            ones.adjusted1 += pair.adjusted == 1;
+            ones.adjusted2 += pair.adjusted == 2;
+            counts.pairs_.push_back(pair);
+            for (int f = 0; f < counts.folds_; ++f) {
+                std::uint32_t& fromFold = rawByFold[byFoldAt(length, s, f)];
+                std::uint32_t& lost = lostByFold[byFoldAt(length, s, f)];
+                if (fromFold >= LargeFoldRaw)
+                    counts.largeFoldRaw_.emplace_back(counts.foldRaw_.size(), fromFold);
+                counts.foldRaw_.push_back(static_cast<std::uint16_t>(std::min<std::uint32_t>(fromFold, LargeFoldRaw)));
+                counts.foldLost_.push_back(static_cast<std::uint8_t>(lost));
+                if (length > 0 && fromFold == pair.raw)
+                    ++lostByFold[byFoldAt(length - 1, s, f)];
+                fromFold = 0;
+                lost = 0;
+            }
+            if (length > 0 && continued[length - 1][s]++ == 0 && raw[length - 1][s] == 0)
+                seen[length - 1].push_back(s);
+            raw[length][s] = 0;
+            continued[length][s] = 0;
+        }
+        nexts.clear();
+    }
+
+    LikeCounts& counts;
+    std::array<std::array<std::uint32_t, 256>, MaxOrder + 1> raw{};
+    std::array<std::array<std::uint32_t, 256>, MaxOrder + 1> continued{};
+    std::array<std::vector<std::uint8_t>, MaxOrder + 1> seen;
+    std::array<std::uint32_t, MaxOrder + 1> opened{};
+    std::vector<std::uint32_t> rawByFold;
+    std::vector<std::uint32_t> lostByFold;
+    int depth = 0;
+};
+
 void LikeCounts::build(const LikeAlphabet& alphabet, std::size_t count,
                        const std::function<std::string_view(std::size_t)>& examples, int order, StopCheck stop,
                        int folds)
@@ -111,6 +196,45 @@ void LikeCounts::build(const LikeAlphabet& alphabet, std::size_t count,
     foldRaw_.clear();
     foldLost_.clear();
     largeFoldRaw_.clear();
+    keyPositions(alphabet, count, examples, stop);
+    radixSort(keys_, sorted_, stop);
+    reserveRoom(stop);
+
+    // The positions now come in the order of their contexts' keys, which
+    // is the tree's order: a context opens at its first position and is
+    // complete when a position outside it comes, its children first.
+    const std::vector<std::uint64_t>& keys = keys_;
+    Walk walk(*this);
+    if (!keys.empty())
+        walk.open(0, 0);
+    std::uint64_t previous = 0;
+    for (std::size_t i = 0; i < keys.size();) {
+        stop.tick();
+        const std::size_t first = i;
+        std::array<std::uint32_t, MaxFolds> byFold{};
+        const std::uint64_t key = positionsAt(keys, i, byFold);
+        const std::uint64_t symbols = key & symbolMask(MaxOrder);
+        const int length = contextLength(symbols, order_);
+        const int same = first == 0 ? 0 : std::min({walk.depth, length, std::countl_zero(symbols ^ previous) / 8});
+        while (walk.depth > same)
+            walk.complete(walk.depth--);
+        while (walk.depth < length)
+            walk.open(symbols, ++walk.depth);
+        previous = symbols;
+        walk.add(length, static_cast<std::uint8_t>(key >> NextShift), static_cast<std::uint32_t>(i - first), byFold);
+    }
+    while (walk.depth > 0)
+        walk.complete(walk.depth--);
+    if (!contexts_.empty())
+        walk.complete(0);
+}
+
+// Fills keys_ with one key per position of the examples: the symbols
+// before it within the order, the symbol at it, and in the lowest byte,
+// left out of the sorting, the example's fold (FoldBits).
+void LikeCounts::keyPositions(const LikeAlphabet& alphabet, std::size_t count,
+                              const std::function<std::string_view(std::size_t)>& examples, StopCheck& stop)
+{
     std::vector<std::uint64_t>& keys = keys_;
     keys.clear();
     std::size_t positions = 0;
@@ -120,8 +244,6 @@ void LikeCounts::build(const LikeAlphabet& alphabet, std::size_t count,
     }
     keys.reserve(positions);
     const std::uint64_t mask = symbolMask(order_);
-    // The lowest byte, left out of the sorting, holds the example's fold
-    // (FoldBits).
     for (std::size_t i = 0; i < count; ++i) {
         stop.tick();
         const std::uint64_t fold = folds_ == 0 ? 0 : i % static_cast<std::size_t>(folds_);
@@ -133,124 +255,39 @@ void LikeCounts::build(const LikeAlphabet& alphabet, std::size_t count,
         }
         keys.push_back(symbols | fold);
     }
-    radixSort(keys, sorted_, stop);
-
-    // The positions now come in the order of their contexts' keys, which
-    // is the tree's order: a context opens at its first position and is
-    // complete when a position outside it comes, its children first. A
-    // complete context passes each symbol that followed it to its parent's
-    // continuation counts.
-    std::array<std::array<std::uint32_t, 256>, MaxOrder + 1> raw{};
-    std::array<std::array<std::uint32_t, 256>, MaxOrder + 1> continued{};
-    std::array<std::vector<std::uint8_t>, MaxOrder + 1> seen;
-    std::array<std::uint32_t, MaxOrder + 1> open{};
-    // By fold: the raw counts, and the children whose count is all the fold's.
-    std::vector<std::uint32_t> rawByFold(static_cast<std::size_t>((MaxOrder + 1) * 256 * folds_));
-    std::vector<std::uint32_t> lostByFold(rawByFold.size());
-    const auto byFoldAt = [&](int length, std::uint8_t s, int f) {
-        return static_cast<std::size_t>(((length * 256) + s) * folds_ + f);
-    };
-    int depth = 0;
-    const auto complete = [&](int length) {
-        Context& context = contexts_[open[length]];
-        std::vector<std::uint8_t>& nexts = seen[length];
-        std::sort(nexts.begin(), nexts.end());
-        context.firstPair = static_cast<std::uint32_t>(pairs_.size());
-        context.pairs = static_cast<std::uint16_t>(nexts.size());
-        Singletons& ones = singletons_[length];
-        for (const std::uint8_t s : nexts) {
-            Pair pair{raw[length][s], context.atStart() || length == order_ ? raw[length][s] : continued[length][s], s};
-            context.raw += pair.raw;
-            ones.raw1 += pair.raw == 1;
-            ones.raw2 += pair.raw == 2;
-            ones.adjusted1 += pair.adjusted == 1;
-            ones.adjusted2 += pair.adjusted == 2;
-            pairs_.push_back(pair);
-            for (int f = 0; f < folds_; ++f) {
-                std::uint32_t& fromFold = rawByFold[byFoldAt(length, s, f)];
-                std::uint32_t& lost = lostByFold[byFoldAt(length, s, f)];
-                if (fromFold >= LargeFoldRaw)
-                    largeFoldRaw_.emplace_back(foldRaw_.size(), fromFold);
-                foldRaw_.push_back(static_cast<std::uint16_t>(std::min<std::uint32_t>(fromFold, LargeFoldRaw)));
-                foldLost_.push_back(static_cast<std::uint8_t>(lost));
-                if (length > 0 && fromFold == pair.raw)
-                    ++lostByFold[byFoldAt(length - 1, s, f)];
-                fromFold = 0;
-                lost = 0;
-            }
-            if (length > 0 && continued[length - 1][s]++ == 0 && raw[length - 1][s] == 0)
-                seen[length - 1].push_back(s);
-            raw[length][s] = 0;
-            continued[length][s] = 0;
-        }
-        nexts.clear();
-    };
-    const auto openContext = [&](std::uint64_t symbols, int length) {
-        open[length] = static_cast<std::uint32_t>(contexts_.size());
-        Context context;
-        context.key = keyOf(symbols, length);
-        context.parent = length == 0 ? 0 : open[length - 1];
-        contexts_.push_back(context);
-    };
-    // Room for every context and an upper bound of the pairs, so that the
-    // arrays never move: untouched room costs no memory.
-    {
-        std::size_t contexts = 1;
-        std::size_t pairs = 1;
-        std::uint64_t last = 0;
-        int lastLength = 0;
-        for (std::size_t i = 0; i < keys.size(); ++i) {
-            stop.tick();
-            if (i > 0 && withoutFold(keys[i]) == withoutFold(keys[i - 1]))
-                continue;
-            const std::uint64_t symbols = keys[i] & symbolMask(MaxOrder);
-            const int length = contextLength(symbols, order_);
-            const int same = i == 0 ? 0 : std::min({lastLength, length, std::countl_zero(symbols ^ last) / 8});
-            contexts += static_cast<std::size_t>(length - same);
-            pairs += static_cast<std::size_t>(length + 1);
-            last = symbols;
-            lastLength = length;
-        }
-        // A little more than asked, so that a later build of a similar set
-        // keeps the room of this one.
-        if (contexts > contexts_.capacity())
-            contexts_.reserve(contexts + contexts / 8);
-        if (pairs > pairs_.capacity())
-            pairs_.reserve(pairs + pairs / 8);
-        foldRaw_.reserve(pairs * static_cast<std::size_t>(folds_));
-        foldLost_.reserve(pairs * static_cast<std::size_t>(folds_));
-    }
-    if (!keys.empty())
-        openContext(0, 0);
-    std::uint64_t previous = 0;
-    for (std::size_t i = 0; i < keys.size();) {
-        stop.tick();
-        const std::size_t first = i;
-        std::array<std::uint32_t, MaxFolds> byFold{};
-        const std::uint64_t key = positionsAt(keys, i, byFold);
-        const auto n = static_cast<std::uint32_t>(i - first);
-        const std::uint64_t symbols = key & symbolMask(MaxOrder);
-        const auto next = static_cast<std::uint8_t>(key >> NextShift);
-        const int length = contextLength(symbols, order_);
-        int same = first == 0 ? 0 : std::min({depth, length, std::countl_zero(symbols ^ previous) / 8});
-        while (depth > same)
-            complete(depth--);
-        while (depth < length)
-            openContext(symbols, ++depth);
-        previous = symbols;
-        for (int l = 0; l <= length; ++l) {
-            if (raw[l][next] == 0 && continued[l][next] == 0)
-                seen[l].push_back(next);
-            raw[l][next] += n;
-            for (int f = 0; f < folds_; ++f)
-                rawByFold[byFoldAt(l, next, f)] += byFold[f];
-        }
-    }
-    while (depth > 0)
-        complete(depth--);
-    if (!contexts_.empty())
-        complete(0);
 }
+
+// Room for every context and an upper bound of the pairs of the sorted
+// positions, so that the arrays never move: untouched room costs no memory.
+void LikeCounts::reserveRoom(StopCheck& stop)
+{
+    const std::vector<std::uint64_t>& keys = keys_;
+    std::size_t contexts = 1;
+    std::size_t pairs = 1;
+    std::uint64_t last = 0;
+    int lastLength = 0;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        stop.tick();
+        if (i > 0 && withoutFold(keys[i]) == withoutFold(keys[i - 1]))
+            continue;
+        const std::uint64_t symbols = keys[i] & symbolMask(MaxOrder);
+        const int length = contextLength(symbols, order_);
+        const int same = i == 0 ? 0 : std::min({lastLength, length, std::countl_zero(symbols ^ last) / 8});
+        contexts += static_cast<std::size_t>(length - same);
+        pairs += static_cast<std::size_t>(length + 1);
+        last = symbols;
+        lastLength = length;
+    }
+    // A little more than asked, so that a later build of a similar set
+    // keeps the room of this one.
+    if (contexts > contexts_.capacity())
+        contexts_.reserve(contexts + contexts / 8);
+    if (pairs > pairs_.capacity())
+        pairs_.reserve(pairs + pairs / 8);
+    foldRaw_.reserve(pairs * static_cast<std::size_t>(folds_));
+    foldLost_.reserve(pairs * static_cast<std::size_t>(folds_));
+}
+
 
 namespace {
 

@@ -155,6 +155,12 @@ public:
     static constexpr int lengthOf(std::uint64_t key) { return static_cast<int>(key & 0xFF); }
 
 private:
+    // The steps of build.
+    struct Walk;
+    void keyPositions(const LikeAlphabet& alphabet, std::size_t count,
+                      const std::function<std::string_view(std::size_t)>& examples, StopCheck& stop);
+    void reserveRoom(StopCheck& stop);
+
     int order_ = 0;
     std::vector<Context> contexts_;
     std::vector<Pair> pairs_;

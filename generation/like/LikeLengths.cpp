@@ -194,6 +194,28 @@ bool LikeModel::weighLengths(std::span<const double> weights, std::size_t limit,
         return known = sum / (static_cast<double>(Total) * tableColumns[first]);
     };
 
+    for (std::size_t l = limit; l-- > 0;)
+        for (std::uint32_t first = 0; first < size; ++first) {
+            stop.tick();
+            if (tableColumns[first] != 0)
+                worthOf(worthOf, l, first);
+        }
+    weighted_ = weighedCopies(weights, limit, tableColumns, share, worth, tableOf, stop);
+    return true;
+}
+
+// The copies of the tables, one per length drawn at, each entry weighed by
+// what follows it is worth at that length (weighLengths).
+std::vector<LikeModel::Column> LikeModel::weighedCopies(std::span<const double> weights, std::size_t limit,
+                                                        const std::vector<std::uint8_t>& tableColumns,
+                                                        const std::vector<std::uint64_t>& share,
+                                                        const std::vector<double>& worth,
+                                                        const std::vector<std::uint32_t>& tableOf, StopCheck& stop) const
+{
+    const std::size_t size = ended_;
+    const std::size_t tables = worth.size() / limit;
+    const auto weightAt = [&](std::size_t l) { return l < weights.size() ? weights[l] : 0.0; };
+    const auto worthAt = [&](std::size_t l, std::uint32_t first) { return worth[l * tables + tableOf[first]]; };
     std::vector<Column> weighted;
     fillAsking(weighted, size * limit + 1, Column{}, stop);
     const std::uint32_t ended = static_cast<std::uint32_t>(size * limit);
@@ -201,11 +223,6 @@ bool LikeModel::weighLengths(std::span<const double> weights, std::size_t limit,
     std::vector<Entry> entries;
     FillScratch scratch;
     for (std::size_t l = limit; l-- > 0;) {
-        for (std::uint32_t first = 0; first < size; ++first) {
-            stop.tick();
-            if (tableColumns[first] != 0)
-                worthOf(worthOf, l, first);
-        }
         const auto offset = static_cast<std::uint32_t>(l * size);
         for (std::uint32_t first = 0; first < size; ++first) {
             const std::uint32_t columns = tableColumns[first];
@@ -241,8 +258,7 @@ bool LikeModel::weighLengths(std::span<const double> weights, std::size_t limit,
             fill(entries, weighted.data() + offset + first, scratch);
         }
     }
-    weighted_ = std::move(weighted);
-    return true;
+    return weighted;
 }
 
 }  // namespace gen

@@ -183,6 +183,10 @@ private:
     // The steps of weighLengths (LikeLengths.cpp).
     std::vector<std::uint8_t> tableSizes(StopCheck& stop) const;
     std::vector<std::uint64_t> entryShares(const std::vector<std::uint8_t>& tableColumns, StopCheck& stop) const;
+    std::vector<Column> weighedCopies(std::span<const double> weights, std::size_t limit,
+                                      const std::vector<std::uint8_t>& tableColumns,
+                                      const std::vector<std::uint64_t>& share, const std::vector<double>& worth,
+                                      const std::vector<std::uint32_t>& tableOf, StopCheck& stop) const;
     // The bytes a build holds while it lays the counted contexts out.
     static std::uint64_t layoutBytes(const LikeCounts& counts, StopCheck& stop);
     // `nexts`: the symbol of each of the counts' pairs.
