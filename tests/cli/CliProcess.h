@@ -9,7 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include "cli/Tool.h"
+
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -57,9 +62,43 @@ inline void start(QProcess& process, const QStringList& arguments, const QString
     EXPECT_TRUE(process.waitForStarted());
 }
 
+// The tool run in this process, as main runs it after its start, against
+// streams in memory or the file at stdoutFile; in `folder` when one is given.
+inline Result runHere(const QStringList& arguments, const QString& folder, const QString& stdoutFile)
+{
+    std::vector<std::string> argv = {"klichkoplet-cli"};
+    for (const QString& a : arguments)
+        argv.push_back(a.toStdString());
+    char* outText = nullptr;
+    char* errText = nullptr;
+    std::size_t outSize = 0;
+    std::size_t errSize = 0;
+    std::FILE* out = stdoutFile.isEmpty() ? ::open_memstream(&outText, &outSize)
+                                          : std::fopen(QFile::encodeName(stdoutFile).constData(), "w");
+    std::FILE* err = ::open_memstream(&errText, &errSize);
+    const std::filesystem::path before = std::filesystem::current_path();
+    if (!folder.isEmpty())
+        std::filesystem::current_path(QFile::encodeName(folder).constData());
+    Result r;
+    r.status = cli::runCommandLine(argv, out, err);
+    std::filesystem::current_path(before);
+    std::fclose(out);
+    std::fclose(err);
+    if (stdoutFile.isEmpty())
+        r.out.assign(outText, outSize);
+    r.err.assign(errText, errSize);
+    std::free(outText);
+    std::free(errText);
+    return r;
+}
+
+// In this process, unless something must run in the tool's own process
+// before it starts.
 inline Result run(const QStringList& arguments, const QString& folder = {},
                   const std::function<void()>& inChild = {})
 {
+    if (!inChild)
+        return runHere(arguments, folder, {});
     QProcess process;
     start(process, arguments, folder, inChild);
     return finish(process);
@@ -69,11 +108,7 @@ inline Result run(const QStringList& arguments, const QString& folder = {},
 // an empty stdoutFile keeps it.
 inline Result runToFile(const QStringList& arguments, const QString& stdoutFile)
 {
-    QProcess process;
-    if (!stdoutFile.isEmpty())
-        process.setStandardOutputFile(stdoutFile);
-    start(process, arguments);
-    return finish(process);
+    return runHere(arguments, {}, stdoutFile);
 }
 
 // Runs the tool with the language variables given, and no others.
