@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -84,7 +85,7 @@ inline Result runToFile(const Args& arguments, const std::string& stdoutFile)
 
 // The tool in a child process of its own, for what must reach it from its
 // start: inChild runs there before the tool does, `environment` holds
-// "NAME=value" entries added to the test's own.
+// "NAME=value" entries set over the test's own, or a bare NAME to unset.
 inline Result runChild(const Args& arguments, const std::function<void()>& inChild,
                        const std::vector<std::string>& environment = {})
 {
@@ -100,8 +101,13 @@ inline Result runChild(const Args& arguments, const std::function<void()>& inChi
         ::dup2(err[1], 2);
         for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE})
             std::signal(signal, SIG_DFL);
-        for (const std::string& variable : environment)
-            ::putenv(const_cast<char*>(variable.c_str()));
+        for (const std::string& variable : environment) {
+            const std::size_t equals = variable.find('=');
+            if (equals == std::string::npos)
+                ::unsetenv(variable.c_str());
+            else
+                ::setenv(variable.substr(0, equals).c_str(), variable.c_str() + equals + 1, 1);
+        }
         if (inChild)
             inChild();
         std::vector<std::string> copies = Args{KLICHKOPLET_CLI_PATH} + arguments;
@@ -138,6 +144,16 @@ inline Result runChild(const Args& arguments, const std::function<void()>& inChi
     ::waitpid(pid, &status, 0);
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
+}
+
+// The tool in a child process with the language variables given, and no
+// others.
+inline Result runWithLanguage(const Args& arguments, const std::map<std::string, std::string>& language = {})
+{
+    std::vector<std::string> environment = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
+    for (const auto& [name, value] : language)
+        environment.push_back(name + '=' + value);
+    return runChild(arguments, {}, environment);
 }
 
 // The lines of a text, each ended by `end` (a last piece without one is left out).
