@@ -166,9 +166,15 @@ namespace {
 // power of ten: its digits would mean nothing.
 std::string estimateText(double nicks, double errorPercent)
 {
-    if (errorPercent <= 30 || nicks < 10)
+    if (errorPercent <= 30 || nicks < 10) {
+        // Large figures as a power of ten a reader takes in at once, not 5.65e+11.
+        const int power = nicks >= 1e6 ? static_cast<int>(std::floor(std::log10(nicks))) : 0;
+        const std::string figure = power == 0
+            ? printed(nicks, "%.3g")
+            : printed(nicks / std::pow(10.0, power), "%.3g") + " × 10^" + std::to_string(power);
         return formats::substitute(tr("about %1 (an estimate, standard error %2%)"),
-                                   {printed(nicks, "%.3g"), printed(errorPercent, "%.1f")});
+                                   {figure, printed(errorPercent, "%.1f")});
+    }
     return formats::substitute(tr("about 10^%1, roughly (the estimate is too uncertain for more "
                                   "digits: standard error %2%)"),
                                {std::to_string(std::lround(std::log10(nicks))), printed(errorPercent, "%.0f")});

@@ -5,7 +5,9 @@
 #include <climits>
 #include <string>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,6 +51,21 @@ bool isPipe(int fd)
     return ::fstat(fd, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));
 }
 
+// How many bytes a write to the pipe takes now without waiting. The pipe
+// keeps its bytes in pages, the first and the last of them perhaps partly
+// read or filled, so that much less than its free bytes is sure; at least
+// PIPE_BUF once poll has said there is room.
+std::size_t pipeRoom(int fd)
+{
+    constexpr long Page = 4096;
+    const int capacity = ::fcntl(fd, F_GETPIPE_SZ);
+    int queued = 0;
+    if (capacity <= 0 || ::ioctl(fd, FIONREAD, &queued) != 0)
+        return PIPE_BUF;
+    const long freePages = capacity / Page - queued / Page - 2;
+    return static_cast<std::size_t>(std::max<long>(PIPE_BUF, freePages * Page));
+}
+
 [[noreturn]] void writeFailed(int errnum)
 {
     throw gen::AppError(std::string(gen::msg::StreamWriteError), {}, errnum);
@@ -85,8 +102,7 @@ void writeToStream(std::FILE* stream, const char* data, std::size_t size)
     }
     // A write to a full pipe waits for its reader, and a signal that comes
     // just before it would not cut it short: wait for room with a timeout
-    // instead, then write no more than the room a pipe that has any holds
-    // (PIPE_BUF), which never waits.
+    // instead, then write no more than the pipe takes without waiting.
     const bool pipe = isPipe(fd);
     while (size > 0) {
         stopIfInterrupted();
@@ -98,7 +114,7 @@ void writeToStream(std::FILE* stream, const char* data, std::size_t size)
             if (ready < 0)
                 writeFailed(errno);
         }
-        const ssize_t n = ::write(fd, data, pipe ? std::min<std::size_t>(size, PIPE_BUF) : size);
+        const ssize_t n = ::write(fd, data, pipe ? std::min(size, pipeRoom(fd)) : size);
         if (n < 0 && errno == EAGAIN) {  // a descriptor set not to wait by someone else
             pollfd wait{fd, POLLOUT, 0};
             ::poll(&wait, 1, StopCheckMs);

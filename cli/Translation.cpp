@@ -100,6 +100,7 @@ const char* plainSign(char32_t c)
     case U'–': return "-";
     case U'…': return "...";
     case U'№': return "No.";
+    case U'×': return "x";
     default: return "?";
     }
 }

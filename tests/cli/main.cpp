@@ -1,4 +1,4 @@
-#include <QCoreApplication>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,8 @@ int main(int argc, char* argv[])
     // The tool speaks the user's language; the tests read its English texts
     // unless they set a language themselves.
     for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
-        qunsetenv(name);
-    qputenv("LANG", "C.UTF-8");
-    QCoreApplication app(argc, argv);
+        ::unsetenv(name);
+    ::setenv("LANG", "C.UTF-8", 1);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

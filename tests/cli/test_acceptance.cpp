@@ -3,23 +3,21 @@
 // in piece mode, and what the tool says when they stop a run.
 #include <gtest/gtest.h>
 
-#include <QRegularExpression>
-#include <QString>
-#include <QStringList>
 
 #include <algorithm>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "tests/cli/CliProcess.h"
+#include "tests/cli/Harness.h"
 #include "tests/cli/Model.h"
 
 namespace {
 
-using clitest::Result;
-using clitest::linesOf;
+using tooltest::Result;
+using tooltest::linesOf;
 
 // The number after "label: " in the text, or -1.
 long long figure(const std::string& text, const std::string& label)
@@ -30,54 +28,73 @@ long long figure(const std::string& text, const std::string& label)
 
 TEST(IgnoreCase, RejectsCapitalisedRootsTheSmallLetterRulesMissWithoutIt)
 {
-    clitest::Folder folder;
-    const QString pieces = folder.file("pieces.txt", "сука\nfuck\nла\n");
-    const QStringList common = {"--pieces", pieces, "--per-nick", "1", "--capitalize", "--count", "100",
+    tooltest::Folder folder;
+    const std::string pieces = folder.file("pieces.txt", "сука\nfuck\nла\n");
+    const tooltest::Args common = {"--pieces", pieces, "--per-nick", "1", "--capitalize", "--count", "100",
                                 "--seed", "3", "--rules", KLICHKOPLET_EXAMPLES_DIR "/rules-offensive.txt"};
-    const Result plain = clitest::run(common);
+    const Result plain = tooltest::run(common);
     ASSERT_EQ(plain.status, 0) << plain.err;
     const std::vector<std::string> through = linesOf(plain.out);
     EXPECT_NE(std::count(through.begin(), through.end(), "Сука"), 0);
     EXPECT_NE(std::count(through.begin(), through.end(), "Fuck"), 0);
 
-    const Result ignoring = clitest::run(common + QStringList{"--ignore-case"});
+    const Result ignoring = tooltest::run(common + tooltest::Args{"--ignore-case"});
     ASSERT_EQ(ignoring.status, 0) << ignoring.err;
     EXPECT_EQ(linesOf(ignoring.out), std::vector<std::string>(100, "Ла"));
 }
 
 TEST(IgnoreCase, GoesWithRules)
 {
-    const Result r = clitest::run({"--field", "cv", "--ignore-case"});
+    const Result r = tooltest::run({"--field", "cv", "--ignore-case"});
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("--ignore-case goes with --rules"), std::string::npos) << r.err;
 }
 
 // The rules of Russian spelling as a reader of them would write them, apart
 // from the tool's table; matches where a nick breaks one.
-const QRegularExpression BrokenSpelling(
-    QStringLiteral("(^|[^а-яё])[ъьы]"        // a sign or ы begins a run
-                   "|[аеёиоуыэюяйъь][ъь]"    // a sign after a vowel, й or a sign
-                   "|ъ([^еёюя]|$)"           // ъ not before е, ё, ю, я
-                   "|[бвгджзклмнпрстфхцчшщ]й[бвгджзклмнпрстфхцчшщ]"
-                   "|[жш]ы|[чщ][яю]"),
-    QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+const std::wregex BrokenSpelling(
+    L"(^|[^а-яё])[ъьы]"        // a sign or ы begins a run
+    L"|[аеёиоуыэюяйъь][ъь]"    // a sign after a vowel, й or a sign
+    L"|ъ([^еёюя]|$)"           // ъ not before е, ё, ю, я
+    L"|[бвгджзклмнпрстфхцчшщ]й[бвгджзклмнпрстфхцчшщ]"
+    L"|[жш]ы|[чщ][яю]");
+
+// A UTF-8 nick as code points, its capitals made small.
+std::wstring smallLetters(const std::string& utf8)
+{
+    std::wstring text;
+    for (std::size_t at = 0; at < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[at]);
+        const int extra = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
+        wchar_t c = extra == 0 ? lead : lead & (0x3F >> extra);
+        for (int i = 1; i <= extra && at + i < utf8.size(); ++i)
+            c = (c << 6) | (static_cast<unsigned char>(utf8[at + i]) & 0x3F);
+        at += static_cast<std::size_t>(extra) + 1;
+        if (c >= L'А' && c <= L'Я')
+            c += 0x20;
+        else if (c == L'Ё')
+            c = L'ё';
+        text += c;
+    }
+    return text;
+}
 
 int broken(const std::string& out)
 {
     int n = 0;
     for (const std::string& nick : linesOf(out))
-        n += BrokenSpelling.match(QString::fromStdString(nick)).hasMatch();
+        n += std::regex_search(smallLetters(nick), BrokenSpelling);
     return n;
 }
 
 TEST(RussianSpelling, HundredThousandCvcvcvNicksBreakNoRule)
 {
-    const QStringList common = {"--field", "CVCVCV", "--capitalize", "--count", "100000", "--seed", "11"};
-    const Result plain = clitest::run(common);
+    const tooltest::Args common = {"--field", "CVCVCV", "--capitalize", "--count", "100000", "--seed", "11"};
+    const Result plain = tooltest::run(common);
     ASSERT_EQ(plain.status, 0) << plain.err;
     EXPECT_GT(broken(plain.out), 20000) << "the expression finds what the check is for";
 
-    const Result spelled = clitest::run(common + QStringList{"--russian-spelling", "--verbose"});
+    const Result spelled = tooltest::run(common + tooltest::Args{"--russian-spelling", "--verbose"});
     ASSERT_EQ(spelled.status, 0) << spelled.err;
     EXPECT_EQ(linesOf(spelled.out).size(), 100000u);
     EXPECT_EQ(broken(spelled.out), 0);
@@ -86,7 +103,7 @@ TEST(RussianSpelling, HundredThousandCvcvcvNicksBreakNoRule)
 
 struct ModeCase {
     const char* name;
-    QStringList options;  // {} stands for the file
+    tooltest::Args options;  // {} stands for the file
     std::string file;
 };
 
@@ -96,12 +113,12 @@ class SpellingInEveryMode : public testing::TestWithParam<ModeCase> {};
 
 TEST_P(SpellingInEveryMode, LeavesOutWhatBreaksARule)
 {
-    clitest::Folder folder;
-    const QString file = folder.file("words.txt", GetParam().file);
-    QStringList arguments = {"--count", "300", "--seed", "4", "--russian-spelling", "--verbose"};
-    for (const QString& o : GetParam().options)
-        arguments << (o.isEmpty() ? file : o);
-    const Result r = clitest::run(arguments);
+    tooltest::Folder folder;
+    const std::string file = folder.file("words.txt", GetParam().file);
+    tooltest::Args arguments = {"--count", "300", "--seed", "4", "--russian-spelling", "--verbose"};
+    for (const std::string& o : GetParam().options)
+        arguments << (o.empty() ? file : o);
+    const Result r = tooltest::run(arguments);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(linesOf(r.out).size(), 300u);
     EXPECT_EQ(broken(r.out), 0) << r.out;
@@ -119,7 +136,7 @@ TEST(RussianSpelling, CountedByStatsAndByTheRefusalOfUniqueInLetterMode)
 {
     // 23 consonants by 10 vowels, less ъ and ь first (20), жы and шы,
     // чя, щя, чю and щю.
-    const Result stats = clitest::run({"--stats", "--field", "CV", "--russian-spelling"});
+    const Result stats = tooltest::run({"--stats", "--field", "CV", "--russian-spelling"});
     EXPECT_EQ(stats.status, 0) << stats.err;
     EXPECT_NE(stats.out.find("Distinct nicks: 230 (exact)\n"
                              "log2 of the distinct nicks: 7.85\n"
@@ -128,20 +145,20 @@ TEST(RussianSpelling, CountedByStatsAndByTheRefusalOfUniqueInLetterMode)
               std::string::npos)
         << stats.out;
 
-    const Result all = clitest::run({"--field", "CV", "--russian-spelling", "--unique", "--count", "204"});
+    const Result all = tooltest::run({"--field", "CV", "--russian-spelling", "--unique", "--count", "204"});
     EXPECT_EQ(all.status, 0) << all.err;
-    const Result more = clitest::run({"--field", "CV", "--russian-spelling", "--unique", "--count", "205"});
+    const Result more = tooltest::run({"--field", "CV", "--russian-spelling", "--unique", "--count", "205"});
     EXPECT_EQ(more.status, 2);
     EXPECT_EQ(more.err, "klichkoplet-cli: --unique: these settings make only 204 distinct nicks that "
                         "keep to Russian spelling, fewer than the 205 asked\n");
-    const Result none = clitest::run({"--field", "{ъ}V", "--russian-spelling"});
+    const Result none = tooltest::run({"--field", "{ъ}V", "--russian-spelling"});
     EXPECT_EQ(none.status, 2);
     EXPECT_EQ(none.err, "klichkoplet-cli: --russian-spelling: no nick these settings make keeps to "
                         "Russian spelling\n");
 
-    clitest::Folder folder;
-    const QString pieces = folder.file("pieces.txt", "ба\nъ\n");
-    const Result piecesStats = clitest::run({"--stats", "--pieces", pieces, "--russian-spelling"});
+    tooltest::Folder folder;
+    const std::string pieces = folder.file("pieces.txt", "ба\nъ\n");
+    const Result piecesStats = tooltest::run({"--stats", "--pieces", pieces, "--russian-spelling"});
     EXPECT_NE(piecesStats.out.find("So is --russian-spelling: its figures can be worked out for "
                                    "--field only.\n"),
               std::string::npos)
@@ -150,12 +167,12 @@ TEST(RussianSpelling, CountedByStatsAndByTheRefusalOfUniqueInLetterMode)
 
 TEST(Lengths, RejectPieceNicksOfOtherLengthsBeforeTheRules)
 {
-    clitest::Folder folder;
+    tooltest::Folder folder;
     const std::vector<std::string> lines = {"a", "bb", "ccc", "dddd"};
-    const QString pieces = folder.file("pieces.txt", "a\r\nbb\r\nccc\r\ndddd\r\n");
+    const std::string pieces = folder.file("pieces.txt", "a\r\nbb\r\nccc\r\ndddd\r\n");
     // "cccdddd" is too long and holds a rule: the length rejects it first.
-    const QString rules = folder.file("rules.txt", "ab\r\ncd\r\n");
-    const Result r = clitest::run({"--pieces", pieces, "--count", "200", "--seed", "6", "--raw",
+    const std::string rules = folder.file("rules.txt", "ab\r\ncd\r\n");
+    const Result r = tooltest::run({"--pieces", pieces, "--count", "200", "--seed", "6", "--raw",
                                    "--min-length", "3", "--max-length", "5", "--rules", rules,
                                    "--verbose"});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -176,7 +193,7 @@ TEST(Lengths, RejectPieceNicksOfOtherLengthsBeforeTheRules)
 TEST(Lengths, AreRefusedInLetterMode)
 {
     for (const char* option : {"--min-length", "--max-length"}) {
-        const Result r = clitest::run({"--field", "cvcv", option, "4"});
+        const Result r = tooltest::run({"--field", "cvcv", option, "4"});
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.out, "");
         EXPECT_NE(r.err.find(std::string(option) + " goes with --pieces or --like: every nick of a "
@@ -188,7 +205,7 @@ TEST(Lengths, AreRefusedInLetterMode)
 
 struct StopCase {
     const char* name;
-    QStringList options;  // {} stands for the file
+    tooltest::Args options;  // {} stands for the file
     std::string file;
     std::vector<const char*> said;
 };
@@ -199,12 +216,12 @@ class AttemptLimit : public testing::TestWithParam<StopCase> {};
 
 TEST_P(AttemptLimit, NamesWhatRejectedTheCandidatesAndWhatToChange)
 {
-    clitest::Folder folder;
-    const QString file = folder.file("file.txt", GetParam().file);
-    QStringList arguments = {"--count", "3", "--seed", "2"};
-    for (const QString& o : GetParam().options)
-        arguments << (o.isEmpty() ? file : o);
-    const Result r = clitest::run(arguments);
+    tooltest::Folder folder;
+    const std::string file = folder.file("file.txt", GetParam().file);
+    tooltest::Args arguments = {"--count", "3", "--seed", "2"};
+    for (const std::string& o : GetParam().options)
+        arguments << (o.empty() ? file : o);
+    const Result r = tooltest::run(arguments);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err.find("Не могу сгенерить ник."), std::string::npos) << "the window's words";
     for (const char* part : GetParam().said)
@@ -242,9 +259,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(AttemptLimit, SpeaksRussian)
 {
-    clitest::Folder folder;
-    const QString rules = folder.file("rules.txt", "0\n1\n2\n3\n4\n5\n6\n7\n8\n9\n");
-    const Result r = clitest::runWithLanguage({"--field", "d", "--rules", rules, "--count", "2"},
+    tooltest::Folder folder;
+    const std::string rules = folder.file("rules.txt", "0\n1\n2\n3\n4\n5\n6\n7\n8\n9\n");
+    const Result r = tooltest::runWithLanguage({"--field", "d", "--rules", rules, "--count", "2"},
                                               {{"LANG", "ru_RU.UTF-8"}});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("65534"), std::string::npos) << r.err;

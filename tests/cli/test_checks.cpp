@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QStringList>
-
 #include <algorithm>
 #include <functional>
 #include <set>
@@ -11,13 +9,13 @@
 
 #include <unistd.h>
 
-#include "tests/cli/CliProcess.h"
+#include "tests/cli/Harness.h"
 #include "tests/cli/Model.h"
 
 namespace {
 
-using clitest::Result;
-using clitest::linesOf;
+using tooltest::Result;
+using tooltest::linesOf;
 
 // The model's nicks for the seed, leaving out every candidate `reject` refuses
 // (it sees the nicks kept so far).
@@ -53,37 +51,35 @@ bool mixes(const std::string& nick)
 
 TEST(Unique, MakesEveryNickOfASmallPatternOnceAndRefusesOneMore)
 {
-    const Result all = clitest::run({"--field", "ddd", "--count", "1000", "--unique", "--seed", "4"});
+    const Result all = tooltest::run({"--field", "ddd", "--count", "1000", "--unique", "--seed", "4"});
     EXPECT_EQ(all.status, 0) << all.err;
     const std::vector<std::string> lines = linesOf(all.out);
     EXPECT_EQ(lines.size(), 1000u);
     EXPECT_EQ(std::set<std::string>(lines.begin(), lines.end()).size(), 1000u);
 
-    clitest::Folder folder;
-    const QString out = folder.file("nicks.txt", "keep me\r\n");
-    const Result more = clitest::run(
+    tooltest::Folder folder;
+    const std::string out = folder.file("nicks.txt", "keep me\r\n");
+    const Result more = tooltest::run(
         {"--field", "ddd", "--count", "1001", "--unique", "--output", out, "--seed", "4"});
     EXPECT_EQ(more.status, 2);
     EXPECT_EQ(more.out, "");
     EXPECT_EQ(more.err, "klichkoplet-cli: --unique: these settings make only 1000 distinct nicks, "
                         "fewer than the 1001 asked\n");
-    QFile f(out);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll().toStdString(), "keep me\r\n");
+    EXPECT_EQ(tooltest::Folder::read(out), "keep me\r\n");
 }
 
 TEST(Unique, CountsPiecesGluedTwoWaysOnce)
 {
     // "a" + "" and "" + "a" are one nick, as are "ab" + "" and "" + "ab":
     // nine sequences of two lines make seven nicks.
-    clitest::Folder folder;
-    const QString pieces = folder.file("pieces.txt", "a\r\n\r\nab\r\n");
-    const Result seven = clitest::run({"--pieces", pieces, "--count", "7", "--unique", "--raw"});
+    tooltest::Folder folder;
+    const std::string pieces = folder.file("pieces.txt", "a\r\n\r\nab\r\n");
+    const Result seven = tooltest::run({"--pieces", pieces, "--count", "7", "--unique", "--raw"});
     EXPECT_EQ(seven.status, 0) << seven.err;
     const std::vector<std::string> lines = linesOf(seven.out);
     EXPECT_EQ(std::set<std::string>(lines.begin(), lines.end()),
               (std::set<std::string>{"\r", "a\r", "aa\r", "ab\r", "aab\r", "aba\r", "abab\r"}));
-    const Result eight = clitest::run({"--pieces", pieces, "--count", "8", "--unique"});
+    const Result eight = tooltest::run({"--pieces", pieces, "--count", "8", "--unique"});
     EXPECT_EQ(eight.status, 2);
     EXPECT_NE(eight.err.find("only 7 distinct nicks, fewer than the 8 asked"), std::string::npos)
         << eight.err;
@@ -91,7 +87,7 @@ TEST(Unique, CountsPiecesGluedTwoWaysOnce)
 
 struct CheckCase {
     const char* name;
-    QStringList options;  // besides the seed, the count and --raw
+    tooltest::Args options;  // besides the seed, the count and --raw
     std::vector<unsigned> masks;
     Reject reject;
 };
@@ -102,16 +98,16 @@ class Checks : public testing::TestWithParam<CheckCase> {};
 
 TEST_P(Checks, LeaveOutWhatTheyRejectAndKeepTheOtherNicksInOrder)
 {
-    clitest::Folder folder;
+    tooltest::Folder folder;
     folder.file("taken.txt", "BA\r\nbe\r\n\xC1\xC0\r\nzz\r\n");
     folder.file("more.txt", "mo\r\n");
-    QStringList arguments = {"--seed", "9", "--count", "300", "--raw", "--verbose"};
-    for (const QString& o : GetParam().options)
-        arguments << (o.endsWith(".txt") ? folder.path(o.toUtf8().constData()) : o);
-    const Result r = clitest::run(arguments);
+    tooltest::Args arguments = {"--seed", "9", "--count", "300", "--raw", "--verbose"};
+    for (const std::string& o : GetParam().options)
+        arguments << (o.ends_with(".txt") ? folder.path(o) : o);
+    const Result r = tooltest::run(arguments);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, model::nickFile(nicks(9, GetParam().masks, 300, GetParam().reject)));
-    EXPECT_EQ(r.err.find("rejected as repeats: ") != std::string::npos, GetParam().options.contains("--unique"))
+    EXPECT_EQ(r.err.find("rejected as repeats: ") != std::string::npos, std::count(GetParam().options.begin(), GetParam().options.end(), "--unique") > 0)
         << r.err;
 }
 
@@ -145,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct RefusalCase {
     const char* name;
-    QStringList arguments;
+    tooltest::Args arguments;
     int status;
     const char* message;
 };
@@ -156,7 +152,7 @@ class Refusal : public testing::TestWithParam<RefusalCase> {};
 
 TEST_P(Refusal, StopsBeforeAnyNickWithItsMessage)
 {
-    const Result r = clitest::run(GetParam().arguments);
+    const Result r = tooltest::run(GetParam().arguments);
     EXPECT_EQ(r.status, GetParam().status);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
@@ -180,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Stats, PrintTheFiguresOfAPatternAndMakeNoNicks)
 {
-    const Result r = clitest::run({"--stats", "--field", "dd", "--count", "50", "--single-script"});
+    const Result r = tooltest::run({"--stats", "--field", "dd", "--count", "50", "--single-script"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out,
@@ -195,14 +191,14 @@ TEST(Stats, PrintTheFiguresOfAPatternAndMakeNoNicks)
 
 TEST(Stats, OfManyPiecesAreBoundsAndSaySo)
 {
-    clitest::Folder folder;
+    tooltest::Folder folder;
     std::string text = "a\r\nb\r\n";
     for (int i = 10; i < 100; ++i)
         text += "x" + std::to_string(i) + "\r\n";
-    const QString pieces = folder.file("pieces.txt", text);
-    const Result few = clitest::run({"--stats", "--pieces", pieces, "--per-nick", "2"});
+    const std::string pieces = folder.file("pieces.txt", text);
+    const Result few = tooltest::run({"--stats", "--pieces", pieces, "--per-nick", "2"});
     EXPECT_NE(few.out.find("Distinct nicks: 8464 (exact)"), std::string::npos) << few.out;
-    const Result many = clitest::run({"--stats", "--pieces", pieces, "--per-nick", "16"});
+    const Result many = tooltest::run({"--stats", "--pieces", pieces, "--per-nick", "16"});
     EXPECT_EQ(many.status, 0) << many.err;
     for (const char* part : {"Distinct nicks: at most 26339361174458854765907679379456 (",
                              "log2 of the distinct nicks: 104.",
@@ -230,7 +226,7 @@ std::string manyRepeatCounts(bool mixedLengths)
 struct FiguresCase {
     const char* name;
     bool mixedLengths;
-    QStringList options;
+    tooltest::Args options;
     int status;
     std::vector<std::string> parts;  // of standard output, or of standard error
 };
@@ -241,9 +237,9 @@ class ManyRepeatCounts : public testing::TestWithParam<FiguresCase> {};
 
 TEST_P(ManyRepeatCounts, GiveExactFiguresAndLabelledBounds)
 {
-    clitest::Folder folder;
-    const QString pieces = folder.file("pieces.txt", manyRepeatCounts(GetParam().mixedLengths));
-    const Result r = clitest::run(QStringList{"--pieces", pieces} + GetParam().options);
+    tooltest::Folder folder;
+    const std::string pieces = folder.file("pieces.txt", manyRepeatCounts(GetParam().mixedLengths));
+    const Result r = tooltest::run(tooltest::Args{"--pieces", pieces} + GetParam().options);
     EXPECT_EQ(r.status, GetParam().status) << r.err;
     for (const std::string& part : GetParam().parts)
         EXPECT_NE((r.out + r.err).find(part), std::string::npos) << part << "\n" << r.out << r.err;
@@ -312,18 +308,18 @@ class StatsErrors : public testing::TestWithParam<StatsErrorCase> {};
 TEST_P(StatsErrors, AreReportedAsARunReportsThem)
 {
     const StatsErrorCase& c = GetParam();
-    clitest::Folder folder;
-    QString input = QStringLiteral("cvcv");
+    tooltest::Folder folder;
+    std::string input = std::string("cvcv");
     if (c.mode != std::string("--field"))
         input = folder.file("names.txt", "anna\r\nboris\r\nvera\r\n");
     if (c.unreadable) {
         input = folder.path("mem");
-        ASSERT_EQ(::symlink("/proc/self/mem", QFile::encodeName(input).constData()), 0);
+        ASSERT_EQ(::symlink("/proc/self/mem", input.c_str()), 0);
     }
-    const Result r = clitest::runToFile({"--stats", c.mode, input},
-                                        c.unreadable ? QString() : QStringLiteral("/dev/full"));
+    const Result r = tooltest::runToFile({"--stats", c.mode, input},
+                                        c.unreadable ? std::string() : std::string("/dev/full"));
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, (c.unreadable ? input.toStdString() : std::string()) + c.err);
+    EXPECT_EQ(r.err, (c.unreadable ? input : std::string()) + c.err);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -338,7 +334,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Help, ShowsTheChecksWithExamples)
 {
-    const Result r = clitest::run({"--help"});
+    const Result r = tooltest::run({"--help"});
     for (const char* part : {"--unique", "--exclude <FILE>", "--single-script", "--stats",
                              "bytes each", "--unique \\\n        --exclude taken.txt --single-script",
                              "--stats --count 10000 --field cvcvcv"})

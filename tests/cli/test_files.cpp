@@ -1,15 +1,14 @@
-#include <QFile>
 
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "tests/cli/CliProcess.h"
+#include "tests/cli/Harness.h"
 
 namespace {
 
-using clitest::Folder;
+using tooltest::Folder;
 
 struct ClashCase {
     const char* name;
@@ -20,9 +19,12 @@ struct ClashCase {
 
 void PrintTo(const ClashCase& c, std::ostream* os) { *os << c.name; }
 
-QString spelled(const char* text, const Folder& folder)
+std::string spelled(const char* text, const Folder& folder)
 {
-    return QString::fromUtf8(text).replace(u'@', folder.path());
+    std::string spelling = text;
+    if (const std::size_t at = spelling.find('@'); at != std::string::npos)
+        spelling.replace(at, 1, folder.path());
+    return spelling;
 }
 
 class OutputOverInput : public testing::TestWithParam<ClashCase> {};
@@ -32,24 +34,24 @@ TEST_P(OutputOverInput, IsAUsageErrorThatTouchesNothing)
     const ClashCase& c = GetParam();
     Folder folder;
     const std::string text = "ab\r\ncd\r\nef\r\n";
-    const QString original = folder.file(QStringLiteral("parts.txt"), text);
-    ASSERT_EQ(::symlink("parts.txt", QFile::encodeName(folder.path() + "/link.txt").constData()), 0);
-    ASSERT_EQ(::link(QFile::encodeName(original).constData(),
-                     QFile::encodeName(folder.path() + "/hard.txt").constData()),
+    const std::string original = folder.file(std::string("parts.txt"), text);
+    ASSERT_EQ(::symlink("parts.txt", (folder.path() + "/link.txt").c_str()), 0);
+    ASSERT_EQ(::link(original.c_str(),
+                     (folder.path() + "/hard.txt").c_str()),
               0);
-    const QStringList before = folder.entries();
+    const tooltest::Args before = folder.entries();
 
-    const QString input = spelled(c.input, folder);
-    const QString output = spelled(c.output, folder);
-    QStringList arguments = {QString::fromUtf8(c.option), input, QStringLiteral("--output"), output};
-    if (arguments.first() == "--rules")
+    const std::string input = spelled(c.input, folder);
+    const std::string output = spelled(c.output, folder);
+    tooltest::Args arguments = {std::string(c.option), input, std::string("--output"), output};
+    if (arguments.front() == "--rules")
         arguments << "--field" << "cv";
-    const clitest::Result r = clitest::run(arguments, folder.path());
+    const tooltest::Result r = tooltest::run(arguments, folder.path());
 
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
-    EXPECT_NE(r.err.find("--output " + output.toStdString() + " is the same file as "
-                         + c.option + " " + input.toStdString()),
+    EXPECT_NE(r.err.find("--output " + output + " is the same file as "
+                         + c.option + " " + input),
               std::string::npos)
         << r.err;
     EXPECT_NE(r.err.find("Try 'klichkoplet-cli --help'"), std::string::npos) << r.err;
@@ -75,10 +77,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(OutputBesideInputs, IsWrittenAsUsual)
 {
     Folder folder;
-    const QString parts = folder.file(QStringLiteral("parts.txt"), "ab\r\ncd\r\n");
-    const QString rules = folder.file(QStringLiteral("rules.txt"), "x\r\n");
-    const QString copy = folder.file(QStringLiteral("copy.txt"), "ab\r\ncd\r\n");
-    const clitest::Result r = clitest::run({"--pieces", parts, "--rules", rules, "--rules", rules,
+    const std::string parts = folder.file(std::string("parts.txt"), "ab\r\ncd\r\n");
+    const std::string rules = folder.file(std::string("rules.txt"), "x\r\n");
+    const std::string copy = folder.file(std::string("copy.txt"), "ab\r\ncd\r\n");
+    const tooltest::Result r = tooltest::run({"--pieces", parts, "--rules", rules, "--rules", rules,
                                             "--count", "3", "--raw", "--output", copy});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(Folder::read(copy).size(), 3u * 6u) << "a copy of an input is no input";
@@ -90,10 +92,10 @@ TEST(OutputBesideInputs, IsWrittenAsUsual)
 TEST(ErrorsDuringTheRun, NameTheRuleFileAsGiven)
 {
     Folder folder;
-    const QString good = folder.file(QStringLiteral("good.txt"), "zz\r\n");
-    ASSERT_EQ(::symlink("/proc/self/mem", QFile::encodeName(folder.path() + "/mem").constData()), 0);
-    const clitest::Result r =
-        clitest::run({"--field", "cv", "--rules", good, "--rules", "./mem", "--raw"}, folder.path());
+    const std::string good = folder.file(std::string("good.txt"), "zz\r\n");
+    ASSERT_EQ(::symlink("/proc/self/mem", (folder.path() + "/mem").c_str()), 0);
+    const tooltest::Result r =
+        tooltest::run({"--field", "cv", "--rules", good, "--rules", "./mem", "--raw"}, folder.path());
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "./mem: cannot be read: Input/output error.\n");
@@ -103,31 +105,31 @@ TEST(ErrorsDuringTheRun, NameTheRuleFileAsGiven)
 TEST(ErrorsDuringTheRun, NameTheNickFile)
 {
     Folder folder;
-    const QString out = folder.file(QStringLiteral("nicks.txt"), "old\r\n");
-    const clitest::Result r =
-        clitest::run({"--field", "cvcvcv", "--count", "100000", "--output", out}, {}, [] {
+    const std::string out = folder.file(std::string("nicks.txt"), "old\r\n");
+    const tooltest::Result r =
+        tooltest::runChild({"--field", "cvcvcv", "--count", "100000", "--output", out}, [] {
             std::signal(SIGXFSZ, SIG_IGN);
             const rlimit small{4096, 4096};
             ::setrlimit(RLIMIT_FSIZE, &small);
         });
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, out.toStdString() + ": cannot be written: File too large.\n");
+    EXPECT_EQ(r.err, out + ": cannot be written: File too large.\n");
     EXPECT_EQ(Folder::read(out), "old\r\n");
-    EXPECT_EQ(folder.entries(), QStringList{"nicks.txt"});
+    EXPECT_EQ(folder.entries(), tooltest::Args{"nicks.txt"});
 }
 
 TEST(OutputThroughALinkLoop, CannotBeCreated)
 {
     Folder folder;
-    const QString loop = folder.path() + QStringLiteral("/loop.txt");
-    ASSERT_EQ(::symlink("loop.txt", QFile::encodeName(loop).constData()), 0);
-    const clitest::Result r = clitest::run({"--field", "c", "--output", loop});
+    const std::string loop = folder.path() + std::string("/loop.txt");
+    ASSERT_EQ(::symlink("loop.txt", loop.c_str()), 0);
+    const tooltest::Result r = tooltest::run({"--field", "c", "--output", loop});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, loop.toStdString() + ": its symbolic links lead round in a loop; point the link at a file.\n");
+    EXPECT_EQ(r.err, loop + ": its symbolic links lead round in a loop; point the link at a file.\n");
     struct stat st {};
-    ASSERT_EQ(::lstat(QFile::encodeName(loop).constData(), &st), 0);
+    ASSERT_EQ(::lstat(loop.c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link is still a link";
-    EXPECT_EQ(folder.entries(), QStringList{"loop.txt"});
+    EXPECT_EQ(folder.entries(), tooltest::Args{"loop.txt"});
 }
 
 }  // namespace
@@ -150,22 +152,20 @@ TEST_P(LongOutputName, IsWritten)
 {
     const LongNameCase& c = GetParam();
     Folder folder;
-    const QString name = QString(251, u'n') + QStringLiteral(".txt");
-    const QString out = c.replaces ? folder.file(name, "old\r\n") : folder.path(name);
-    QProcess process;
+    const std::string name = std::string(251, 'n') + std::string(".txt");
+    const std::string out = c.replaces ? folder.file(name, "old\r\n") : folder.path(name);
+    std::vector<std::string> environment;
     if (c.namedTemporaryFile) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KLICHKOPLET_NO_TMPFILE_PATH));
-        env.insert(QStringLiteral("ASAN_OPTIONS"),
-                   env.value(QStringLiteral("ASAN_OPTIONS")) + ":verify_asan_link_order=0");
-        process.setProcessEnvironment(env);
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        environment = {std::string("LD_PRELOAD=") + KLICHKOPLET_NO_TMPFILE_PATH,
+                       std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0"};
     }
-    clitest::start(process, {"--count", "3", "--field", "cv", "--seed", "1", "--raw", "--output", out});
-    const clitest::Result r = clitest::finish(process);
+    const tooltest::Result r = tooltest::runChild(
+        {"--count", "3", "--field", "cv", "--seed", "1", "--raw", "--output", out}, {}, environment);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(Folder::read(out).size(), 12u);
-    EXPECT_EQ(folder.entries(), QStringList{name});
+    EXPECT_EQ(folder.entries(), tooltest::Args{name});
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, LongOutputName,

@@ -1,11 +1,8 @@
-#include <QDeadlineTimer>
-#include <QFileInfo>
-#include <QThread>
-
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -17,12 +14,12 @@
 #include <unistd.h>
 
 #include "generation/Random.h"
-#include "tests/cli/CliProcess.h"
+#include "tests/cli/Harness.h"
 #include "tests/cli/Spawn.h"
 
 namespace {
 
-using clitest::Folder;
+using tooltest::Folder;
 
 struct SignalCase {
     const char* name;
@@ -34,14 +31,14 @@ void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
 
 // The size of a file the process holds open in the folder (its unnamed or
 // named temporary nick file), or -1 while it holds none.
-qint64 openFileSize(qint64 pid, const QString& folder)
+std::int64_t openFileSize(pid_t pid, const std::string& folder)
 {
-    const QString fds = QStringLiteral("/proc/%1/fd").arg(pid);
-    for (const QString& fd : QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
-        const QString target = QFileInfo(fds + u'/' + fd).symLinkTarget();
+    const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+    std::error_code error;
+    for (const auto& fd : std::filesystem::directory_iterator(fds, error)) {
+        const std::string target = std::filesystem::read_symlink(fd.path(), error).string();
         struct stat st {};
-        if (target.startsWith(folder + u'/')
-            && ::stat(QFile::encodeName(fds + u'/' + fd).constData(), &st) == 0)
+        if (target.starts_with(folder + '/') && ::stat(fd.path().c_str(), &st) == 0)
             return st.st_size;
     }
     return -1;
@@ -49,14 +46,31 @@ qint64 openFileSize(qint64 pid, const QString& folder)
 
 bool waitFor(const std::function<bool()>& condition)
 {
-    QDeadlineTimer deadline(60000);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!condition()) {
-        if (deadline.hasExpired())
+        if (std::chrono::steady_clock::now() > deadline)
             return false;
-        QThread::msleep(5);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return true;
 }
+
+// Standard output of a tool that must write nothing there: a file in the
+// folder, read at the end.
+class Discarded {
+public:
+    explicit Discarded(const Folder& folder) : path_(folder.path("stdout"))
+    {
+        fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    }
+    ~Discarded() { ::close(fd_); }
+    int fd() const { return fd_; }
+    std::string text() const { return Folder::read(path_); }
+
+private:
+    std::string path_;
+    int fd_ = -1;
+};
 
 class Interrupt : public testing::TestWithParam<SignalCase> {};
 
@@ -64,36 +78,33 @@ TEST_P(Interrupt, LeavesTheFolderAsItWas)
 {
     const SignalCase& c = GetParam();
     Folder folder;
-    const QString out = folder.file(QStringLiteral("nicks.txt"), "old nicks\r\n");
-    const QStringList before = folder.entries();
-    const QString canonical = QFileInfo(folder.path()).canonicalFilePath();
+    Folder elsewhere;
+    Discarded stdoutFile(elsewhere);
+    const std::string out = folder.file("nicks.txt", "old nicks\r\n");
+    const tooltest::Args before = folder.entries();
+    const std::string canonical = std::filesystem::canonical(folder.path()).string();
 
-    QProcess process;
+    std::vector<std::string> environment;
     if (c.namedTemporaryFile) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KLICHKOPLET_NO_TMPFILE_PATH));
         // A sanitized tool would otherwise refuse a library loaded before its runtime.
-        env.insert(QStringLiteral("ASAN_OPTIONS"),
-                   env.value(QStringLiteral("ASAN_OPTIONS")) + ":verify_asan_link_order=0");
-        process.setProcessEnvironment(env);
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        environment = {std::string("LD_PRELOAD=") + KLICHKOPLET_NO_TMPFILE_PATH,
+                       std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0"};
     }
-    clitest::start(process, {"--count", "1000000000000", "--field", "rrrrrrrr", "--output", out});
-    const qint64 pid = process.processId();
-    if (!waitFor([&] { return openFileSize(pid, canonical) > 0; })) {
-        process.kill();
-        process.waitForFinished();
-        FAIL() << "the tool never wrote its nick file";
-    }
+    clitest::Spawned tool({"--count", "1000000000000", "--field", "rrrrrrrr", "--output", out}, stdoutFile.fd(),
+                          environment);
+    ASSERT_TRUE(waitFor([&] { return openFileSize(tool.pid(), canonical) > 0; }))
+        << "the tool never wrote its nick file";
     if (c.namedTemporaryFile) {
         EXPECT_GT(folder.entries().size(), before.size()) << "the temporary file has a name";
     }
-    ASSERT_EQ(::kill(static_cast<pid_t>(pid), c.signal), 0);
-    const clitest::Result r = clitest::finish(process);
+    ASSERT_EQ(::kill(tool.pid(), c.signal), 0);
+    std::string err;
+    const int status = tool.finish(err);
 
-    EXPECT_EQ(r.status, 128 + c.signal) << r.err;
-    EXPECT_NE(r.err.find("Interrupted by signal " + std::to_string(c.signal)), std::string::npos)
-        << r.err;
-    EXPECT_NE(r.err.find(out.toStdString() + " was not written."), std::string::npos) << r.err;
+    EXPECT_EQ(status, 128 + c.signal) << err;
+    EXPECT_NE(err.find("Interrupted by signal " + std::to_string(c.signal)), std::string::npos) << err;
+    EXPECT_NE(err.find(out + " was not written."), std::string::npos) << err;
     EXPECT_EQ(folder.entries(), before);
     EXPECT_EQ(Folder::read(out), "old nicks\r\n");
 }
@@ -108,14 +119,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The bytes the process has read with read() so far (/proc/PID/io), or -1
 // once it is gone.
-qint64 bytesRead(qint64 pid)
+std::int64_t bytesRead(pid_t pid)
 {
-    QFile io(QStringLiteral("/proc/%1/io").arg(pid));
-    if (!io.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : io.readAll().split('\n'))
-        if (line.startsWith("rchar: "))
-            return line.mid(7).toLongLong();
+    std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+    for (std::string line; std::getline(io, line);)
+        if (line.starts_with("rchar: "))
+            return std::stoll(line.substr(7));
     return -1;
 }
 
@@ -130,7 +139,7 @@ protected:
         text.reserve((std::size_t{32} << 20) + 64);
         for (int i = 0; text.size() < (std::size_t{32} << 20); ++i)
             text.append("piece").append(std::to_string(i % 50'000)).append("\r\n");
-        pieces = folder->file(QStringLiteral("pieces.txt"), text);
+        pieces = folder->file("pieces.txt", text);
     }
     static void TearDownTestSuite()
     {
@@ -138,30 +147,28 @@ protected:
         folder = nullptr;
     }
     static Folder* folder;
-    static QString pieces;
+    static std::string pieces;
 };
 
 Folder* InterruptStats::folder = nullptr;
-QString InterruptStats::pieces;
+std::string InterruptStats::pieces;
 
 // A signal that comes while --stats reads its pieces file ends the tool with
 // its status and message, and no figures.
 TEST_P(InterruptStats, EndsItWithoutFigures)
 {
     const int signal = GetParam();
-    QProcess process;
-    clitest::start(process, {"--stats", "--pieces", pieces, "--per-nick", "16"});
-    const qint64 pid = process.processId();
-    if (!waitFor([&] { return bytesRead(pid) >= (qint64{4} << 20) || bytesRead(pid) < 0; })) {
-        process.kill();
-        process.waitForFinished();
-        FAIL() << "the tool never read its pieces file";
-    }
-    ASSERT_EQ(::kill(static_cast<pid_t>(pid), signal), 0);
-    const clitest::Result r = clitest::finish(process);
-    EXPECT_EQ(r.status, 128 + signal) << r.err;
-    EXPECT_EQ(r.err.rfind("Interrupted by signal " + std::to_string(signal) + " (", 0), 0u) << r.err;
-    EXPECT_EQ(r.out, "");
+    Folder elsewhere;
+    Discarded out(elsewhere);
+    clitest::Spawned tool({"--stats", "--pieces", pieces, "--per-nick", "16"}, out.fd());
+    const pid_t pid = tool.pid();
+    ASSERT_TRUE(waitFor([&] { return bytesRead(pid) >= (std::int64_t{4} << 20) || bytesRead(pid) < 0; }))
+        << "the tool never read its pieces file";
+    ASSERT_EQ(::kill(pid, signal), 0);
+    std::string err;
+    EXPECT_EQ(tool.finish(err), 128 + signal) << err;
+    EXPECT_EQ(err.rfind("Interrupted by signal " + std::to_string(signal) + " (", 0), 0u) << err;
+    EXPECT_EQ(out.text(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, InterruptStats, testing::Values(SIGINT, SIGTERM, SIGHUP),
@@ -266,17 +273,18 @@ TEST(InterruptModelBuild, StopsBeforeTheFirstNick)
             examples.push_back(static_cast<char>(0xE0 + random.draw(32)));
         examples += "\r\n";
     }
-    const QString path = folder.file(QStringLiteral("examples.txt"), examples);
+    const std::string path = folder.file("examples.txt", examples);
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        QProcess process;
-        clitest::start(process, {"--like", path, "--order", "6", "--count", "1000000000", "--raw"});
-        const qint64 pid = process.processId();
-        ASSERT_TRUE(waitFor([&] { return bytesRead(pid) >= static_cast<qint64>(examples.size()); }));
-        ASSERT_EQ(::kill(static_cast<pid_t>(pid), signal), 0);
-        const clitest::Result r = clitest::finish(process);
-        EXPECT_EQ(r.status, 128 + signal) << r.err;
-        EXPECT_NE(r.err.find("Interrupted by signal " + std::to_string(signal)), std::string::npos) << r.err;
-        EXPECT_EQ(r.out, "");
+        Folder elsewhere;
+        Discarded out(elsewhere);
+        clitest::Spawned tool({"--like", path, "--order", "6", "--count", "1000000000", "--raw"}, out.fd());
+        const pid_t pid = tool.pid();
+        ASSERT_TRUE(waitFor([&] { return bytesRead(pid) >= static_cast<std::int64_t>(examples.size()); }));
+        ASSERT_EQ(::kill(pid, signal), 0);
+        std::string err;
+        EXPECT_EQ(tool.finish(err), 128 + signal) << err;
+        EXPECT_NE(err.find("Interrupted by signal " + std::to_string(signal)), std::string::npos) << err;
+        EXPECT_EQ(out.text(), "");
     }
 }
 

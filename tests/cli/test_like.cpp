@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QStringList>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -14,31 +11,31 @@
 #include "cli/Tool.h"
 #include "formats/Cp1251.h"
 #include "generation/Case.h"
-#include "tests/cli/CliProcess.h"
+#include "tests/cli/Harness.h"
 
 namespace {
 
-using clitest::Result;
-using clitest::linesOf;
+using tooltest::Result;
+using tooltest::linesOf;
 
 // The lines of a text, each ended by `end`.
-std::string readFile(const QString& path) { return clitest::Folder::read(path); }
+std::string readFile(const std::string& path) { return tooltest::Folder::read(path); }
 
 class Like : public testing::Test {
 protected:
-    QString file(const char* name, const std::string& bytes)
+    std::string file(const char* name, const std::string& bytes)
     {
-        return dir.file(QString::fromUtf8(name), bytes);
+        return dir.file(std::string(name), bytes);
     }
 
-    clitest::Folder dir;
+    tooltest::Folder dir;
 };
 
-const QString Names = QStringLiteral(KLICHKOPLET_EXAMPLES_DIR "/names.txt");
+const std::string Names = std::string(KLICHKOPLET_EXAMPLES_DIR "/names.txt");
 
 TEST_F(Like, TheStarterFileMakesNewNamesFromItsLetters)
 {
-    const Result text = clitest::run({"--like", Names, "--count", "20"});
+    const Result text = tooltest::run({"--like", Names, "--count", "20"});
     ASSERT_EQ(text.status, 0) << text.err;
     EXPECT_EQ(text.err, "");
     EXPECT_EQ(linesOf(text.out).size(), 20u);
@@ -51,7 +48,7 @@ TEST_F(Like, TheStarterFileMakesNewNamesFromItsLetters)
     }
     ASSERT_GT(known.size(), 200u);
 
-    const Result raw = clitest::run({"--like", Names, "--count", "1000", "--seed", "3", "--raw"});
+    const Result raw = tooltest::run({"--like", Names, "--count", "1000", "--seed", "3", "--raw"});
     ASSERT_EQ(raw.status, 0) << raw.err;
     const std::vector<std::string> nicks = linesOf(raw.out, "\r\n");
     ASSERT_EQ(nicks.size(), 1000u);
@@ -69,7 +66,7 @@ TEST_F(Like, TheStarterFileMakesNewNamesFromItsLetters)
 // the choice, and --order auto asks for the same.
 TEST_F(Like, TheExamplesChooseTheOrder)
 {
-    const Result chosen = clitest::run({"--like", Names, "--count", "5", "--seed", "1", "--verbose"});
+    const Result chosen = tooltest::run({"--like", Names, "--count", "5", "--seed", "1", "--verbose"});
     ASSERT_EQ(chosen.status, 0) << chosen.err;
     const std::size_t at = chosen.err.find("order scores, nats per character on 292 held-out examples: 1: ");
     ASSERT_NE(at, std::string::npos) << chosen.err;
@@ -79,20 +76,20 @@ TEST_F(Like, TheExamplesChooseTheOrder)
     for (const char* order : {" 2: ", " 3: ", " 4: ", " 5: ", " 6: "})
         EXPECT_NE(line.find(order), std::string::npos) << line;
 
-    const Result automatic = clitest::run({"--like", Names, "--count", "5", "--seed", "1", "--order", "auto"});
+    const Result automatic = tooltest::run({"--like", Names, "--count", "5", "--seed", "1", "--order", "auto"});
     ASSERT_EQ(automatic.status, 0) << automatic.err;
     EXPECT_EQ(automatic.out, chosen.out);
 }
 
 TEST_F(Like, SameSeedSameNicksAndFilesAddUp)
 {
-    const QString first = file("first.txt", "Anna\r\nAnton\r\nAlina\r\n");
-    const QString second = file("second.txt", "Oleg\r\nOlga\r\nIgor\r\nInna\r\n");
-    const QString both = file("both.txt", "Anna\r\nAnton\r\nAlina\r\nOleg\r\nOlga\r\nIgor\r\nInna\r\n");
-    const QStringList common = {"--seed", "42", "--count", "200", "--order", "2", "--raw"};
-    const Result two = clitest::run(QStringList{"--like", first, "--like", second} + common);
-    const Result one = clitest::run(QStringList{"--like", both} + common);
-    const Result again = clitest::run(QStringList{"--like", both} + common);
+    const std::string first = file("first.txt", "Anna\r\nAnton\r\nAlina\r\n");
+    const std::string second = file("second.txt", "Oleg\r\nOlga\r\nIgor\r\nInna\r\n");
+    const std::string both = file("both.txt", "Anna\r\nAnton\r\nAlina\r\nOleg\r\nOlga\r\nIgor\r\nInna\r\n");
+    const tooltest::Args common = {"--seed", "42", "--count", "200", "--order", "2", "--raw"};
+    const Result two = tooltest::run(tooltest::Args{"--like", first, "--like", second} + common);
+    const Result one = tooltest::run(tooltest::Args{"--like", both} + common);
+    const Result again = tooltest::run(tooltest::Args{"--like", both} + common);
     ASSERT_EQ(two.status, 0) << two.err;
     EXPECT_EQ(two.out, one.out);
     EXPECT_EQ(one.out, again.out);
@@ -101,8 +98,8 @@ TEST_F(Like, SameSeedSameNicksAndFilesAddUp)
 
 TEST_F(Like, LengthsAndExamplesAsAsked)
 {
-    const QString names = file("names.txt", "ab\r\nabab\r\nba\r\nbaba\r\n");
-    const Result r = clitest::run({"--like", names, "--order", "1", "--count", "300", "--seed", "5",
+    const std::string names = file("names.txt", "ab\r\nabab\r\nba\r\nbaba\r\n");
+    const Result r = tooltest::run({"--like", names, "--order", "1", "--count", "300", "--seed", "5",
                                    "--min-length", "3", "--max-length", "6", "--verbose"});
     ASSERT_EQ(r.status, 0) << r.err;
     for (const std::string& nick : linesOf(r.out)) {
@@ -116,7 +113,7 @@ TEST_F(Like, LengthsAndExamplesAsAsked)
         EXPECT_NE(r.err.find(figure), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("order scores"), std::string::npos) << "no scores for a given order";
 
-    const Result allowed = clitest::run({"--like", names, "--order", "1", "--count", "300", "--seed", "5",
+    const Result allowed = tooltest::run({"--like", names, "--order", "1", "--count", "300", "--seed", "5",
                                          "--allow-examples", "--max-length", "4"});
     ASSERT_EQ(allowed.status, 0) << allowed.err;
     const std::vector<std::string> nicks = linesOf(allowed.out);
@@ -126,8 +123,8 @@ TEST_F(Like, LengthsAndExamplesAsAsked)
 TEST_F(Like, OnlyExamplesToMakeStopsAtTheAttemptLimit)
 {
     // Each pair of neighbours seen twice: nothing new can be made.
-    const QString names = file("names.txt", "abc\r\nxyz\r\nabc\r\nxyz\r\n" + std::string(40, 'q') + "\r\n");
-    const Result r = clitest::run({"--like", names, "--count", "3", "--verbose"});
+    const std::string names = file("names.txt", "abc\r\nxyz\r\nabc\r\nxyz\r\n" + std::string(40, 'q') + "\r\n");
+    const Result r = tooltest::run({"--like", names, "--count", "3", "--verbose"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("  as equal to an example: 65534\n"), std::string::npos) << r.err;
@@ -138,11 +135,11 @@ TEST_F(Like, OnlyExamplesToMakeStopsAtTheAttemptLimit)
 TEST_F(Like, ReadsUtf8WithLfAndCombinesWithCapitalsAndFormats)
 {
     // анна, антон, алина, олег in UTF-8 with LF, all in small letters.
-    const QString names = file("names.txt", "\xD0\xB0\xD0\xBD\xD0\xBD\xD0\xB0\n"
+    const std::string names = file("names.txt", "\xD0\xB0\xD0\xBD\xD0\xBD\xD0\xB0\n"
                                             "\xD0\xB0\xD0\xBD\xD1\x82\xD0\xBE\xD0\xBD\n"
                                             "\xD0\xB0\xD0\xBB\xD0\xB8\xD0\xBD\xD0\xB0\n"
                                             "\xD0\xBE\xD0\xBB\xD0\xB5\xD0\xB3\n");
-    const Result r = clitest::run({"--like", names, "--order", "1", "--count", "50", "--seed", "9",
+    const Result r = tooltest::run({"--like", names, "--order", "1", "--count", "50", "--seed", "9",
                                    "--capitalize", "--encoding", "cp1251", "--eol", "crlf"});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::vector<std::string> nicks = linesOf(r.out, "\r\n");
@@ -158,10 +155,10 @@ TEST_F(Like, ReadsUtf8WithLfAndCombinesWithCapitalsAndFormats)
 
 TEST_F(Like, WritesANickFile)
 {
-    const QString names = file("names.txt", "ab\r\nabab\r\nba\r\nbaba\r\n");
-    const QString out = dir.path(QStringLiteral("nicks.txt"));
+    const std::string names = file("names.txt", "ab\r\nabab\r\nba\r\nbaba\r\n");
+    const std::string out = dir.path(std::string("nicks.txt"));
     const Result r =
-        clitest::run({"--like", names, "--count", "7", "--raw", "--output", out, "--seed", "1"});
+        tooltest::run({"--like", names, "--count", "7", "--raw", "--output", out, "--seed", "1"});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string bytes = readFile(out);
     EXPECT_EQ(linesOf(bytes, "\r\n").size(), 7u);
@@ -181,11 +178,11 @@ class LikeStops : public Like, public testing::WithParamInterface<StopCase> {};
 TEST_P(LikeStops, ExitWithOneAndSayWhy)
 {
     const StopCase& c = GetParam();
-    const QString path = c.contents ? file("examples.txt", c.contents) : dir.path("none.txt");
-    const Result r = clitest::run({"--like", path});
+    const std::string path = c.contents ? file("examples.txt", c.contents) : dir.path("none.txt");
+    const Result r = tooltest::run({"--like", path});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    const std::string expected = c.contents ? c.message : path.toStdString() + ": " + c.message;
+    const std::string expected = c.contents ? c.message : path + ": " + c.message;
     EXPECT_EQ(r.err, expected + "\n");
 }
 
@@ -203,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct UsageCase {
     const char* name;
-    QStringList arguments;
+    tooltest::Args arguments;
     const char* message;
 };
 
@@ -213,7 +210,7 @@ class LikeUsage : public testing::TestWithParam<UsageCase> {};
 
 TEST_P(LikeUsage, ExitsWithTwo)
 {
-    const Result r = clitest::run(GetParam().arguments);
+    const Result r = tooltest::run(GetParam().arguments);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
@@ -240,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LikeHelp, ExplainsTheOptions)
 {
-    const Result r = clitest::run({"--help"});
+    const Result r = tooltest::run({"--help"});
     EXPECT_EQ(r.status, 0);
     for (const char* part : {"--like <FILE>", "--order <N>", "--min-length <N>", "--max-length <N>",
                              "--allow-examples", "--like /usr/share/klichkoplet/examples/names.txt"})
@@ -264,11 +261,11 @@ TEST_F(Like, StatsEstimateTheNewNicksAndNameTheMethod)
 {
     // Every word of a and b of length 3, order 1: 2 + 4 + 8 + 16 + 32 words
     // of length 1 to 5, less the 8 examples.
-    const QString words = file("words.txt", "aaa\r\naab\r\naba\r\nabb\r\nbaa\r\nbab\r\nbba\r\nbbb\r\n");
+    const std::string words = file("words.txt", "aaa\r\naab\r\naba\r\nabb\r\nbaa\r\nbab\r\nbba\r\nbbb\r\n");
     cli::Options options;
     options.mode = gen::Mode::Like;
     options.stats = true;
-    options.like.paths = {words.toStdString()};
+    options.like.paths = {words};
     options.like.order = 1;
     options.checks.minLength = 1;
     options.checks.maxLength = 5;
@@ -285,7 +282,7 @@ TEST_F(Like, StatsEstimateTheNewNicksAndNameTheMethod)
     EXPECT_NEAR(std::stod(text.substr(about)), 54, 3) << text;
     EXPECT_EQ(contentsOf(err), "");
 
-    options.like.paths = {dir.path("none.txt").toStdString()};
+    options.like.paths = {dir.path("none.txt")};
     EXPECT_EQ(cli::runTool(options, out, err), cli::ExitStopped);
     EXPECT_NE(contentsOf(err).find("none.txt: there is no such file; check its name."), std::string::npos);
     std::fclose(out);
@@ -300,19 +297,19 @@ namespace {
 // the one they once had, makes the very same nicks in every mode.
 TEST(StarterFiles, MakeTheNicksOfTheirWindowsForm)
 {
-    clitest::Folder windows;
-    const QString examples = QStringLiteral(KLICHKOPLET_EXAMPLES_DIR "/");
+    tooltest::Folder windows;
+    const std::string examples = std::string(KLICHKOPLET_EXAMPLES_DIR "/");
     for (const char* name : {"syllables-ru.txt", "syllables-latin.txt", "rules-offensive.txt", "names.txt"}) {
         std::string text;
         for (const std::string& line : linesOf(readFile(examples + name)))
             text += formats::fromUtf8(line) + "\r\n";
-        windows.file(QString::fromLatin1(name), text);
+        windows.file(std::string(name), text);
     }
-    const auto run = [](const QString& dir, const char* mode, const char* file) {
-        QStringList arguments = {"--seed", "7", "--count", "500", "--raw", mode, dir + file};
-        if (QString::fromLatin1(mode) == "--pieces")
+    const auto run = [](const std::string& dir, const char* mode, const char* file) {
+        tooltest::Args arguments = {"--seed", "7", "--count", "500", "--raw", mode, dir + file};
+        if (std::string(mode) == "--pieces")
             arguments << "--per-nick" << "3" << "--rules" << dir + "rules-offensive.txt";
-        const Result r = clitest::run(arguments);
+        const Result r = tooltest::run(arguments);
         EXPECT_EQ(r.status, 0) << r.err;
         return r.out;
     };
@@ -321,7 +318,7 @@ TEST(StarterFiles, MakeTheNicksOfTheirWindowsForm)
                                      std::pair{"--like", "names.txt"}}) {
         const std::string utf8 = run(examples, mode, file);
         EXPECT_EQ(linesOf(utf8, "\r\n").size(), 500u);
-        EXPECT_EQ(utf8, run(windows.path() + u'/', mode, file)) << file;
+        EXPECT_EQ(utf8, run(windows.path() + '/', mode, file)) << file;
     }
 }
 

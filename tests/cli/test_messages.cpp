@@ -154,6 +154,44 @@ INSTANTIATE_TEST_SUITE_P(
                     "Parametry opisany v <<klichkoplet-cli --help>>.\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct EstimateCase {
+    const char* name;
+    const char* order;
+    std::string line;  // the estimate's line of --stats
+};
+
+void PrintTo(const EstimateCase& c, std::ostream* os) { *os << c.name; }
+
+class Estimates : public testing::TestWithParam<EstimateCase> {};
+
+// An estimate is given with the digits its error allows: a power of ten a
+// reader takes in, and only that power when the error is large.
+TEST_P(Estimates, ShowOnlyTheDigitsTheyHave)
+{
+    char name[] = "/tmp/klichkoplet-estimate-XXXXXX";
+    const int fd = ::mkstemp(name);
+    clitest::Spawned tool({"--stats", "--like", KLICHKOPLET_EXAMPLES_DIR "/names.txt", "--order", GetParam().order},
+                          fd);
+    std::string err;
+    EXPECT_EQ(tool.finish(err), 0) << err;
+    std::ifstream in(name, std::ios::binary);
+    const std::string out{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ::close(fd);
+    ::unlink(name);
+    EXPECT_NE(out.find(GetParam().line), std::string::npos) << out;
+    EXPECT_EQ(out.find("e+"), std::string::npos) << out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, Estimates,
+    testing::Values(
+        EstimateCase{"Close", "1",
+                     "distinct new nicks it can make: about 5.65 × 10^11 (an estimate, standard error 24.5%)\n"},
+        EstimateCase{"Rough", "6",
+                     "distinct new nicks it can make: about 10^13, roughly (the estimate is too uncertain "
+                     "for more digits: standard error 81%)\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Only the checks that ran have counters in --verbose.
 TEST(Verbose, CountsOnlyTheChecksThatRan)
 {

@@ -2,19 +2,16 @@
 // end through klichkoplet-cli.
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <string>
 #include <vector>
 
-#include "tests/cli/CliProcess.h"
+#include "tests/cli/Harness.h"
 #include "tests/cli/Model.h"
 
 namespace {
 
-using clitest::Result;
+using tooltest::Result;
 
 std::vector<std::string> splitNickFile(const std::string& bytes)
 {
@@ -27,10 +24,10 @@ std::vector<std::string> splitNickFile(const std::string& bytes)
 
 class FileForms : public testing::Test {
 protected:
-    clitest::Folder dir;
-    QString file(const char* name, const std::string& bytes)
+    tooltest::Folder dir;
+    std::string file(const char* name, const std::string& bytes)
     {
-        return dir.file(QString::fromUtf8(name), bytes);
+        return dir.file(std::string(name), bytes);
     }
 };
 
@@ -51,8 +48,8 @@ const RuleForm RuleForms[] = {
 TEST_F(FileForms, EveryFormOfARuleFileForbidsItsLines)
 {
     for (const RuleForm& form : RuleForms) {
-        const QString rules = file(form.name, form.bytes);
-        const Result r = clitest::run({"--seed", "7", "--count", "2000", "--field", "CV", "--rules", rules,
+        const std::string rules = file(form.name, form.bytes);
+        const Result r = tooltest::run({"--seed", "7", "--count", "2000", "--field", "CV", "--rules", rules,
                                        "--raw", "--verbose"});
         EXPECT_EQ(r.status, 0) << form.name << ": " << r.err;
         const std::vector<std::string> nicks = splitNickFile(r.out);
@@ -66,8 +63,8 @@ TEST_F(FileForms, EveryFormOfARuleFileForbidsItsLines)
 
 TEST_F(FileForms, Utf8PiecesGiveCyrillicNicks)
 {
-    const QString pieces = file("pieces.txt", "кот\nпёс\nwolf\n");
-    const Result r = clitest::run({"--seed", "5", "--count", "40", "--pieces", pieces, "--verbose"});
+    const std::string pieces = file("pieces.txt", "кот\nпёс\nwolf\n");
+    const Result r = tooltest::run({"--seed", "5", "--count", "40", "--pieces", pieces, "--verbose"});
     EXPECT_EQ(r.status, 0) << r.err;
     model::Lcg g{5};
     std::string expected;
@@ -82,8 +79,8 @@ TEST_F(FileForms, Utf8PiecesGiveCyrillicNicks)
 
 TEST_F(FileForms, VerboseCountsTheCharactersWithoutAWindows1251Form)
 {
-    const QString pieces = file("pieces.txt", "\xEF\xBB\xBF" "кот🐱\r\nпёс\r\n");
-    const Result r = clitest::run({"--count", "1", "--pieces", pieces, "--verbose"});
+    const std::string pieces = file("pieces.txt", "\xEF\xBB\xBF" "кот🐱\r\nпёс\r\n");
+    const Result r = tooltest::run({"--count", "1", "--pieces", pieces, "--verbose"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("2 lines, UTF-8 with byte order mark, line ends CR LF, 1 character without "
                          "a Windows-1251 form (read as \"?\")"),

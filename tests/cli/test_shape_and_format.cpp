@@ -1,17 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QStringList>
-#include <QTemporaryDir>
-
 #include <map>
 #include <string>
 #include <vector>
 
 #include "generation/NickShape.h"
-#include "tests/cli/CliProcess.h"
+#include "tests/cli/Harness.h"
 #include "tests/cli/Model.h"
 #include "formats/Cp1251.h"
 
@@ -19,14 +13,14 @@
 // ends, and the language of the tool's own texts.
 namespace {
 
-using Outcome = clitest::Result;
-using clitest::runWithLanguage;
+using Outcome = tooltest::Result;
+using tooltest::runWithLanguage;
 
-QStringList utf8Args(std::initializer_list<const char*> list)
+tooltest::Args utf8Args(std::initializer_list<const char*> list)
 {
-    QStringList out;
+    tooltest::Args out;
     for (const char* a : list)
-        out << QString::fromUtf8(a);
+        out << std::string(a);
     return out;
 }
 
@@ -50,14 +44,14 @@ std::vector<std::string> capitalized(std::vector<std::string> nicks)
 TEST(TextInPattern, StandsWhereItIsWrittenAndCostsNoDraws)
 {
     // "Cv{_}dd" makes the nicks of "Cvdd" with "_" after the second letter.
-    const Outcome r = runWithLanguage(utf8Args({"--seed", "5", "--count", "300", "--field", "Cv{_}dd", "--raw"}));
+    const Outcome r = tooltest::run(utf8Args({"--seed", "5", "--count", "300", "--field", "Cv{_}dd", "--raw"}));
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<std::string> expected = modelLetters(5, {4, 2, 16, 16}, 300);
     for (std::string& nick : expected)
         nick.insert(2, "_");
     EXPECT_EQ(r.out, model::nickFile(expected));
 
-    const Outcome russian = runWithLanguage(utf8Args({"--seed", "5", "--count", "2", "--field", "{ник}d"}));
+    const Outcome russian = tooltest::run(utf8Args({"--seed", "5", "--count", "2", "--field", "{ник}d"}));
     ASSERT_EQ(russian.status, 0) << russian.err;
     const auto digits = modelLetters(5, {16}, 2);
     EXPECT_EQ(russian.out, "ник" + digits[0] + "\nник" + digits[1] + "\n");
@@ -66,17 +60,13 @@ TEST(TextInPattern, StandsWhereItIsWrittenAndCostsNoDraws)
 TEST(Capitalize, RaisesTheFirstLetterOfTheSameNicks)
 {
     const Outcome letters =
-        runWithLanguage(utf8Args({"--seed", "12", "--count", "200", "--field", "[dV]Cc", "--capitalize", "--raw"}));
+        tooltest::run(utf8Args({"--seed", "12", "--count", "200", "--field", "[dV]Cc", "--capitalize", "--raw"}));
     ASSERT_EQ(letters.status, 0) << letters.err;
     EXPECT_EQ(letters.out, model::nickFile(capitalized(modelLetters(12, {16 | 8, 4, 1}, 200))));
 
-    QTemporaryDir dir;
-    const QString pieces = dir.filePath(QStringLiteral("pieces.txt"));
-    QFile f(pieces);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("12\r\n\xEA\xEE\xF2\r\nab\r\n");
-    f.close();
-    const Outcome glued = runWithLanguage({"--seed", "4", "--count", "100", "--pieces", pieces, "--capitalize",
+    tooltest::Folder dir;
+    const std::string pieces = dir.file("pieces.txt", "12\r\n\xEA\xEE\xF2\r\nab\r\n");
+    const Outcome glued = tooltest::run({"--seed", "4", "--count", "100", "--pieces", pieces, "--capitalize",
                                        "--separator", "-", "--per-nick", "3", "--raw"});
     ASSERT_EQ(glued.status, 0) << glued.err;
     model::Lcg g{4};
@@ -92,14 +82,10 @@ TEST(Capitalize, RaisesTheFirstLetterOfTheSameNicks)
 
 TEST(Separator, CountsInTheThirtyTwoCharacters)
 {
-    QTemporaryDir dir;
-    const QString pieces = dir.filePath(QStringLiteral("pieces.txt"));
-    QFile f(pieces);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("0123456789\r\nabcdefghij\r\n");
-    f.close();
-    const Outcome r = runWithLanguage({"--seed", "9", "--count", "50", "--pieces", pieces, "--per-nick", "16",
-                                   "--separator", QString::fromUtf8("ёЁ"), "--raw"});
+    tooltest::Folder dir;
+    const std::string pieces = dir.file("pieces.txt", "0123456789\r\nabcdefghij\r\n");
+    const Outcome r = tooltest::run({"--seed", "9", "--count", "50", "--pieces", pieces, "--per-nick", "16",
+                                   "--separator", std::string("ёЁ"), "--raw"});
     ASSERT_EQ(r.status, 0) << r.err;
     model::Lcg g{9};
     const std::vector<std::string> lines = {"0123456789", "abcdefghij"};
@@ -137,21 +123,19 @@ TEST_P(Format, IsTheOneAskedForWhereverTheNicksGo)
         expected += c.utf8 ? formats::toUtf8(nick) : nick;
         expected += c.crlf ? "\r\n" : "\n";
     }
-    QTemporaryDir dir;
-    const QString out = dir.filePath(QStringLiteral("nicks.txt"));
-    QStringList arguments = {"--seed", "21", "--count", "40", "--field", "CV{ж}Vc"};
+    tooltest::Folder dir;
+    const std::string out = dir.path("nicks.txt");
+    tooltest::Args arguments = {"--seed", "21", "--count", "40", "--field", "CV{ж}Vc"};
     for (const char* o : c.options)
-        arguments << QString::fromUtf8(o);
-    const Outcome toStream = runWithLanguage(arguments);
+        arguments << std::string(o);
+    const Outcome toStream = tooltest::run(arguments);
     ASSERT_EQ(toStream.status, 0) << toStream.err;
     EXPECT_EQ(toStream.out, expected);
 
-    const Outcome toFile = runWithLanguage(arguments << "--output" << out);
+    const Outcome toFile = tooltest::run(arguments << "--output" << out);
     ASSERT_EQ(toFile.status, 0) << toFile.err;
     EXPECT_EQ(toFile.out, "");
-    QFile f(out);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll().toStdString(), expected);
+    EXPECT_EQ(tooltest::Folder::read(out), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -177,10 +161,10 @@ class Refused : public testing::TestWithParam<RefusedCase> {};
 
 TEST_P(Refused, IsAUsageError)
 {
-    QStringList arguments;
+    tooltest::Args arguments;
     for (const char* a : GetParam().arguments)
-        arguments << QString::fromUtf8(a);
-    const Outcome r = runWithLanguage(arguments);
+        arguments << std::string(a);
+    const Outcome r = tooltest::run(arguments);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
@@ -210,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct LanguageCase {
     const char* name;
-    std::map<QString, QString> variables;
+    std::map<std::string, std::string> variables;
     bool russian;
 };
 
@@ -272,17 +256,13 @@ TEST(Language, NumbersTakeTheirPluralForm)
         {21, "только 21 разный ник, меньше", "only 21 distinct nicks, fewer"},
         {25, "только 25 разных ников, меньше", "only 25 distinct nicks, fewer"},
     };
-    QTemporaryDir dir;
+    tooltest::Folder dir;
     for (const auto& c : cases) {
         std::string lines = "p0\np0\n";  // at least two lines, one nick
         for (int i = 1; i < c.distinct; ++i)
             lines += "p" + std::to_string(i) + "\n";
-        const QString pieces = dir.filePath(QStringLiteral("pieces%1.txt").arg(c.distinct));
-        QFile f(pieces);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(lines.data(), static_cast<qint64>(lines.size()));
-        f.close();
-        const QStringList arguments = {"--pieces", pieces, "--per-nick", "1", "--unique", "--count", "100"};
+        const std::string pieces = dir.file("pieces" + std::to_string(c.distinct) + ".txt", lines);
+        const tooltest::Args arguments = {"--pieces", pieces, "--per-nick", "1", "--unique", "--count", "100"};
         const Outcome ru = runWithLanguage(arguments, {{"LANG", "ru_RU.UTF-8"}});
         EXPECT_EQ(ru.status, 2);
         EXPECT_NE(ru.err.find(c.russian), std::string::npos) << ru.err;

@@ -1,12 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
-#include <QProcess>
-#include <QStringList>
-#include <QTemporaryDir>
-
 #include <cstdlib>
+#include <filesystem>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,18 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "tests/cli/CliProcess.h"
+#include "tests/cli/Harness.h"
 #include "tests/cli/Model.h"
 
 namespace {
 
-using clitest::Result;
+using tooltest::Result;
 
-QStringList args(std::initializer_list<const char*> list)
+tooltest::Args args(std::initializer_list<const char*> list)
 {
-    QStringList out;
+    tooltest::Args out;
     for (const char* a : list)
-        out << QString::fromUtf8(a);
+        out << std::string(a);
     return out;
 }
 
@@ -45,13 +40,13 @@ std::vector<std::string> letterNicks(std::uint32_t seed, const std::vector<unsig
 class Tool : public testing::Test {
 protected:
     // Writes a file into the test's folder and returns its path.
-    QString file(const char* name, const std::string& bytes)
+    std::string file(const char* name, const std::string& bytes)
     {
-        return dir.file(QString::fromUtf8(name), bytes);
+        return dir.file(std::string(name), bytes);
     }
-    static std::string read(const QString& path) { return clitest::Folder::read(path); }
+    static std::string read(const std::string& path) { return tooltest::Folder::read(path); }
 
-    clitest::Folder dir;
+    tooltest::Folder dir;
 };
 
 // --- the nicks themselves ---------------------------------------------------
@@ -71,10 +66,10 @@ class LetterNicks : public testing::TestWithParam<LetterCase> {};
 TEST_P(LetterNicks, AreTheGeneratorsForTheSeed)
 {
     const LetterCase& c = GetParam();
-    const Result r = clitest::run({QStringLiteral("--seed"), QString::number(c.seed),
-                                   QStringLiteral("--count"), QString::number(c.count),
-                                   QStringLiteral("--field"), QString::fromUtf8(c.pattern),
-                                   QStringLiteral("--raw")});
+    const Result r = tooltest::run({std::string("--seed"), std::to_string(c.seed),
+                                   std::string("--count"), std::to_string(c.count),
+                                   std::string("--field"), std::string(c.pattern),
+                                   std::string("--raw")});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, model::nickFile(letterNicks(c.seed, c.masks, c.count)));
@@ -109,7 +104,7 @@ TEST(PinnedNicks, AreThoseTheWindowMakesForTheSeed)
         {"86399999", "pppppppp", {":)$>}()\"", "++\\~!$_)"}},
     };
     for (const Pinned& c : cases) {
-        const Result r = clitest::run({"--seed", c.seed, "--count", QString::number(c.nicks.size()),
+        const Result r = tooltest::run({"--seed", c.seed, "--count", std::to_string(c.nicks.size()),
                                        "--field", c.pattern, "--raw"});
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.out, model::nickFile(c.nicks)) << "seed " << c.seed;
@@ -118,7 +113,7 @@ TEST(PinnedNicks, AreThoseTheWindowMakesForTheSeed)
 
 TEST(Output, IsUtf8WithLineFeedsByDefault)
 {
-    const Result r = clitest::run(args({"--seed", "7", "--count", "30", "--field", "CV[dV]"}));
+    const Result r = tooltest::run(args({"--seed", "7", "--count", "30", "--field", "CV[dV]"}));
     ASSERT_EQ(r.status, 0) << r.err;
     std::string expected;
     for (const std::string& nick : letterNicks(7, {4, 8, 16 | 8}, 30))
@@ -129,14 +124,14 @@ TEST(Output, IsUtf8WithLineFeedsByDefault)
 
 TEST(Output, CountDefaultsToFifty)
 {
-    const Result r = clitest::run(args({"--seed", "5", "--field", "d", "--raw"}));
+    const Result r = tooltest::run(args({"--seed", "5", "--field", "d", "--raw"}));
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, model::nickFile(letterNicks(5, {16}, 50)));
 }
 
 TEST(Output, SeedlessRunsStillMakeTheNicksAsked)
 {
-    const Result r = clitest::run(args({"--count", "3", "--field", "ccc", "--verbose"}));
+    const Result r = tooltest::run(args({"--count", "3", "--field", "ccc", "--verbose"}));
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.size(), 3u * 4u);
     EXPECT_NE(r.err.find("seed: "), std::string::npos);
@@ -144,9 +139,9 @@ TEST(Output, SeedlessRunsStillMakeTheNicksAsked)
 
 TEST_F(Tool, RulesLeaveOutEveryNickWithAForbiddenFragment)
 {
-    const QString a = file("a.txt", "5\r\nx");
-    const QString b = file("b.txt", "\r\n0\r\n");
-    const Result r = clitest::run({"--seed", "3", "--count", "300", "--field", "dd", "--rules", a,
+    const std::string a = file("a.txt", "5\r\nx");
+    const std::string b = file("b.txt", "\r\n0\r\n");
+    const Result r = tooltest::run({"--seed", "3", "--count", "300", "--field", "dd", "--rules", a,
                                    "--rules", b, "--raw", "--verbose"});
     EXPECT_EQ(r.status, 0) << r.err;
     const auto nicks = letterNicks(3, {16, 16}, 300, {"5", "x", "0"});
@@ -157,10 +152,10 @@ TEST_F(Tool, RulesLeaveOutEveryNickWithAForbiddenFragment)
 TEST_F(Tool, PieceNicksAreTheGeneratorsForTheSeed)
 {
     const std::vector<std::string> lines = {"ab", "", "\xEA\xEE\xF2", "0123456789", "q w"};
-    const QString pieces = file("pieces.txt", "ab\r\n\r\n\xEA\xEE\xF2\r\n0123456789\r\nq w");
+    const std::string pieces = file("pieces.txt", "ab\r\n\r\n\xEA\xEE\xF2\r\n0123456789\r\nq w");
     for (int k : {1, 2, 16}) {
-        const Result r = clitest::run({"--seed", "99", "--count", "60", "--pieces", pieces,
-                                       "--per-nick", QString::number(k), "--raw"});
+        const Result r = tooltest::run({"--seed", "99", "--count", "60", "--pieces", pieces,
+                                       "--per-nick", std::to_string(k), "--raw"});
         EXPECT_EQ(r.status, 0) << r.err;
         model::Lcg g{99};
         std::vector<std::string> nicks;
@@ -172,8 +167,8 @@ TEST_F(Tool, PieceNicksAreTheGeneratorsForTheSeed)
 
 TEST_F(Tool, PiecesPerNickDefaultsToTwo)
 {
-    const QString pieces = file("pieces.txt", "ab\r\ncd\r\n");
-    const Result r = clitest::run({"--seed", "8", "--count", "20", "--pieces", pieces});
+    const std::string pieces = file("pieces.txt", "ab\r\ncd\r\n");
+    const Result r = tooltest::run({"--seed", "8", "--count", "20", "--pieces", pieces});
     EXPECT_EQ(r.status, 0) << r.err;
     model::Lcg g{8};
     std::string expected;
@@ -186,8 +181,8 @@ TEST_F(Tool, PiecesPerNickDefaultsToTwo)
 
 TEST_F(Tool, RulesRejectingEverythingStopAtTheAttemptLimit)
 {
-    const QString rules = file("digits.txt", "0\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n");
-    const Result r = clitest::run({"--seed", "1", "--count", "5", "--field", "d", "--rules", rules,
+    const std::string rules = file("digits.txt", "0\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n");
+    const Result r = tooltest::run({"--seed", "1", "--count", "5", "--field", "d", "--rules", rules,
                                    "--verbose"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
@@ -199,9 +194,9 @@ TEST_F(Tool, RulesRejectingEverythingStopAtTheAttemptLimit)
 
 TEST_F(Tool, PieceModeStopsAtItsOwnLimit)
 {
-    const QString pieces = file("pieces.txt", "ab\r\ncd\r\n");
-    const QString rules = file("rules.txt", "a\r\nc\r\n");
-    const Result r = clitest::run({"--seed", "1", "--pieces", pieces, "--rules", rules, "--verbose"});
+    const std::string pieces = file("pieces.txt", "ab\r\ncd\r\n");
+    const std::string rules = file("rules.txt", "a\r\nc\r\n");
+    const Result r = tooltest::run({"--seed", "1", "--pieces", pieces, "--rules", rules, "--verbose"});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("candidates built: 10000\n"), std::string::npos) << r.err;
 }
@@ -209,11 +204,11 @@ TEST_F(Tool, PieceModeStopsAtItsOwnLimit)
 TEST_F(Tool, APiecesFileOfOneLineIsRefusedAtLoad)
 {
     for (const char* text : {"", "one line\r\n", "one line\n"}) {
-        const QString pieces = file("pieces.txt", text);
-        const Result r = clitest::run({"--pieces", pieces});
+        const std::string pieces = file("pieces.txt", text);
+        const Result r = tooltest::run({"--pieces", pieces});
         EXPECT_EQ(r.status, 1) << text;
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, pieces.toStdString()
+        EXPECT_EQ(r.err, pieces
                              + " holds fewer than two pieces; a pieces file needs at least two lines, one "
                                "piece each.\n");
     }
@@ -221,9 +216,9 @@ TEST_F(Tool, APiecesFileOfOneLineIsRefusedAtLoad)
 
 TEST_F(Tool, APiecesFileThatIsAlsoARuleFileIsRefused)
 {
-    const QString pieces = file("pieces.txt", "ab\r\ncd\r\n");
-    const QString sameFileOtherSpelling = dir.path() + QStringLiteral("/./pieces.txt");
-    const Result r = clitest::run({"--pieces", pieces, "--rules", sameFileOtherSpelling});
+    const std::string pieces = file("pieces.txt", "ab\r\ncd\r\n");
+    const std::string sameFileOtherSpelling = dir.path() + std::string("/./pieces.txt");
+    const Result r = tooltest::run({"--pieces", pieces, "--rules", sameFileOtherSpelling});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "Файл с \"кусочками\" совпадает с фалом с правилами.\nВыберите разные файлы\n");
@@ -242,13 +237,13 @@ void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
 
 // Whether the unprivileged user can reach the tool and the folder at all: a
 // checkout inside a private folder keeps them out.
-bool nobodyCanReach(const QString& folder)
+bool nobodyCanReach(const std::string& folder)
 {
     const pid_t child = ::fork();
     if (child == 0) {
         const bool reach = ::setgid(65534) == 0 && ::setuid(65534) == 0
             && ::access(KLICHKOPLET_CLI_PATH, X_OK) == 0
-            && ::access(QFile::encodeName(folder).constData(), X_OK) == 0;
+            && ::access(folder.c_str(), X_OK) == 0;
         std::_Exit(reach ? 0 : 1);
     }
     int status = 0;
@@ -264,41 +259,42 @@ class FileError : public Tool, public testing::WithParamInterface<FileCase> {};
 TEST_P(FileError, StopsBeforeTheRunSayingWhatToDo)
 {
     const FileCase& c = GetParam();
-    QDir(dir.path()).mkdir(QStringLiteral("folder"));
-    QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) | QFileDevice::ExeOther
-                                          | QFileDevice::ReadOther);
+    std::filesystem::create_directory(dir.path("folder"));
+    const auto openToOthers = [](const std::string& path) {
+        struct stat st {};
+        ::stat(path.c_str(), &st);
+        ::chmod(path.c_str(), (st.st_mode & 07777) | S_IROTH | S_IXOTH);
+    };
+    openToOthers(dir.path());
     if (c.asNobody && (::getuid() != 0 || !nobodyCanReach(dir.path())))
         GTEST_SKIP() << "needs root, and a tool and folder that an unprivileged user can reach";
-    const QString pieces = file("pieces.txt", "ab\r\ncd\r\n");
-    const QString locked = file("locked.txt", "ab\r\ncd\r\n");
-    QFile::setPermissions(locked, QFileDevice::WriteOwner);
-    QDir(dir.path()).mkdir(QStringLiteral("shut"));
-    QFile::setPermissions(dir.path("shut"), QFileDevice::ReadOwner | QFileDevice::ExeOwner
-                                                | QFileDevice::ReadOther | QFileDevice::ExeOther);
-    QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) | QFileDevice::ExeOther
-                                          | QFileDevice::ReadOther);
-    const QString name = QString::fromUtf8(c.path);
-    const QString path = name.startsWith(u'/') ? name : dir.path(name);
-    QStringList arguments = {QString::fromUtf8(c.option), path};
-    if (arguments.first() != "--pieces" && arguments.first() != "--like")
+    const std::string pieces = file("pieces.txt", "ab\r\ncd\r\n");
+    const std::string locked = file("locked.txt", "ab\r\ncd\r\n");
+    ::chmod(locked.c_str(), S_IWUSR);
+    std::filesystem::create_directory(dir.path("shut"));
+    ::chmod(dir.path("shut").c_str(), S_IRUSR | S_IXUSR | S_IROTH | S_IXOTH);
+    openToOthers(dir.path());
+    const std::string name = std::string(c.path);
+    const std::string path = name.starts_with('/') ? name : dir.path(name);
+    tooltest::Args arguments = {std::string(c.option), path};
+    if (arguments.front() != "--pieces" && arguments.front() != "--like")
         arguments << "--pieces" << pieces;
     for (const auto& [language, text] : {std::pair{"C.UTF-8", c.english}, std::pair{"ru_RU.UTF-8", c.russian}}) {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("LANG", language);
-        for (const char* variable : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
-            env.remove(variable);
-        process.setProcessEnvironment(env);
-        clitest::start(process, arguments, {}, [nobody = c.asNobody] {
-            if (nobody && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-                std::_Exit(99);
-        });
-        const Result r = clitest::finish(process);
+        const Result r = tooltest::runChild(
+            arguments,
+            [nobody = c.asNobody] {
+                if (nobody && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+                    std::_Exit(99);
+            },
+            {std::string("LANG=") + language, "LANGUAGE", "LC_ALL", "LC_MESSAGES"});
         EXPECT_EQ(r.status, 1) << r.err;
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, path.toStdString() + QString::fromUtf8(text).replace("%F", dir.path()).toStdString() + "\n");
+        std::string expected = text;
+        for (std::size_t at; (at = expected.find("%F")) != std::string::npos;)
+            expected.replace(at, 2, dir.path());
+        EXPECT_EQ(r.err, path + expected + "\n");
     }
-    EXPECT_FALSE(QFile::exists(dir.path("folder/nicks.txt")));
+    EXPECT_FALSE(std::filesystem::exists(dir.path("folder/nicks.txt")));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -352,10 +348,10 @@ class UsageError : public testing::TestWithParam<UsageCase> {};
 
 TEST_P(UsageError, ExitsWithTwoAndAShortUsage)
 {
-    QStringList arguments;
+    tooltest::Args arguments;
     for (const char* a : GetParam().arguments)
-        arguments << QString::fromUtf8(a);
-    const Result r = clitest::run(arguments);
+        arguments << std::string(a);
+    const Result r = tooltest::run(arguments);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
@@ -393,7 +389,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Help, ExplainsTheOptionsWithAnExampleOfEachMode)
 {
-    const Result r = clitest::run(args({"--help"}));
+    const Result r = tooltest::run(args({"--help"}));
     EXPECT_EQ(r.status, 0);
     for (const char* part : {"--count", "--field", "--pieces", "--per-nick", "--rules", "--seed",
                              "--raw", "--output", "--verbose", "Examples:", "--field 'cv[cd]Vr'",
@@ -405,29 +401,29 @@ TEST(Help, ExplainsTheOptionsWithAnExampleOfEachMode)
 
 TEST_F(Tool, OutputWritesANickFileInPlaceOfTheOldOne)
 {
-    const QString out = file("nicks.txt", "old contents that are longer than the new ones\r\n");
+    const std::string out = file("nicks.txt", "old contents that are longer than the new ones\r\n");
     const Result r =
-        clitest::run({"--seed", "11", "--count", "4", "--field", "Vc", "--raw", "--output", out});
+        tooltest::run({"--seed", "11", "--count", "4", "--field", "Vc", "--raw", "--output", out});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(read(out), model::nickFile(letterNicks(11, {8, 1}, 4)));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1) << "no temporary file is left";
+    EXPECT_EQ(dir.entries(), tooltest::Args{"nicks.txt"}) << "no temporary file is left";
 }
 
 TEST_F(Tool, ARefusedSettingLeavesTheNickFileAlone)
 {
-    const QString out = file("nicks.txt", "keep me\r\n");
-    const QString pieces = file("pieces.txt", "ab\r\ncd\r\n");
-    const Result r = clitest::run({"--pieces", pieces, "--rules", pieces, "--output", out});
+    const std::string out = file("nicks.txt", "keep me\r\n");
+    const std::string pieces = file("pieces.txt", "ab\r\ncd\r\n");
+    const Result r = tooltest::run({"--pieces", pieces, "--rules", pieces, "--output", out});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(read(out), "keep me\r\n");
 }
 
 TEST_F(Tool, AStoppedRunStillWritesTheNickFile)
 {
-    const QString out = file("nicks.txt", "old\r\n");
-    const QString rules = file("rules.txt", "a\r\ne\r\ni\r\no\r\nu\r\ny\r\n");
-    const Result r = clitest::run({"--seed", "1", "--count", "3", "--field", "v", "--rules", rules,
+    const std::string out = file("nicks.txt", "old\r\n");
+    const std::string rules = file("rules.txt", "a\r\ne\r\ni\r\no\r\nu\r\ny\r\n");
+    const Result r = tooltest::run({"--seed", "1", "--count", "3", "--field", "v", "--rules", rules,
                                    "--output", out});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(read(out), "") << "the run made no nick, and the file says so";
@@ -435,22 +431,22 @@ TEST_F(Tool, AStoppedRunStillWritesTheNickFile)
 
 TEST_F(Tool, ANickFileIsNeverPutInThePlaceOfAPipe)
 {
-    const QString pipe = dir.path(QStringLiteral("pipe"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
-    const Result r = clitest::run({"--field", "c", "--output", pipe});
+    const std::string pipe = dir.path(std::string("pipe"));
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    const Result r = tooltest::run({"--field", "c", "--output", pipe});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, pipe.toStdString() + " is not a regular file but a device, a pipe or a socket; the "
+    EXPECT_EQ(r.err, pipe + " is not a regular file but a device, a pipe or a socket; the "
                      "nicks go to a regular file, or to standard output without --output.\n");
     struct stat st {};
-    ASSERT_EQ(::stat(QFile::encodeName(pipe).constData(), &st), 0);
+    ASSERT_EQ(::stat(pipe.c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe is still a pipe";
 }
 
 TEST(WriteError, OnStandardOutputIsReported)
 {
     for (const char* mode : {"--raw", "--verbose"}) {
-        const Result r = clitest::runToFile(args({"--count", "100000", "--field", "cvcv", mode}),
-                                            QStringLiteral("/dev/full"));
+        const Result r = tooltest::runToFile(args({"--count", "100000", "--field", "cvcv", mode}),
+                                            std::string("/dev/full"));
         EXPECT_EQ(r.status, 1) << mode;
         EXPECT_NE(r.err.find("Cannot write to standard output: No space left on device.\n"), std::string::npos) << r.err;
     }
@@ -464,13 +460,9 @@ namespace {
 // started together differ, and the seed --verbose prints makes the run again.
 TEST(Seed, DiffersBetweenRunsStartedTogetherAndReplays)
 {
-    const QStringList arguments = {"--count", "20", "--field", "cvcvcvcv", "--verbose"};
-    QProcess first;
-    QProcess second;
-    clitest::start(first, arguments);
-    clitest::start(second, arguments);
-    const Result a = clitest::finish(first);
-    const Result b = clitest::finish(second);
+    const tooltest::Args arguments = {"--count", "20", "--field", "cvcvcvcv", "--verbose"};
+    const Result a = tooltest::runChild(arguments, {});
+    const Result b = tooltest::runChild(arguments, {});
     ASSERT_EQ(a.status, 0) << a.err;
     ASSERT_EQ(b.status, 0) << b.err;
     EXPECT_NE(a.out, b.out);
@@ -478,8 +470,8 @@ TEST(Seed, DiffersBetweenRunsStartedTogetherAndReplays)
     const std::size_t at = a.err.find("seed: ");
     ASSERT_NE(at, std::string::npos) << a.err;
     const std::string seed = a.err.substr(at + 6, a.err.find('\n', at) - at - 6);
-    const Result again = clitest::run({"--count", "20", "--field", "cvcvcvcv", "--seed",
-                                       QString::fromStdString(seed)});
+    const Result again = tooltest::run({"--count", "20", "--field", "cvcvcvcv", "--seed",
+                                       seed});
     EXPECT_EQ(again.out, a.out);
 }
 
