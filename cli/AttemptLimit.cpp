@@ -44,6 +44,11 @@ std::vector<Cause> causesOf(const Options& options, const gen::RunStats& stats,
              ? N_("Try a pattern of consonants and vowels in turn, or leave out --russian-spelling.")
          : like ? N_("Try a higher --order, or leave out --russian-spelling.")
                 : N_("Try pieces that keep to Russian spelling, or leave out --russian-spelling.")},
+        {checks.pronounceable, N_("  as unpronounceable: %1"),
+         options.mode == gen::Mode::Letters
+             ? N_("Try a pattern with vowels between the consonants, or leave out --pronounceable.")
+         : like ? N_("Try a higher --order, or leave out --pronounceable.")
+                : N_("Try pieces that can be said, or leave out --pronounceable.")},
     };
 }
 

@@ -13,12 +13,13 @@
 namespace cli {
 
 // Checks on whole nicks: --unique, --exclude, --single-script,
-// --russian-spelling, and the lengths --min-length and --max-length.
+// --russian-spelling, --pronounceable, and the lengths --min-length and --max-length.
 struct CheckOptions {
     bool unique = false;
     std::vector<std::string> excludePaths;  // files of taken names, in the order given
     bool singleScript = false;
     bool russianSpelling = false;
+    bool pronounceable = false;
     // No bound unless given. A run in the style of examples takes them as its
     // own (its defaults come from the examples); piece mode checks them here.
     std::optional<int> minLength;
@@ -27,14 +28,15 @@ struct CheckOptions {
     // True when the run in `mode` needs NickChecks.
     bool any(gen::Mode mode) const
     {
-        return unique || singleScript || russianSpelling || !excludePaths.empty()
+        return unique || singleScript || russianSpelling || pronounceable || !excludePaths.empty()
             || (mode == gen::Mode::Pieces && (minLength || maxLength));
     }
 };
 
 std::vector<OptionInfo> checkOptionList();
-// The paragraph --help adds: the rules of --russian-spelling.
-const char* checksDescription();
+// The paragraph --help adds: the rules of --russian-spelling, in the
+// encoding of the tool's output.
+std::string checksDescription();
 
 // Reads the options into `checks`; returns the usage error, or "". Lengths
 // are refused in letter mode, where the pattern fixes them.

@@ -7,6 +7,10 @@
 #include "cli/Translation.h"
 #include "formats/Substitute.h"
 #include "generation/LetterPlan.h"
+#include "generation/PiecesFile.h"
+#include "generation/Pronounce.h"
+#include "generation/Random.h"
+#include "generation/Run.h"
 #include "generation/RunSpace.h"
 #include "generation/Spelling.h"
 
@@ -25,6 +29,27 @@ std::string fixed(long double value)
     char text[64];
     std::snprintf(text, sizeof text, "%.2f", static_cast<double>(value));
     return text;
+}
+
+// Piece mode: the share of pronounceable nicks among `draws` glued as a run
+// glues them, with a fixed seed so that the figure is the same every time.
+double sayableShare(gen::RunHost& host, int draws)
+{
+    gen::PiecesFile& pieces = host.piecesFile();
+    const std::string& separator = host.nickShape().separator;
+    gen::Lcg random(1);
+    std::string nick;
+    int kept = 0;
+    for (int i = 0; i < draws; ++i) {
+        nick.clear();
+        for (int k = 0; k < host.piecesPerNick(); ++k) {
+            if (k > 0)
+                nick += separator;
+            nick += pieces.line(random.draw(pieces.count()));
+        }
+        kept += gen::isPronounceable(std::string_view(nick).substr(0, gen::MaxNickLength));
+    }
+    return static_cast<double>(kept) / draws;
 }
 
 }  // namespace
@@ -73,6 +98,19 @@ std::string statsText(gen::RunHost& host, std::int64_t count, const CheckOptions
                        : N_("Of them keeping to Russian spelling: %1 (exact; the figures below leave "
                             "--russian-spelling out)"),
              {gen::spelledNicks(plan, oneScript).toString()});
+    }
+    if (checks.pronounceable && letters) {
+        const gen::LetterPlan plan(host.letterField(), host.nickShape());
+        line(N_("Of them pronounceable, passing the checks above too: %1 (exact; the figures below leave "
+                "--pronounceable out)"),
+             {gen::sayableNicks(plan, checks.russianSpelling, singleScript && space.oneScript,
+                                gen::StopCheck(&stopIfInterrupted))
+                  .toString()});
+    } else if (checks.pronounceable && host.mode() == gen::Mode::Pieces) {
+        constexpr int Draws = 20000;
+        line(N_("Of them pronounceable: about %1 % (an estimate from %2 nicks drawn; the figures below leave "
+                "--pronounceable out)"),
+             {fixed(100 * sayableShare(host, Draws)), std::to_string(Draws)});
     }
     const std::string bits = fixed(space.collisionBits);
     const std::string chance = number(std::exp2(-space.collisionBits));

@@ -1,0 +1,271 @@
+#include "generation/Pronounce.h"
+
+#include <array>
+#include <unordered_map>
+
+#include "generation/LetterPlan.h"
+#include "generation/Letters.h"
+#include "generation/PronounceTables.h"
+#include "generation/Random.h"
+#include "generation/Spelling.h"
+
+namespace gen {
+namespace {
+
+// Triples alone let a run go round a cycle ("стстст"), so a run also holds
+// at most this many vowels, or other letters, in a row.
+constexpr int MaxVowels = 3;
+constexpr int MaxOthers = 4;
+constexpr int Streaks = 4;  // the longest of the two
+
+// The states of a text read a byte at a time: outside a run (0), in a run
+// with its last two letters (the first of them may be the run's start) and
+// how many letters of the last one's kind (vowel or not) end it, or refused
+// (Dead).
+constexpr int LatinBase = 1;
+constexpr int RussianBase = LatinBase + (LatinLetters + 1) * LatinLetters * Streaks;
+constexpr int Dead = RussianBase + (RussianLetters + 1) * RussianLetters * Streaks;
+constexpr int StateCount = Dead + 1;
+
+struct RunState {
+    Script script;
+    int a;  // 0 for the run's start
+    int b;
+    int streak;  // 1..Streaks
+};
+
+constexpr RunState decode(int state)
+{
+    const bool latin = state < RussianBase;
+    const int letters = latin ? LatinLetters : RussianLetters;
+    const int at = state - (latin ? LatinBase : RussianBase);
+    const int pair = at / Streaks;
+    return {latin ? Script::Latin : Script::Russian, pair / letters, pair % letters + 1, at % Streaks + 1};
+}
+
+constexpr std::uint16_t encode(Script script, int a, int b, int streak)
+{
+    const bool latin = script == Script::Latin;
+    const int pair = a * (latin ? LatinLetters : RussianLetters) + b - 1;
+    return static_cast<std::uint16_t>((latin ? LatinBase : RussianBase) + pair * Streaks + streak - 1);
+}
+
+constexpr bool isVowel(Script script, int index)
+{
+    const char c = letterOf(script, index);
+    for (const char v : std::string_view("aeiouy\xE0\xE5\xB8\xE8\xEE\xF3\xFB\xFD\xFE\xFF"))
+        if (c == v)
+            return true;
+    return false;
+}
+
+constexpr bool held(Script script, int a, int b, int c)
+{
+    const bool latin = script == Script::Latin;
+    const int n = (latin ? LatinLetters : RussianLetters) + 1;
+    const auto bit = static_cast<std::size_t>((a * n + b) * n + c);
+    const unsigned char byte = latin ? tables::LatinTriples[bit / 8] : tables::RussianTriples[bit / 8];
+    return (byte >> (bit % 8) & 1) != 0;
+}
+
+bool endsWell(int state)
+{
+    if (state == 0)
+        return true;
+    if (state == Dead)
+        return false;
+    const RunState r = decode(state);
+    return held(r.script, r.a, r.b, 0);
+}
+
+std::uint16_t stepOf(int state, unsigned char byte)
+{
+    const LetterIndex letter = LetterIndexes[byte];
+    if (state == Dead)
+        return Dead;
+    if (letter.index == 0) {
+        if (letter.script != Script::Neither)
+            return Dead;
+        return endsWell(state) ? 0 : Dead;
+    }
+    if (state == 0)
+        return encode(letter.script, 0, letter.index, 1);
+    const RunState r = decode(state);
+    if (r.script != letter.script)
+        return endsWell(state) ? encode(letter.script, 0, letter.index, 1) : Dead;
+    const bool vowel = isVowel(r.script, letter.index);
+    const int streak = vowel == isVowel(r.script, r.b) ? r.streak + 1 : 1;
+    if (streak > (vowel ? MaxVowels : MaxOthers) || !held(r.script, r.a, r.b, letter.index))
+        return Dead;
+    return encode(r.script, r.b, letter.index, streak);
+}
+
+// Next[state * 256 + byte] and EndsWell[state], worked out once.
+struct Steps {
+    std::vector<std::uint16_t> next;
+    std::vector<bool> endsWell;
+    std::uint16_t at(int state, unsigned char byte) const
+    {
+        return next[static_cast<std::size_t>(state) * 256 + byte];
+    }
+    // A fixed character ends a run and is not judged itself.
+    std::uint16_t fixedAt(int state) const { return endsWell[static_cast<std::size_t>(state)] ? 0 : Dead; }
+};
+
+const Steps& steps()
+{
+    static const Steps s = [] {
+        Steps t;
+        t.next.resize(static_cast<std::size_t>(StateCount) * 256);
+        t.endsWell.resize(StateCount);
+        for (int state = 0; state < StateCount; ++state) {
+            t.endsWell[state] = endsWell(state);
+            for (int c = 0; c < 256; ++c)
+                t.next[static_cast<std::size_t>(state) * 256 + c] = stepOf(state, static_cast<unsigned char>(c));
+        }
+        return t;
+    }();
+    return s;
+}
+
+}  // namespace
+
+bool isPronounceable(std::string_view text)
+{
+    const Steps& s = steps();
+    int state = 0;
+    for (const char c : text)
+        state = s.at(state, static_cast<unsigned char>(c));
+    return s.endsWell[static_cast<std::size_t>(state)];
+}
+
+SayableDraw::SayableDraw(const LetterPlan& plan) : width_(plan.width)
+{
+    const Steps& s = steps();
+    for (int p = 0; p < width_; ++p) {
+        const PositionPlan& position = plan.positions[p];
+        letters_.emplace_back();
+        fixed_.push_back(position.fixed.has_value());
+        const std::array<double, 256> chance = chancesOf(position);
+        for (int c = 0; c < 256; ++c)
+            if (chance[c] > 0)
+                letters_.back().emplace_back(static_cast<char>(c), chance[c]);
+    }
+    weight_.assign(static_cast<std::size_t>(width_ + 1) * StateCount, 0);
+    for (int state = 0; state < Dead; ++state)
+        weight_[static_cast<std::size_t>(width_) * StateCount + state] = s.endsWell[state] ? 1 : 0;
+    for (int p = width_ - 1; p >= 0; --p) {
+        const double* after = &weight_[static_cast<std::size_t>(p + 1) * StateCount];
+        for (int state = 0; state < Dead; ++state) {
+            double sum = 0;
+            for (const auto& [c, q] : letters_[p])
+                sum += q * after[fixed_[p] ? s.fixedAt(state) : s.at(state, static_cast<unsigned char>(c))];
+            weight_[static_cast<std::size_t>(p) * StateCount + state] = sum;
+        }
+    }
+    tables_.resize(static_cast<std::size_t>(width_) * StateCount);
+}
+
+const SayableDraw::Table& SayableDraw::table(int position, std::uint16_t state)
+{
+    Table& t = tables_[static_cast<std::size_t>(position) * StateCount + state];
+    if (t.built)
+        return t;
+    const Steps& s = steps();
+    const double* after = &weight_[static_cast<std::size_t>(position + 1) * StateCount];
+    t.begin = static_cast<std::uint32_t>(choices_.size());
+    double sum = 0;
+    for (const auto& [c, q] : letters_[position]) {
+        const std::uint16_t next = fixed_[position] ? s.fixedAt(state) : s.at(state, static_cast<unsigned char>(c));
+        const double w = q * after[next];
+        if (w <= 0)
+            continue;
+        sum += w;
+        choices_.push_back({sum, next, c});
+    }
+    t.end = static_cast<std::uint32_t>(choices_.size());
+    t.built = true;
+    return t;
+}
+
+void SayableDraw::draw(RandomSource& random, std::string& nick)
+{
+    std::uint16_t state = 0;
+    for (int p = 0; p < width_; ++p) {
+        const Table& t = table(p, state);
+        const Choice* choice = &choices_[t.begin];
+        if (!fixed_[p]) {
+            const Choice* last = &choices_[t.end - 1];
+            const double u = (random.draw(0xFFFFFFFFu) + 0.5) * (last->upTo / 4294967295.0);
+            while (choice != last && choice->upTo <= u)
+                ++choice;
+        }
+        nick.push_back(choice->byte);
+        state = choice->next;
+    }
+}
+
+double SayableDraw::chanceOf(std::string_view nick)
+{
+    if (static_cast<int>(nick.size()) != width_)
+        return 0;
+    std::uint16_t state = 0;
+    double chance = 1;
+    for (int p = 0; p < width_; ++p) {
+        const Table t = table(p, state);
+        double before = 0;
+        bool found = false;
+        for (std::uint32_t i = t.begin; i < t.end && !found; ++i) {
+            if (choices_[i].byte == nick[static_cast<std::size_t>(p)]) {
+                chance *= (choices_[i].upTo - before) / choices_[t.end - 1].upTo;
+                state = choices_[i].next;
+                found = true;
+            }
+            before = choices_[i].upTo;
+        }
+        if (!found)
+            return 0;
+    }
+    return chance;
+}
+
+BigCount sayableNicks(const LetterPlan& plan, bool spelling, bool oneScript, StopCheck stop)
+{
+    // Distinct beginnings by the state of the check, the last Russian letter
+    // (for spelling) and the alphabets met so far (bit 0 Latin, bit 1 Russian).
+    const Steps& s = steps();
+    const auto key = [](int state, int last, int set) {
+        return static_cast<std::uint32_t>(state | last << 13 | set << 19);
+    };
+    std::unordered_map<std::uint32_t, BigCount> ways{{0, BigCount(1)}};
+    for (int p = 0; p < plan.width; ++p) {
+        stop();
+        const PositionPlan& position = plan.positions[p];
+        const std::array<double, 256> chance = chancesOf(position);
+        std::unordered_map<std::uint32_t, BigCount> next;
+        for (const auto& [k, from] : ways) {
+            const int state = static_cast<int>(k & 0x1FFF);
+            const int last = static_cast<int>(k >> 13 & 0x3F);
+            const int set = static_cast<int>(k >> 19);
+            for (int c = 0; c < 256; ++c) {
+                if (chance[c] <= 0)
+                    continue;
+                const int to = position.fixed ? s.fixedAt(state) : s.at(state, static_cast<unsigned char>(c));
+                const LetterIndex letter = LetterIndexes[c];
+                const int russian = letter.script == Script::Russian ? letter.index : 0;
+                const int toSet = set | static_cast<int>(letter.script);
+                if (to == Dead || (spelling && !russianPairAllowed(last, russian)) || (oneScript && toSet == 3))
+                    continue;
+                next[key(to, spelling ? russian : 0, toSet)] += from;
+            }
+        }
+        ways = std::move(next);
+    }
+    BigCount total;
+    for (const auto& [k, n] : ways)
+        if (s.endsWell[k & 0x1FFF] && (!spelling || russianPairAllowed(static_cast<int>(k >> 13 & 0x3F), 0)))
+            total += n;
+    return total;
+}
+
+}  // namespace gen
