@@ -17,7 +17,7 @@ void NickChecks::startRun(std::int64_t count)
 {
     made_.clear();
     rejections_ = {};
-    drawnPronounceable_ = false;
+    drawn_ = Drawn::Freely;
     // Growing the table on the way costs more than the run's own work; a
     // huge count gets its room step by step, as far as memory goes.
     if (unique)
@@ -35,7 +35,8 @@ bool NickChecks::accept(std::string_view candidate)
         ++rejections_.spelling;
         return false;
     }
-    if (pronounceable && !drawnPronounceable_ && !isPronounceable(candidate)) {
+    if (pronounceable && drawn_ != Drawn::Sayable
+        && (drawn_ == Drawn::NoneSayable || !isPronounceable(candidate))) {
         ++rejections_.pronounceable;
         return false;
     }

@@ -38,9 +38,10 @@ public:
     // check while it does.
     void startRun(std::int64_t count);
     void setStopCheck(StopCheck stop) { stop_ = stop; }
-    // For the rest of the run, candidates come from pronounceable nicks
-    // alone (letter mode draws them so), and are not judged again.
-    void drawnPronounceable() { drawnPronounceable_ = true; }
+    // Letter mode, for the rest of the run: the letters were drawn from the
+    // pronounceable nicks of the pattern alone and need no judging, or
+    // (anySayable false) the pattern has none and every candidate fails.
+    void judgedByTheDraw(bool anySayable) { drawn_ = anySayable ? Drawn::Sayable : Drawn::NoneSayable; }
     // The length alone, which the run asks before the rules.
     bool fitsLength(std::string_view candidate)
     {
@@ -61,7 +62,8 @@ private:
     NickSet made_;
     Rejections rejections_;
     StopCheck stop_;
-    bool drawnPronounceable_ = false;
+    enum class Drawn { Freely, Sayable, NoneSayable };
+    Drawn drawn_ = Drawn::Freely;
 };
 
 }  // namespace gen

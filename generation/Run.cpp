@@ -114,9 +114,8 @@ std::int64_t runLetters(RunHost& host, RandomSource& random, RunStats& stats)
     std::optional<SayableDraw> sayable;
     if (checks && checks->pronounceable) {
         sayable.emplace(plan);
-        if (sayable->any())
-            checks->drawnPronounceable();
-        else
+        checks->judgedByTheDraw(sayable->any());
+        if (!sayable->any())
             sayable.reset();
     }
     std::string candidate;
