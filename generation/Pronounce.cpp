@@ -1,5 +1,6 @@
 #include "generation/Pronounce.h"
 
+#include <algorithm>
 #include <array>
 #include <unordered_map>
 
@@ -50,14 +51,14 @@ constexpr std::uint16_t encode(Script script, int a, int b, int streak)
     return static_cast<std::uint16_t>((latin ? LatinBase : RussianBase) + pair * Streaks + streak - 1);
 }
 
-constexpr bool isVowel(Script script, int index)
-{
-    const char c = letterOf(script, index);
+constexpr auto Vowels = [] {
+    std::array<bool, 256> vowel{};
     for (const char v : std::string_view("aeiouy\xE0\xE5\xB8\xE8\xEE\xF3\xFB\xFD\xFE\xFF"))
-        if (c == v)
-            return true;
-    return false;
-}
+        vowel[static_cast<unsigned char>(v)] = true;
+    return vowel;
+}();
+
+constexpr bool isVowel(Script script, int index) { return Vowels[static_cast<unsigned char>(letterOf(script, index))]; }
 
 constexpr bool held(Script script, int a, int b, int c)
 {
@@ -120,8 +121,20 @@ const Steps& steps()
         t.endsWell.resize(StateCount);
         for (int state = 0; state < StateCount; ++state) {
             t.endsWell[state] = endsWell(state);
-            for (int c = 0; c < 256; ++c)
-                t.next[static_cast<std::size_t>(state) * 256 + c] = stepOf(state, static_cast<unsigned char>(c));
+            // Worked out once for each letter, whatever its case, and once
+            // for all the other bytes.
+            std::array<std::uint16_t, LatinLetters + RussianLetters + 1> byLetter{};
+            byLetter[0] = stepOf(state, '0');
+            for (int i = 1; i <= LatinLetters; ++i)
+                byLetter[i] = stepOf(state, static_cast<unsigned char>(letterOf(Script::Latin, i)));
+            for (int i = 1; i <= RussianLetters; ++i)
+                byLetter[LatinLetters + i] = stepOf(state, static_cast<unsigned char>(letterOf(Script::Russian, i)));
+            for (int c = 0; c < 256; ++c) {
+                const LetterIndex letter = LetterIndexes[c];
+                const int at = letter.index == 0 ? 0 : letter.script == Script::Latin ? letter.index : LatinLetters + letter.index;
+                t.next[static_cast<std::size_t>(state) * 256 + c] =
+                    letter.index == 0 && letter.script != Script::Neither ? Dead : byLetter[static_cast<std::size_t>(at)];
+            }
         }
         return t;
     }();
@@ -166,25 +179,42 @@ SayableDraw::SayableDraw(const LetterPlan& plan) : width_(plan.width)
     tables_.resize(static_cast<std::size_t>(width_) * StateCount);
 }
 
-const SayableDraw::Table& SayableDraw::table(int position, std::uint16_t state)
+void SayableDraw::weigh(int position, std::uint16_t state)
 {
-    Table& t = tables_[static_cast<std::size_t>(position) * StateCount + state];
-    if (t.built)
-        return t;
     const Steps& s = steps();
     const double* after = &weight_[static_cast<std::size_t>(position + 1) * StateCount];
-    t.begin = static_cast<std::uint32_t>(choices_.size());
-    double sum = 0;
-    for (const auto& [c, q] : letters_[position]) {
-        const std::uint16_t next = fixed_[position] ? s.fixedAt(state) : s.at(state, static_cast<unsigned char>(c));
+    const double whole = weight_[static_cast<std::size_t>(position) * StateCount + state];
+    // Room for every choice's rounding up to 1.
+    constexpr double Scale = 4294967295.0 - 256;
+    counts_.clear();
+    outcomes_.clear();
+    for (const auto& [c, q] : letters_[static_cast<std::size_t>(position)]) {
+        const std::uint16_t next = fixed_[static_cast<std::size_t>(position)] ? s.fixedAt(state)
+                                                                              : s.at(state, static_cast<unsigned char>(c));
         const double w = q * after[next];
         if (w <= 0)
             continue;
-        sum += w;
-        choices_.push_back({sum, next, c});
+        counts_.push_back(std::max<std::uint32_t>(1, static_cast<std::uint32_t>(w / whole * Scale)));
+        outcomes_.emplace_back(c, next);
     }
-    t.end = static_cast<std::uint32_t>(choices_.size());
-    t.built = true;
+}
+
+const SayableDraw::Table& SayableDraw::table(int position, std::uint16_t state)
+{
+    Table& t = tables_[static_cast<std::size_t>(position) * StateCount + state];
+    if (t.count != 0)
+        return t;
+    weigh(position, state);
+    columns_.resize(counts_.size());
+    buildAlias(counts_, columns_, scratch_);
+    t.begin = static_cast<std::uint32_t>(choices_.size());
+    std::uint64_t total = 0;
+    for (std::size_t i = 0; i < counts_.size(); ++i) {
+        total += counts_[i];
+        choices_.push_back({columns_[i].threshold, outcomes_[i].second, outcomes_[i].first, columns_[i].alias});
+    }
+    t.total = static_cast<std::uint32_t>(total);
+    t.count = static_cast<std::uint16_t>(counts_.size());
     return t;
 }
 
@@ -194,11 +224,10 @@ void SayableDraw::draw(RandomSource& random, std::string& nick)
     for (int p = 0; p < width_; ++p) {
         const Table& t = table(p, state);
         const Choice* choice = &choices_[t.begin];
-        if (!fixed_[p]) {
-            const Choice* last = &choices_[t.end - 1];
-            const double u = (random.draw(0xFFFFFFFFu) + 0.5) * (last->upTo / 4294967295.0);
-            while (choice != last && choice->upTo <= u)
-                ++choice;
+        if (!fixed_[static_cast<std::size_t>(p)]) {
+            choice += random.draw(t.count);
+            if (random.draw(t.total) >= choice->threshold)
+                choice = &choices_[t.begin + choice->alias];
         }
         nick.push_back(choice->byte);
         state = choice->next;
@@ -212,24 +241,39 @@ double SayableDraw::chanceOf(std::string_view nick)
     std::uint16_t state = 0;
     double chance = 1;
     for (int p = 0; p < width_; ++p) {
-        const Table t = table(p, state);
-        double before = 0;
+        if (weight_[static_cast<std::size_t>(p) * StateCount + state] <= 0)
+            return 0;
+        weigh(p, state);
+        double total = 0;
+        for (const std::uint32_t c : counts_)
+            total += c;
         bool found = false;
-        for (std::uint32_t i = t.begin; i < t.end && !found; ++i) {
-            if (choices_[i].byte == nick[static_cast<std::size_t>(p)]) {
-                chance *= (choices_[i].upTo - before) / choices_[t.end - 1].upTo;
-                state = choices_[i].next;
+        for (std::size_t i = 0; i < outcomes_.size() && !found; ++i)
+            if (outcomes_[i].first == nick[static_cast<std::size_t>(p)]) {
+                chance *= counts_[i] / total;
+                state = outcomes_[i].second;
                 found = true;
             }
-            before = choices_[i].upTo;
-        }
         if (!found)
             return 0;
     }
     return chance;
 }
 
-BigCount sayableNicks(const LetterPlan& plan, bool spelling, bool oneScript, StopCheck stop)
+namespace {
+
+// Whether any nick is left, for the count's refusals alone.
+struct Any {
+    bool any = false;
+    Any& operator+=(const Any& other)
+    {
+        any = any || other.any;
+        return *this;
+    }
+};
+
+template <class Count>
+Count countSayable(const LetterPlan& plan, bool spelling, bool oneScript, StopCheck stop)
 {
     // Distinct beginnings by the state of the check, the last Russian letter
     // (for spelling) and the alphabets met so far (bit 0 Latin, bit 1 Russian).
@@ -237,12 +281,12 @@ BigCount sayableNicks(const LetterPlan& plan, bool spelling, bool oneScript, Sto
     const auto key = [](int state, int last, int set) {
         return static_cast<std::uint32_t>(state | last << 13 | set << 19);
     };
-    std::unordered_map<std::uint32_t, BigCount> ways{{0, BigCount(1)}};
+    std::unordered_map<std::uint32_t, Count> ways{{0, Count{1}}};
     for (int p = 0; p < plan.width; ++p) {
         stop();
         const PositionPlan& position = plan.positions[p];
         const std::array<double, 256> chance = chancesOf(position);
-        std::unordered_map<std::uint32_t, BigCount> next;
+        std::unordered_map<std::uint32_t, Count> next;
         for (const auto& [k, from] : ways) {
             const int state = static_cast<int>(k & 0x1FFF);
             const int last = static_cast<int>(k >> 13 & 0x3F);
@@ -261,11 +305,23 @@ BigCount sayableNicks(const LetterPlan& plan, bool spelling, bool oneScript, Sto
         }
         ways = std::move(next);
     }
-    BigCount total;
+    Count total{};
     for (const auto& [k, n] : ways)
         if (s.endsWell[k & 0x1FFF] && (!spelling || russianPairAllowed(static_cast<int>(k >> 13 & 0x3F), 0)))
             total += n;
     return total;
+}
+
+}  // namespace
+
+BigCount sayableNicks(const LetterPlan& plan, bool spelling, bool oneScript, StopCheck stop)
+{
+    return countSayable<BigCount>(plan, spelling, oneScript, stop);
+}
+
+bool anySayable(const LetterPlan& plan, bool spelling, bool oneScript, StopCheck stop)
+{
+    return countSayable<Any>(plan, spelling, oneScript, stop).any;
 }
 
 }  // namespace gen

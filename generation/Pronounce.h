@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "generation/AliasTable.h"
 #include "generation/BigCount.h"
 #include "generation/StopCheck.h"
 
@@ -27,8 +28,10 @@ bool isPronounceable(std::string_view text);
 // with the chance it has among them when the plan draws freely (so, as the
 // plan's letters are equally likely, every pronounceable nick of the plan
 // equally often). A fixed character ends a run as any other character does.
-// Chances are worked out in double precision and drawn with one 32-bit draw
-// per open position.
+// Chances are worked out in double precision and each position's choice is
+// drawn from an alias table of whole numbers summing to about 2^32, two
+// draws per open position: a choice's chance is its exact share rounded
+// down to a multiple of about 2^-32.
 class SayableDraw {
 public:
     explicit SayableDraw(const LetterPlan& plan);
@@ -41,16 +44,20 @@ public:
 
 private:
     struct Choice {
-        double upTo;  // the choices' weights summed up to this one's end
-        std::uint16_t next;
+        std::uint32_t threshold;  // of its alias column
+        std::uint16_t next;       // the state after it
         char byte;
+        std::uint8_t alias;
     };
     struct Table {
         std::uint32_t begin = 0;
-        std::uint32_t end = 0;
-        bool built = false;
+        std::uint32_t total = 0;  // of the whole-number weights
+        std::uint16_t count = 0;  // 0 until built
     };
     const Table& table(int position, std::uint16_t state);
+    // The choices at a position in a state, as whole numbers summing to less
+    // than 2^32, with the state each leads to.
+    void weigh(int position, std::uint16_t state);
 
     int width_;
     std::vector<std::vector<std::pair<char, double>>> letters_;  // each position's bytes and chances
@@ -58,11 +65,17 @@ private:
     std::vector<double> weight_;  // (position, state): the chance of a pronounceable rest
     std::vector<Table> tables_;
     std::vector<Choice> choices_;
+    std::vector<std::uint32_t> counts_;  // of weigh
+    std::vector<std::pair<char, std::uint16_t>> outcomes_;
+    AliasScratch scratch_;
+    std::vector<AliasColumn> columns_;
 };
 
 // Letter mode: how many distinct nicks of the plan are pronounceable; with
 // spelling, keep to Russian spelling too; with oneScript, do not mix Latin
 // and Russian letters either.
 BigCount sayableNicks(const LetterPlan& plan, bool spelling, bool oneScript, StopCheck stop = {});
+// Whether that count is above 0, at a fraction of its cost.
+bool anySayable(const LetterPlan& plan, bool spelling, bool oneScript, StopCheck stop = {});
 
 }  // namespace gen

@@ -32,8 +32,10 @@ ChecksShortfall checksShortfall(RunHost& host, const RunChecks& checks, StopChec
     }
     std::optional<BigCount> said;
     if (sayable) {
-        said = sayableNicks(LetterPlan(host.letterField(), host.nickShape()), spelling, oneScript, stop);
-        if (said->compare(0) == 0) {
+        const LetterPlan plan(host.letterField(), host.nickShape());
+        if (checks.unique)
+            said = sayableNicks(plan, spelling, oneScript, stop);
+        if (said ? said->compare(0) == 0 : !anySayable(plan, spelling, oneScript, stop)) {
             shortfall.kind = ChecksShortfall::Kind::Unsayable;
             shortfall.oneScript = oneScript;
             shortfall.spelled = spelling;

@@ -136,7 +136,8 @@ TEST(SayableDraw, GivesEveryPronounceableNickTheShareItHasAmongThem)
         gen::SayableDraw draw(plan);
         for (const auto& [nick, q] : all) {
             const double expected = sayable(plan, nick) ? q / kept : 0;
-            EXPECT_NEAR(draw.chanceOf(nick), expected, expected * 1e-9 + 1e-15) << c.name << " " << nick;
+            // Each position's shares are whole numbers out of about 2^32.
+            EXPECT_NEAR(draw.chanceOf(nick), expected, expected * 1e-5 + 1e-15) << c.name << " " << nick;
         }
     }
 }
