@@ -27,6 +27,7 @@ constexpr int LatinBase = 1;
 constexpr int RussianBase = LatinBase + (LatinLetters + 1) * LatinLetters * Streaks;
 constexpr int Dead = RussianBase + (RussianLetters + 1) * RussianLetters * Streaks;
 constexpr int StateCount = Dead + 1;
+static_assert(SayableDraw::States == StateCount);
 
 struct RunState {
     Script script;
@@ -199,11 +200,8 @@ void SayableDraw::weigh(int position, std::uint16_t state)
     }
 }
 
-const SayableDraw::Table& SayableDraw::table(int position, std::uint16_t state)
+void SayableDraw::build(Table& t, int position, std::uint16_t state)
 {
-    Table& t = tables_[static_cast<std::size_t>(position) * StateCount + state];
-    if (t.count != 0)
-        return t;
     weigh(position, state);
     columns_.resize(counts_.size());
     buildAlias(counts_, columns_, scratch_);
@@ -215,7 +213,6 @@ const SayableDraw::Table& SayableDraw::table(int position, std::uint16_t state)
     }
     t.total = static_cast<std::uint32_t>(total);
     t.count = static_cast<std::uint16_t>(counts_.size());
-    return t;
 }
 
 void SayableDraw::draw(RandomSource& random, std::string& nick)

@@ -34,6 +34,8 @@ bool isPronounceable(std::string_view text);
 // down to a multiple of about 2^-32.
 class SayableDraw {
 public:
+    static constexpr std::size_t States = 7298;  // of the check, as Pronounce.cpp numbers them
+
     explicit SayableDraw(const LetterPlan& plan);
 
     // False when no nick of the plan is pronounceable.
@@ -54,7 +56,14 @@ private:
         std::uint32_t total = 0;  // of the whole-number weights
         std::uint16_t count = 0;  // 0 until built
     };
-    const Table& table(int position, std::uint16_t state);
+    const Table& table(int position, std::uint16_t state)
+    {
+        Table& t = tables_[static_cast<std::size_t>(position) * States + state];
+        if (t.count == 0)
+            build(t, position, state);
+        return t;
+    }
+    void build(Table& t, int position, std::uint16_t state);
     // The choices at a position in a state, as whole numbers summing to less
     // than 2^32, with the state each leads to.
     void weigh(int position, std::uint16_t state);
