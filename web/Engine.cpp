@@ -79,9 +79,10 @@ EMSCRIPTEN_KEEPALIVE const char* page_add_rules(const char* path) { return refus
 EMSCRIPTEN_KEEPALIVE const char* page_add_taken(const char* path) { return refusal(session().addTaken(path)); }
 
 EMSCRIPTEN_KEEPALIVE void page_set_checks(int unique, int singleScript, int capitalize, int russianSpelling,
-                                          int rulesIgnoreCase)
+                                          int rulesIgnoreCase, int pronounceable)
 {
-    session().setChecks(unique != 0, singleScript != 0, capitalize != 0, russianSpelling != 0, rulesIgnoreCase != 0);
+    session().setChecks(unique != 0, singleScript != 0, capitalize != 0, russianSpelling != 0, rulesIgnoreCase != 0,
+                        pronounceable != 0);
 }
 
 EMSCRIPTEN_KEEPALIVE void page_set_count(double count) { session().setCount(static_cast<std::int64_t>(count)); }

@@ -174,12 +174,14 @@ std::optional<Refusal> Session::addTaken(const std::string& path)
     return std::nullopt;
 }
 
-void Session::setChecks(bool unique, bool singleScript, bool capitalize, bool russianSpelling, bool rulesIgnoreCase)
+void Session::setChecks(bool unique, bool singleScript, bool capitalize, bool russianSpelling, bool rulesIgnoreCase,
+                        bool pronounceable)
 {
     host_->checks().unique = unique;
     host_->checks().singleScript = singleScript;
     host_->checks().russianSpelling = russianSpelling;
-    if (unique || singleScript || russianSpelling)
+    host_->checks().pronounceable = pronounceable;
+    if (unique || singleScript || russianSpelling || pronounceable)
         host_->setChecksOn(true);
     host_->shape().capitalize = capitalize;
     host_->setRulesIgnoreCase(rulesIgnoreCase);
@@ -189,7 +191,7 @@ std::optional<Refusal> Session::shortfall()
 {
     const gen::NickChecks& checks = host_->checks();
     const gen::ChecksShortfall s =
-        gen::checksShortfall(*host_, {checks.unique, checks.singleScript, checks.russianSpelling});
+        gen::checksShortfall(*host_, {checks.unique, checks.singleScript, checks.russianSpelling, checks.pronounceable});
     using Kind = gen::ChecksShortfall::Kind;
     if (s.kind == Kind::MixedOnly)
         return Refusal{"single-script", "Каждый ник с этими настройками смешивает латинские и русские буквы, "
@@ -199,12 +201,18 @@ std::optional<Refusal> Session::shortfall()
                        formats::substitute("Ни один ник с этими настройками%1 не пишется по правилам русского "
                                            "письма, а отмечено «Русское правописание».",
                                            {s.oneScript ? " в одной азбуке" : ""})};
+    if (s.kind == Kind::Unsayable)
+        return Refusal{"pronounceable", "Ни один ник с этими настройками не произносим так, чтобы пройти остальные "
+                                        "проверки, а отмечено «Произносимые»."};
     if (s.kind == Kind::TooFew)
         return Refusal{"unique",
                        formats::substitute("С отметкой «Без повторов» нужно %1, а эти настройки дают %2 %3%4%5.",
                                            {counted(std::to_string(host_->count()), "ник", "ника", "ников"),
                                             s.exact ? "только" : "не больше",
-                                            counted(s.most.toString(), "разный ник", "разных ника", "разных ников"),
+                                            s.sayable ? counted(s.most.toString(), "разный произносимый ник",
+                                                                "разных произносимых ника", "разных произносимых ников")
+                                                      : counted(s.most.toString(), "разный ник", "разных ника",
+                                                                "разных ников"),
                                             s.oneScript ? " в одной азбуке" : "",
                                             s.spelled ? " по правилам русского письма" : ""})};
     return std::nullopt;
@@ -231,7 +239,8 @@ std::string Session::run(std::uint32_t seed)
                                                                       : "stopped";
     const gen::NickChecks::Rejections& r = host_->checks().rejections();
     const std::uint64_t byChecks =
-        r.mixedScripts + r.spelling + r.taken + r.repeats + stats.rejectedLength + stats.rejectedExamples;
+        r.mixedScripts + r.spelling + r.pronounceable + r.taken + r.repeats + stats.rejectedLength
+        + stats.rejectedExamples;
     std::string messages;
     for (const std::string& m : host_->messages())
         messages += sentence(m) + (m.ends_with('.') ? " " : ". ");
@@ -246,6 +255,7 @@ std::string Session::run(std::uint32_t seed)
         .field("examples", stats.rejectedExamples)
         .field("mixed", r.mixedScripts)
         .field("spelling", r.spelling)
+        .field("pronounceable", r.pronounceable)
         .field("taken", r.taken)
         .field("repeats", r.repeats)
         .field("text", messages)

@@ -33,7 +33,8 @@ public:
     std::optional<Refusal> addRules(const std::string& path);
     std::optional<Refusal> addTaken(const std::string& path);
     // The checks on whole nicks, and whether the rules ignore letter case.
-    void setChecks(bool unique, bool singleScript, bool capitalize, bool russianSpelling, bool rulesIgnoreCase);
+    void setChecks(bool unique, bool singleScript, bool capitalize, bool russianSpelling, bool rulesIgnoreCase,
+                   bool pronounceable);
     void setCount(std::int64_t count) { host_->setCount(count); }
 
     // Makes the nicks (handed to the sink) and tells how the run ended, as

@@ -171,7 +171,8 @@ class Page {
       this.form.setError(r.control, r.text);
     } else if (r.outcome === 'limit') {
       const causes = [['правилами', r.rules], ['как занятые', r.taken], ['как повторы', r.repeats],
-        ['за смесь азбук', r.mixed], ['за правописание', r.spelling], ['по длине', r.length],
+        ['за смесь азбук', r.mixed], ['за правописание', r.spelling],
+        ['как непроизносимые', r.pronounceable], ['по длине', r.length],
         ['как примеры', r.examples]]
         .filter(([, k]) => k > 0).map(([why, k]) => `${why} — ${grouped(k)}`);
       $('run-error').textContent = `${r.text}Сделано ников: ${n}. Отброшено кандидатов: ${causes.join(', ') || 'ни одного'}.`;

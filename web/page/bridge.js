@@ -29,9 +29,9 @@ self.engineBridge = function (m) {
       json(m._page_set_like(order, minLength || 0, maxLength || 0, allowExamples ? 1 : 0)),
     addRules: (path) => withTexts([path], (p) => json(m._page_add_rules(p))),
     addTaken: (path) => withTexts([path], (p) => json(m._page_add_taken(p))),
-    setChecks: (unique, singleScript, capitalize, russianSpelling, ignoreCase) =>
+    setChecks: (unique, singleScript, capitalize, russianSpelling, ignoreCase, pronounceable) =>
       m._page_set_checks(unique ? 1 : 0, singleScript ? 1 : 0, capitalize ? 1 : 0, russianSpelling ? 1 : 0,
-        ignoreCase ? 1 : 0),
+        ignoreCase ? 1 : 0, pronounceable ? 1 : 0),
     setCount: (count) => m._page_set_count(count),
     run: (seed) => json(m._page_run(seed)),
     figures: () => json(m._page_figures()),

@@ -29,7 +29,7 @@ function configure(s) {
     refusal = api.addTaken(path(id));
     if (refusal) return refusal;
   }
-  api.setChecks(s.unique, s.singleScript, s.capitalize, s.russianSpelling, s.ignoreCase);
+  api.setChecks(s.unique, s.singleScript, s.capitalize, s.russianSpelling, s.ignoreCase, s.pronounceable);
   api.setCount(s.count);
   return null;
 }
