@@ -106,15 +106,6 @@ std::string readCheckOptions(const CommandLine& line, gen::Mode mode, CheckOptio
 
 bool loadChecks(const CheckOptions& options, gen::NickChecks& checks, Reporter& report)
 {
-    checks.unique = options.unique;
-    checks.singleScript = options.singleScript;
-    checks.setStopCheck(gen::StopCheck(&stopIfInterrupted));
-    checks.russianSpelling = options.russianSpelling;
-    checks.pronounceable = options.pronounceable;
-    // A run in the style of examples checks the same bounds first, so these
-    // never reject a nick of that mode.
-    checks.minLength = options.minLength.value_or(checks.minLength);
-    checks.maxLength = options.maxLength.value_or(checks.maxLength);
     for (const std::string& path : options.excludePaths) {
         try {
             checks.taken.load(formats::absolutePath(path), gen::StopCheck(&stopIfInterrupted));

@@ -11,15 +11,12 @@
 #include "generation/LikeModel.h"
 #include "generation/LikeRun.h"
 #include "generation/Run.h"
+#include "generation/RunSettings.h"
 
 namespace cli {
 
 // Nicks in the style of examples: the command line's settings.
-struct LikeOptions {
-    std::vector<std::string> paths;  // in the order given
-    int order = gen::LikeRun::AutoOrder;
-    bool allowExamples = false;
-};
+using LikeOptions = gen::ExampleSettings;
 
 // The paragraph and the example --help adds for this mode.
 const char* likeDescription();

@@ -186,7 +186,7 @@ ParsedArguments parseArguments(const std::vector<std::string>& arguments)
         if (opt.piecesPath.empty())
             return usageError(tr("--pieces needs a file name"));
         if (line.isSet("per-nick")) {
-            const auto k = line.number("per-nick", 1, 16, error);
+            const auto k = line.number("per-nick", gen::MinPiecesPerNick, gen::MaxPiecesPerNick, error);
             if (!k)
                 return usageError(error);
             opt.perNick = static_cast<int>(*k);
@@ -231,16 +231,6 @@ ParsedArguments parseArguments(const std::vector<std::string>& arguments)
         return usageError(tr("--stats makes no nicks, so it takes no --output"));
     parsed.action = ParsedArguments::Action::Run;
     return parsed;
-}
-
-gen::NickShape shapeOf(const Options& options)
-{
-    gen::NickShape shape;
-    for (std::size_t p = 0; p < options.fixed.size() && p < shape.fixed.size(); ++p)
-        shape.fixed[p] = options.fixed[p];
-    shape.capitalize = options.capitalize;
-    shape.separator = options.separator;
-    return shape;
 }
 
 std::string usageText()

@@ -10,27 +10,16 @@
 #include "cli/Output.h"
 #include "generation/NickShape.h"
 #include "generation/RunHost.h"
+#include "generation/RunSettings.h"
 
 namespace cli {
 
-// The settings of one invocation, checked for form but not yet for files.
-struct Options {
-    gen::Mode mode = gen::Mode::Letters;
-    std::vector<std::uint8_t> pattern;       // letter mode: the rows of each position
-    std::vector<std::optional<char>> fixed;  // letter mode: the pattern's text, by position
-    std::string piecesPath;                  // piece mode
-    int perNick = 2;
-    LikeOptions like;                        // nicks in the style of examples
-    std::vector<std::string> rulePaths;      // in the order given
-    bool rulesIgnoreCase = false;            // rule lines match whatever the case
-    std::int64_t count = 50;
-    std::optional<std::uint32_t> seed;
+// The settings of one invocation, checked for form but not yet for files:
+// the run's settings, and what the tool does with the nicks.
+struct Options : gen::RunSettings {
     OutputOptions output;
     bool verbose = false;
-    bool capitalize = false;
-    std::string separator;                   // piece mode, Windows-1251
-    CheckOptions checks;
-    bool stats = false;                      // print the figures instead of making nicks
+    bool stats = false;  // print the figures instead of making nicks
 };
 
 struct ParsedArguments {
@@ -42,9 +31,6 @@ struct ParsedArguments {
 
 // Reads the command line (program name first).
 ParsedArguments parseArguments(const std::vector<std::string>& arguments);
-
-// Fixed letters, capitals and the separator that the options ask for.
-gen::NickShape shapeOf(const Options& options);
 
 std::string usageText();
 std::string helpText();

@@ -1,7 +1,9 @@
 #include "cli/Report.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -18,11 +20,6 @@ std::string bareIoError(int number)
     return text.replace(text.find("%d"), 2, std::to_string(number));
 }
 
-std::string counted(std::uint64_t n, const char* one, const char* many)
-{
-    return std::to_string(n) + ' ' + (n == 1 ? one : many);
-}
-
 }  // namespace
 
 void Reporter::message(std::string text)
@@ -35,6 +32,11 @@ void Reporter::message(std::string text)
 
 void Reporter::error(const gen::AppError& e, const std::string& path)
 {
+    if (const auto* refused = dynamic_cast<const gen::TextRefused*>(&e)) {
+        const auto given = spellings_.find(e.path());
+        return line(refusalText(given != spellings_.end() ? given->second : !path.empty() ? path : e.path(),
+                                *refused));
+    }
     if (!e.path().empty() && (e.errorNumber() != 0 || e.path() == output_)) {
         const bool output = e.path() == output_;
         const auto given = spellings_.find(e.path());
@@ -136,21 +138,83 @@ std::string fileErrorText(const std::string& path, int errnum, FileUse use)
                                {path, std::strerror(errnum)});
 }
 
+std::string refusalText(const std::string& path, const gen::TextRefused& refused)
+{
+    switch (refused.reason()) {
+    case gen::TextRefused::Reason::Utf16WithoutMark:
+        return formats::substitute(
+            tr("%1 is UTF-16 without a byte order mark; save it as UTF-8, or as UTF-16 with the mark."), {path});
+    case gen::TextRefused::Reason::NulBytes:
+        return formats::substitute(tr("%1 holds NUL bytes, so it is no text file; name a text file."), {path});
+    case gen::TextRefused::Reason::ControlCharacter: {
+        char code[8];
+        std::snprintf(code, sizeof code, "%u", static_cast<unsigned>(refused.character()));
+        return formats::substitute(
+            tr("%1, line %2: a control character (byte %3), which a nick cannot hold; remove it from the file."),
+            {path, std::to_string(refused.line()), code});
+    }
+    }
+    return path;
+}
+
+namespace {
+
+// The kinds of file that --verbose describes, as the caller names them.
+[[maybe_unused]] const char* const FileKinds[] = {N_("rule file"), N_("pieces file")};
+
+std::string encodingText(const gen::TextFacts& facts)
+{
+    const std::string name(gen::encodingName(facts.encoding));
+    return facts.byteOrderMark ? formats::substitute(tr("%1 with byte order mark"), {name}) : name;
+}
+
+std::string lineEndsText(const gen::TextFacts& facts)
+{
+    std::string text;
+    for (const auto& [count, kind] : {std::pair{facts.crlf, "CR LF"}, std::pair{facts.lf, "LF"},
+                                      std::pair{facts.cr, "CR"}}) {
+        if (count == 0)
+            continue;
+        text = text.empty() ? kind : formats::substitute(tr("%1 and %2"), {text, kind});
+    }
+    return text.empty() ? tr("none") : text;
+}
+
+}  // namespace
+
 std::string describeFile(const char* kind, const std::string& path, const gen::TextFacts* facts)
 {
-    std::string line = std::string(kind) + ' ' + path + ": ";
     if (!facts)
-        return line + "not read during the run";
-    line += counted(facts->lines, "line", "lines");
-    line += ", ";
-    line += gen::encodingName(facts->encoding);
-    if (facts->byteOrderMark)
-        line += " with byte order mark";
-    line += ", line ends " + gen::lineEndsName(*facts);
-    line += ", " + counted(facts->unmapped, "character", "characters") + " without a Windows-1251 form";
+        return formats::substitute(tr("%1 %2: not read during the run"), {tr(kind), path});
+    const std::string lines = std::to_string(facts->lines);
+    const std::string unmapped = std::to_string(facts->unmapped);
+    std::string text = formats::substitute(
+        tr("%1 %2: %3, %4, line ends %5, %6"),
+        {tr(kind), path, formats::substitute(trn("%1 line", "%1 lines", facts->lines), {lines}),
+         encodingText(*facts), lineEndsText(*facts),
+         formats::substitute(trn("%1 character without a Windows-1251 form",
+                                 "%1 characters without a Windows-1251 form", facts->unmapped),
+                             {unmapped})});
     if (facts->unmapped > 0)
-        line += " (read as \"?\")";
-    return line;
+        text += tr(" (read as \"?\")");
+    if (facts->illFormed > 0)
+        text += formats::substitute(trn(", of them %1 ill-formed sequence, the first on line %2",
+                                        ", of them %1 ill-formed sequences, the first on line %2",
+                                        facts->illFormed),
+                                    {std::to_string(facts->illFormed), std::to_string(facts->firstIllFormedLine)});
+    return text;
+}
+
+std::string fileWarning(const std::string& path, const gen::TextFacts* facts)
+{
+    if (!facts || facts->illFormed == 0)
+        return {};
+    return formats::substitute(trn("%1: read as UTF-8, but for %2 sequence of bytes that is not UTF-8 and was "
+                                   "read as \"?\"; the first is on line %3.",
+                                   "%1: read as UTF-8, but for %2 sequences of bytes that are not UTF-8 and "
+                                   "were read as \"?\"; the first is on line %3.",
+                                   facts->illFormed),
+                               {path, std::to_string(facts->illFormed), std::to_string(facts->firstIllFormedLine)});
 }
 
 }  // namespace cli

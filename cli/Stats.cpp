@@ -6,13 +6,8 @@
 #include "cli/Interrupt.h"
 #include "cli/Translation.h"
 #include "formats/Substitute.h"
-#include "generation/LetterPlan.h"
-#include "generation/PiecesFile.h"
-#include "generation/Pronounce.h"
-#include "generation/Random.h"
-#include "generation/Run.h"
+#include "generation/RunFigures.h"
 #include "generation/RunSpace.h"
-#include "generation/Spelling.h"
 
 namespace cli {
 namespace {
@@ -29,27 +24,6 @@ std::string fixed(long double value)
     char text[64];
     std::snprintf(text, sizeof text, "%.2f", static_cast<double>(value));
     return text;
-}
-
-// Piece mode: the share of pronounceable nicks among `draws` glued as a run
-// glues them, with a fixed seed so that the figure is the same every time.
-double sayableShare(gen::RunHost& host, int draws)
-{
-    gen::PiecesFile& pieces = host.piecesFile();
-    const std::string& separator = host.nickShape().separator;
-    gen::Lcg random(1);
-    std::string nick;
-    int kept = 0;
-    for (int i = 0; i < draws; ++i) {
-        nick.clear();
-        for (int k = 0; k < host.piecesPerNick(); ++k) {
-            if (k > 0)
-                nick += separator;
-            nick += pieces.line(random.draw(pieces.count()));
-        }
-        kept += gen::isPronounceable(std::string_view(nick).substr(0, gen::MaxNickLength));
-    }
-    return static_cast<double>(kept) / draws;
 }
 
 }  // namespace
@@ -70,9 +44,8 @@ gen::NickSpace spaceOf(gen::RunHost& host, bool chances)
 
 std::string statsText(gen::RunHost& host, std::int64_t count, const CheckOptions& checks)
 {
-    const gen::NickSpace space = spaceOf(host, true);
-    const bool letters = host.mode() == gen::Mode::Letters;
-    const bool singleScript = checks.singleScript;
+    const gen::RunFigures figures = gen::runFigures(host, count, checks, gen::StopCheck(&stopIfInterrupted));
+    const gen::NickSpace& space = figures.space;
     std::string text;
     const auto line = [&text](const char* format, std::initializer_list<std::string_view> args) {
         text += formats::substitute(tr(format), args);
@@ -86,32 +59,24 @@ std::string statsText(gen::RunHost& host, std::int64_t count, const CheckOptions
                 "characters, can give one nick)"),
              {distinct});
     line(N_("log2 of the distinct nicks: %1"), {fixed(space.distinct.log2())});
-    if (singleScript && space.oneScript)
+    if (checks.singleScript && space.oneScript)
         line(N_("Of them in one alphabet, not mixing Latin and Russian letters: %1 (exact; the "
                 "figures below leave --single-script out)"),
              {space.oneScript->toString()});
-    if (checks.russianSpelling && letters) {
-        const gen::LetterPlan plan(host.letterField(), host.nickShape());
-        const bool oneScript = singleScript && space.oneScript;
-        line(oneScript ? N_("Of them in one alphabet and keeping to Russian spelling: %1 (exact; the "
+    if (figures.spelled)
+        line(figures.spellingInOneScript ? N_("Of them in one alphabet and keeping to Russian spelling: %1 (exact; the "
                             "figures below leave --russian-spelling out)")
                        : N_("Of them keeping to Russian spelling: %1 (exact; the figures below leave "
                             "--russian-spelling out)"),
-             {gen::spelledNicks(plan, oneScript).toString()});
-    }
-    if (checks.pronounceable && letters) {
-        const gen::LetterPlan plan(host.letterField(), host.nickShape());
+             {figures.spelled->toString()});
+    if (figures.sayable)
         line(N_("Of them pronounceable, passing the checks above too: %1 (exact; the figures below leave "
                 "--pronounceable out)"),
-             {gen::sayableNicks(plan, checks.russianSpelling, singleScript && space.oneScript,
-                                gen::StopCheck(&stopIfInterrupted))
-                  .toString()});
-    } else if (checks.pronounceable && host.mode() == gen::Mode::Pieces) {
-        constexpr int Draws = 20000;
+             {figures.sayable->toString()});
+    if (figures.sayableShare)
         line(N_("Of them pronounceable: about %1 % (an estimate from %2 nicks drawn; the figures below leave "
                 "--pronounceable out)"),
-             {fixed(100 * sayableShare(host, Draws)), std::to_string(Draws)});
-    }
+             {fixed(100 * *figures.sayableShare), std::to_string(gen::RunFigures::SayableSample)});
     const std::string bits = fixed(space.collisionBits);
     const std::string chance = number(std::exp2(-space.collisionBits));
     if (space.collisionExact)
@@ -121,7 +86,7 @@ std::string statsText(gen::RunHost& host, std::int64_t count, const CheckOptions
         line(N_("Collision entropy: at most %1 bits; two nicks are equal with a chance of at "
                 "least %2"),
              {bits, chance});
-    const gen::Repeats repeats = gen::expectedRepeats(space, count);
+    const gen::Repeats& repeats = figures.repeats;
     const std::string low = number(repeats.low);
     const std::string high = number(repeats.high);
     // Bounds that agree to the digits printed give the figure itself.
@@ -134,9 +99,9 @@ std::string statsText(gen::RunHost& host, std::int64_t count, const CheckOptions
                 "fall into too many groups of equal chance to add up one by one)"),
              {std::to_string(count), low, high});
     line(N_("Rules and taken names are left out of these figures."), {});
-    if (checks.russianSpelling && !letters)
+    if (figures.spellingLeftOut)
         line(N_("So is --russian-spelling: its figures can be worked out for --field only."), {});
-    if (!letters && (checks.minLength || checks.maxLength))
+    if (figures.lengthsLeftOut)
         line(N_("So are --min-length and --max-length."), {});
     return text;
 }

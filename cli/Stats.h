@@ -23,8 +23,4 @@ gen::NickSpace spaceOf(gen::RunHost& host, bool chances);
 // one per line, saying which are bounds and which checks they leave out.
 std::string statsText(gen::RunHost& host, std::int64_t count, const CheckOptions& checks);
 
-// Flushes the figures written on out; a failed write is reported on err as
-// a run reports it. Returns the exit status.
-int finishStats(std::FILE* out, std::FILE* err);
-
 }  // namespace cli

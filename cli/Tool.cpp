@@ -56,9 +56,9 @@ public:
     void finish() override {}
 };
 
-// Everything a run or the figures need, read before either starts.
+// Everything a run or the figures need beside the host, read before either
+// starts.
 struct Prepared {
-    gen::NickChecks checks;
     LikeSetup like;
     NoOutput none;
     std::unique_ptr<NickOutput> output;
@@ -67,7 +67,7 @@ struct Prepared {
 // A rule file that cannot be read would stop the run at its first test: say
 // so before the run, naming the file. --stats reads neither rules nor taken
 // names, which its figures leave out.
-bool readInputs(const Options& options, Prepared& prepared, Reporter& report)
+bool readInputs(const Options& options, Prepared& prepared, CliHost& host, Reporter& report)
 {
     if (!options.stats) {
         for (const std::string& path : options.rulePaths) {
@@ -78,7 +78,7 @@ bool readInputs(const Options& options, Prepared& prepared, Reporter& report)
                 return false;
             }
         }
-        if (!loadChecks(options.checks, prepared.checks, report))
+        if (!loadChecks(options.checks, host.checks(), report))
             return false;
     }
     return options.mode != gen::Mode::Like
@@ -99,19 +99,10 @@ bool openNickOutput(const Options& options, std::FILE* out, Prepared& prepared, 
     }
 }
 
-// The settings on the host; the pieces file is read here.
+// The files of the run on the host: the rules and the pieces file.
 bool setUpHost(const Options& options, Prepared& prepared, CliHost& host, Reporter& report)
 {
-    host.setMode(options.mode);
-    host.setCount(options.count);
-    host.setPiecesPerNick(options.perNick);
-    if (options.checks.any(options.mode))
-        host.setChecks(&prepared.checks);
-    host.setRulesIgnoreCase(options.rulesIgnoreCase);
-    host.setLikeRun(options.mode == gen::Mode::Like ? &prepared.like.run : nullptr);
-    if (options.mode == gen::Mode::Letters)
-        formats::applyPattern(options.pattern, host.field());
-    host.shape() = shapeOf(options);
+    host.setLikeRun(&prepared.like.run);
     if (!options.stats)
         for (const std::string& path : options.rulePaths)
             host.rules().add(formats::absolutePath(path));
@@ -190,12 +181,17 @@ void reportRun(const Options& options, const Prepared& prepared, CliHost& host,
 {
     for (const std::string& text : host.messages())
         report.message(text);
-    reportAttemptLimit(options, run.stats, prepared.checks.rejections(), report);
+    reportAttemptLimit(options, run.stats, host.checks().rejections(), report);
     if (run.failure)
         report.error(*run.failure);
+    const std::vector<std::string>& rulePaths = host.rules().paths();
+    for (std::size_t i = 0; i < rulePaths.size(); ++i)
+        if (const std::string warning = fileWarning(rulePaths[i], host.rules().facts(i)); !warning.empty())
+            report.line(warning);
+    if (const std::string warning = fileWarning(host.pieces().path(), host.pieces().facts()); !warning.empty())
+        report.line(warning);
     if (!options.verbose)
         return;
-    const std::vector<std::string>& rulePaths = host.rules().paths();
     for (std::size_t i = 0; i < rulePaths.size(); ++i)
         report.line(describeFile("rule file", rulePaths[i], host.rules().facts(i)));
     if (host.pieces().loaded())
@@ -209,7 +205,7 @@ void reportRun(const Options& options, const Prepared& prepared, CliHost& host,
     figure(N_("rejected: %1"), run.stats.rejected);
     figure(N_("nicks made: %1"), run.stats.made);
     if (host.nickChecks())
-        reportRejections(report, options.checks, options.mode, prepared.checks.rejections());
+        reportRejections(report, options.checks, options.mode, host.checks().rejections());
     if (options.mode == gen::Mode::Like)
         printLikeFigures(prepared.like, run.stats, report);
 }
@@ -224,10 +220,11 @@ int runTool(const Options& options, std::FILE* out, std::FILE* err)
     report.setOutput(options.output.path);
     try {
         Prepared prepared;
-        if (!readInputs(options, prepared, report) || !openNickOutput(options, out, prepared, report))
+        CliHost host(options);
+        if (!readInputs(options, prepared, host, report) || !openNickOutput(options, out, prepared, report))
             return ExitStopped;
         NickOutput& output = prepared.output ? *prepared.output : prepared.none;
-        CliHost host(output);
+        host.setOutput(output);
         if (!setUpHost(options, prepared, host, report))
             return ExitStopped;
         if (options.stats)

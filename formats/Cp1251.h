@@ -7,8 +7,8 @@
 
 // Windows-1251 bytes to and from UTF-8, at the edge between the engine, which
 // keeps nicks as Windows-1251 bytes, and everything that shows or takes text.
-// The byte table comes from the C library's converter, the one the engine
-// reads files with, so every program maps each byte alike.
+// It goes through the engine's converter (generation/TextCodec.h), the one
+// files are read with, so every program maps each byte alike.
 namespace formats {
 
 // The character of each byte, U+FFFD for the one byte Windows-1251 leaves

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "formats/Substitute.h"
+#include "generation/SettingsHost.h"
 
 namespace formats {
 namespace {
@@ -255,14 +256,7 @@ std::vector<std::uint8_t> fieldPositions(const gen::LetterField& field)
 
 void applyPattern(const std::vector<std::uint8_t>& positions, gen::LetterField& field)
 {
-    field.create(static_cast<int>(positions.size()));
-    gen::FieldSwitches& switches = field.switches();
-    for (int p = 1; p <= gen::FieldPositions; ++p)
-        for (int r = 1; r <= gen::FieldRows; ++r) {
-            const bool on = p <= static_cast<int>(positions.size())
-                && (positions[static_cast<std::size_t>(p - 1)] >> (r - 1)) & 1u;
-            switches.setTicked(r, p, on);
-        }
+    gen::applyPattern(positions, field);
 }
 
 }  // namespace formats

@@ -155,15 +155,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const cli::Options& options = parsed.options;
     MemoryOutput output;
-    cli::CliHost host(output);
-    host.setMode(options.mode);
-    host.setCount(std::min<std::int64_t>(options.count, 4));
-    host.setPiecesPerNick(options.perNick);
-    host.setRulesIgnoreCase(options.rulesIgnoreCase);
-    if (options.mode == gen::Mode::Letters) {
+    // The run's own settings, without the shape and the checks on whole
+    // nicks, which the checks below do not model.
+    gen::RunSettings settings = options;
+    settings.count = std::min<std::int64_t>(options.count, 4);
+    settings.fixed.clear();
+    settings.capitalize = false;
+    settings.separator.clear();
+    settings.checks = {};
+    if (options.mode == gen::Mode::Letters)
         check(options.pattern.size() >= 1 && options.pattern.size() <= gen::FieldPositions);
-        formats::applyPattern(options.pattern, host.field());
-    }
+    cli::CliHost host(settings);
+    host.setOutput(output);
     // Rule files other than the two are missing, or at least not ours to
     // check against: leaving their lines out only makes the check weaker.
     std::vector<std::string> ruleLines;

@@ -20,6 +20,8 @@ void LikeExamples::addFile(const std::string& path, StopCheck stop)
     DecodedText file;
     try {
         file = readTextFile(path, stop);
+        // A control character in an example would reach the nicks.
+        refuseControlCharacters(file.text, path, stop);
     } catch (...) {
         rethrowAsIoError(path);
     }

@@ -7,6 +7,7 @@
 #include "generation/LikeExamples.h"
 #include "generation/LikeModel.h"
 #include "generation/LikeOrder.h"
+#include "generation/RunSettings.h"
 #include "generation/StopCheck.h"
 
 namespace gen {
@@ -15,7 +16,7 @@ namespace gen {
 // checks its candidates must pass before the rules.
 struct LikeRun {
     // The order asked for when the examples are to choose it.
-    static constexpr int AutoOrder = 0;
+    static constexpr int AutoOrder = ExampleSettings::AutoOrder;
     // The order of a model from fewer examples than the folds of a choice.
     static constexpr int FewExamplesOrder = 2;
     // A length's share of candidates kept is a draw below this.

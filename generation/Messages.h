@@ -15,9 +15,6 @@ inline constexpr std::string_view PiecesIsRuleFile =
     "Файл с \"кусочками\" совпадает с фалом с правилами.\rВыберите разные файлы";
 inline constexpr std::string_view TooFewPieces =
     "В файле слишком мало \"кусочков\"\rВыберите другой файл";
-inline constexpr std::string_view FileLockWarning =
-    "Во время генерации ников,\rфайл будет временно недоступен другим "
-    "приложениям.\rПродолжить?";
 
 // Messages of failures the system detects.
 inline constexpr std::string_view FileNotFound = "File not found";
@@ -27,7 +24,5 @@ inline constexpr std::string_view FileAccessDenied = "File access denied";
 inline constexpr std::string_view IoErrorFormat = "I/O error %d";
 inline constexpr std::string_view CannotCreateFile = "Cannot create file ";  // followed by the path
 inline constexpr std::string_view StreamWriteError = "Stream write error";
-inline constexpr std::string_view NotAnInteger = "'%s' is not a valid integer value";
-inline constexpr std::string_view UnableToInsertLine = "Unable to insert a line";
 
 }  // namespace gen::msg

@@ -55,6 +55,8 @@ PiecesFile::LoadResult PiecesFile::load(std::string path)
     unload();
     try {
         cache_->file.reload(path, stop_);
+        // A control character in a piece would reach the nicks.
+        refuseControlCharacters(cache_->file.text(), path, stop_);
         const std::uint32_t count = clampedLines(cache_->file.content().facts);
         if (count < 2) {
             cache_->file.drop();
@@ -89,8 +91,10 @@ void PiecesFile::refresh()
     if (!loaded())
         return;
     try {
-        if (cache_->file.refresh(path_, monotonicNowNs(clock_), stop_))
+        if (cache_->file.refresh(path_, monotonicNowNs(clock_), stop_)) {
+            refuseControlCharacters(cache_->file.text(), path_, stop_);
             cache_->index(count_, stop_);
+        }
     } catch (...) {
         // Forget the text too, so that the next run reads it again rather
         // than drawing from an index that was never built.

@@ -11,7 +11,6 @@ namespace gen {
 inline constexpr std::uint16_t LetterAttemptLimit = 65534;
 inline constexpr std::uint16_t PieceAttemptLimit = 10000;
 inline constexpr std::uint16_t LikeAttemptLimit = 65534;
-inline constexpr int MaxNickLength = 32;
 
 enum class RunOutcome {
     NotStarted,     // stopped by a check (piece mode's own ones come after reseeding)

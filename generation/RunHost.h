@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "generation/NickShape.h"
+#include "generation/RunSettings.h"
 
 namespace gen {
 
@@ -12,8 +13,6 @@ class RuleFiles;
 class PiecesFile;
 class NickChecks;
 struct LikeRun;
-
-enum class Mode { Letters, Pieces, Like };
 
 // What a run needs from its surroundings: the settings, read at the step that
 // needs them, and the effects it produces. The window, the command-line tool
@@ -33,7 +32,7 @@ public:
     virtual const LetterField& letterField() = 0;
     virtual PiecesFile& piecesFile() = 0;
     virtual int piecesPerNick() = 0;
-    // Only the command-line tool makes nicks in the style of examples.
+    // The examples model of a run in the style of examples; the window has none.
     virtual const LikeRun* likeRun() { return nullptr; }
     // Fixed letters, capitals and a separator: none unless a host asks.
     virtual const NickShape& nickShape()

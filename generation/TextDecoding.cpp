@@ -1,67 +1,43 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <new>
+#include <optional>
 #include <utility>
 
-#include <iconv.h>
-
+#include "generation/AppError.h"
+#include "generation/TextCodec.h"
 #include "generation/TextFile.h"
 
 namespace gen {
 namespace {
 
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view Utf16Mark = "\xFF\xFE";  // little endian, as Windows writes it
+constexpr std::string_view Utf16BigEndianMark = "\xFE\xFF";
 
 unsigned char byteAt(std::string_view text, std::size_t i) { return static_cast<unsigned char>(text[i]); }
 
-// How much of the text's start a well-formed UTF-8 character (no overlong
-// forms, no surrogates, nothing above U+10FFFF) takes: `length` bytes when
-// one is there, else 0, and `valid` bytes of the longest start of one that
-// the text begins with (0 when no character starts with its first byte).
-struct Utf8Start {
-    std::size_t length = 0;
-    std::size_t valid = 0;
-};
-
-Utf8Start utf8Start(std::string_view text)
+// How many lines of a text start before its end: 1, and one more for each
+// line break.
+std::uint64_t lineAtEnd(std::string_view text)
 {
-    const unsigned char lead = byteAt(text, 0);
-    std::size_t length = 0;
-    unsigned char low = 0x80;  // the allowed range of the second byte
-    unsigned char high = 0xBF;
-    if (lead < 0x80)
-        return {1, 1};
-    if (lead >= 0xC2 && lead <= 0xDF)
-        length = 2;
-    else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0)
-            low = 0xA0;
-        else if (lead == 0xED)
-            high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0)
-            low = 0x90;
-        else if (lead == 0xF4)
-            high = 0x8F;
-    } else
-        return {};
-    std::size_t valid = 1;
-    if (valid < text.size() && byteAt(text, 1) >= low && byteAt(text, 1) <= high) {
-        ++valid;
-        while (valid < length && valid < text.size() && (byteAt(text, valid) & 0xC0) == 0x80)
-            ++valid;
+    std::uint64_t line = 1;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n')
+            ++line;
+        else if (text[i] == '\r') {
+            ++line;
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        }
     }
-    return {valid == length ? length : 0, valid};
+    return line;
 }
 
-// The length of the well-formed UTF-8 character at the start of text, or 0.
-std::size_t utf8Length(std::string_view text) { return utf8Start(text).length; }
-
-// Ascii when no byte is above 127, Utf8 when the whole text is well-formed
-// UTF-8, Windows1251 otherwise.
+// Ascii when no byte is above 127; Utf8 when at least nine in ten of the
+// sequences of bytes above 127 are well-formed UTF-8 characters (a
+// Windows-1251 text of any length makes a few at most, by chance: a capital
+// letter before "ё", "«" or "№"); Windows1251 otherwise.
 Encoding guessEncoding(std::string_view text, StopCheck& stop)
 {
     std::size_t i = 0;
@@ -79,7 +55,8 @@ Encoding guessEncoding(std::string_view text, StopCheck& stop)
             break;
         i += 8;
     }
-    bool high = false;
+    std::uint64_t wellFormed = 0;
+    std::uint64_t illFormed = 0;
     while (i < n) {
         if (i >= ask) {
             stop();
@@ -89,66 +66,162 @@ Encoding guessEncoding(std::string_view text, StopCheck& stop)
             ++i;
             continue;
         }
-        const std::size_t length = utf8Length(text.substr(i));
-        if (length == 0)
+        const Utf8Character c = decodeUtf8Character(text.substr(i));
+        i += c.length;
+        if (c.wellFormed) {
+            ++wellFormed;
+            continue;
+        }
+        ++illFormed;
+        // Decided: not even two-byte characters in all the bytes left would
+        // make nine in ten.
+        if (wellFormed + (n - i) / 2 < 9 * illFormed)
             return Encoding::Windows1251;
-        high = true;
-        i += length;
     }
-    return high ? Encoding::Utf8 : Encoding::Ascii;
+    if (wellFormed + illFormed == 0)
+        return Encoding::Ascii;
+    return wellFormed >= 9 * illFormed ? Encoding::Utf8 : Encoding::Windows1251;
 }
 
-class Converter {
+// Writes characters as Windows-1251 bytes over the text being read, composed
+// as they go: no character takes more bytes in Windows-1251 than it took in
+// the file, so what is written never overtakes what is still to be read. A
+// character without a Windows-1251 form, or an ill-formed sequence, becomes
+// one "?", which is noted as a stand-in.
+class InPlaceWriter {
 public:
-    Converter() : cd_(::iconv_open("WINDOWS-1251", "UTF-8"))
+    InPlaceWriter(std::string& text, DecodedText& out) : data_(text.data()), out_(out) {}
+
+    void put(char32_t c)
     {
-        if (cd_ == reinterpret_cast<iconv_t>(-1))
-            throw std::bad_alloc();  // the converter is part of the C library
+        const Composer::Step step = composer_.next(c);
+        if (step.joined) {
+            data_[written_ - 1] = *windows1251Byte(step.character);
+            return;
+        }
+        if (const std::optional<char> byte = windows1251Byte(step.character))
+            data_[written_++] = *byte;
+        else
+            standIn();
     }
-    ~Converter() { ::iconv_close(cd_); }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
-    iconv_t get() const { return cd_; }
+    // An ASCII byte: no composition reaches it, nor joins to it.
+    void putAscii(char c)
+    {
+        composer_.next(static_cast<unsigned char>(c));
+        data_[written_++] = c;
+    }
+    void putIllFormed()
+    {
+        if (out_.facts.illFormed++ == 0)
+            out_.facts.firstIllFormedLine = lineAtEnd(std::string_view(data_, written_));
+        composer_.next(ReplacementCharacter);
+        standIn();
+    }
+    std::size_t written() const { return written_; }
 
 private:
-    iconv_t cd_;
+    void standIn()
+    {
+        out_.standIns.push_back(static_cast<std::uint32_t>(written_));
+        data_[written_++] = '?';
+        ++out_.facts.unmapped;
+    }
+
+    char* data_;
+    DecodedText& out_;
+    Composer composer_;
+    std::size_t written_ = 0;
 };
 
-// Converts text[from..] from UTF-8 to Windows-1251 in place: no character
-// takes more bytes in Windows-1251 than in UTF-8, so what is written never
-// overtakes what is still to be read. A character without a Windows-1251
-// form, or an ill-formed sequence (the longest start of a well-formed
-// character, or else one byte: Unicode's maximal subpart), becomes one "?".
-void convertInPlace(std::string& text, std::size_t from, DecodedText& out, StopCheck& stop)
+// Converts text[from..] from UTF-8 to Windows-1251 in place. An ill-formed
+// sequence is the longest start of a well-formed character, or else one
+// byte (Unicode's maximal subpart).
+void convertUtf8(std::string& text, std::size_t from, DecodedText& out, StopCheck& stop)
 {
-    const Converter converter;
-    char* const data = text.data();
+    InPlaceWriter writer(text, out);
     const std::size_t n = text.size();
     std::size_t in = from;
-    std::size_t written = 0;
-    char buffer[16384];
+    std::size_t ask = 0;
     while (in < n) {
-        stop();
-        char* inPtr = data + in;
-        std::size_t inLeft = n - in;
-        char* outPtr = buffer;
-        std::size_t outLeft = sizeof buffer;
-        const std::size_t result = ::iconv(converter.get(), &inPtr, &inLeft, &outPtr, &outLeft);
-        const int err = errno;
-        const std::size_t produced = static_cast<std::size_t>(outPtr - buffer);
-        std::memmove(data + written, buffer, produced);
-        written += produced;
-        in = static_cast<std::size_t>(inPtr - data);
-        if (result != static_cast<std::size_t>(-1) || err == E2BIG)
+        if (in >= ask) {
+            stop();
+            ask = in + StopStretch;
+        }
+        if (byteAt(text, in) < 0x80) {
+            writer.putAscii(text[in++]);
             continue;
-        const Utf8Start start = utf8Start(std::string_view(text).substr(in));
-        out.standIns.push_back(static_cast<std::uint32_t>(written));
-        data[written++] = '?';
-        ++out.facts.unmapped;
-        in += start.length != 0 ? start.length : std::max<std::size_t>(start.valid, 1);
-        ::iconv(converter.get(), nullptr, nullptr, nullptr, nullptr);
+        }
+        const Utf8Character c = decodeUtf8Character(std::string_view(text).substr(in));
+        in += c.length;
+        if (c.wellFormed)
+            writer.put(c.character);
+        else
+            writer.putIllFormed();
     }
-    text.resize(written);
+    text.resize(writer.written());
+}
+
+// Converts UTF-16 after its byte order mark to Windows-1251 in place, up to
+// the character 26 that ends the text. A lone surrogate, or an odd last
+// byte, is an ill-formed sequence.
+void convertUtf16(std::string& text, bool bigEndian, DecodedText& out, StopCheck& stop)
+{
+    InPlaceWriter writer(text, out);
+    const std::size_t n = text.size();
+    const auto unit = [&](std::size_t i) -> char32_t {
+        const char32_t first = byteAt(text, i);
+        const char32_t second = byteAt(text, i + 1);
+        return bigEndian ? first << 8 | second : second << 8 | first;
+    };
+    std::size_t in = Utf16Mark.size();
+    std::size_t ask = 0;
+    for (;;) {
+        if (in >= ask) {
+            stop();
+            ask = in + StopStretch;
+        }
+        if (in + 1 >= n) {
+            if (in < n)
+                writer.putIllFormed();
+            break;
+        }
+        char32_t c = unit(in);
+        in += 2;
+        if (c >= 0xD800 && c <= 0xDBFF && in + 1 < n && unit(in) >= 0xDC00 && unit(in) <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (unit(in) - 0xDC00);
+            in += 2;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            writer.putIllFormed();
+            continue;
+        }
+        if (c == static_cast<unsigned char>(TextEnd))
+            break;
+        writer.put(c);
+    }
+    text.resize(writer.written());
+}
+
+// UTF-16 that lacks its byte order mark holds its NUL bytes all at even or
+// all at odd places (the high bytes of Latin letters, digits, blanks and line
+// breaks), and many of them.
+bool looksLikeUtf16(std::string_view bytes)
+{
+    std::uint64_t nul[2] = {0, 0};
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        if (bytes[i] == '\0')
+            ++nul[i % 2];
+    const std::uint64_t most = std::max(nul[0], nul[1]);
+    return std::min(nul[0], nul[1]) == 0 && most >= 2 && most * 64 >= bytes.size() / 2;
+}
+
+bool holdsNul(std::string_view bytes, StopCheck& stop)
+{
+    for (std::size_t from = 0; from < bytes.size(); from += StopStretch) {
+        stop();
+        if (bytes.substr(from, StopStretch).find('\0') != std::string_view::npos)
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -156,12 +229,25 @@ void convertInPlace(std::string& text, std::size_t from, DecodedText& out, StopC
 DecodedText decodeText(std::string bytes, StopCheck stop)
 {
     DecodedText out;
-    bytes.resize(textOf(bytes, stop).size());
-    const bool bom = std::string_view(bytes).starts_with(ByteOrderMark);
-    out.facts.byteOrderMark = bom;
-    out.facts.encoding = bom ? Encoding::Utf8 : guessEncoding(bytes, stop);
-    if (out.facts.encoding == Encoding::Utf8)
-        convertInPlace(bytes, bom ? ByteOrderMark.size() : 0, out, stop);
+    const std::string_view start(bytes.data(), std::min<std::size_t>(bytes.size(), 2));
+    if (start == Utf16Mark || start == Utf16BigEndianMark) {
+        const bool bigEndian = start == Utf16BigEndianMark;
+        out.facts.encoding = bigEndian ? Encoding::Utf16BigEndian : Encoding::Utf16;
+        out.facts.byteOrderMark = true;
+        convertUtf16(bytes, bigEndian, out, stop);
+        if (holdsNul(bytes, stop))
+            throw TextRefused(TextRefused::Reason::NulBytes);
+    } else {
+        if (holdsNul(bytes, stop))
+            throw TextRefused(looksLikeUtf16(bytes) ? TextRefused::Reason::Utf16WithoutMark
+                                                    : TextRefused::Reason::NulBytes);
+        bytes.resize(textOf(bytes, stop).size());
+        const bool bom = std::string_view(bytes).starts_with(ByteOrderMark);
+        out.facts.byteOrderMark = bom;
+        out.facts.encoding = bom ? Encoding::Utf8 : guessEncoding(bytes, stop);
+        if (out.facts.encoding == Encoding::Utf8)
+            convertUtf8(bytes, bom ? ByteOrderMark.size() : 0, out, stop);
+    }
     out.text = std::move(bytes);
     countLineEnds(out.text, out.facts, stop);
     return out;
@@ -215,6 +301,10 @@ std::string_view encodingName(Encoding encoding)
         return "Windows-1251";
     case Encoding::Utf8:
         return "UTF-8";
+    case Encoding::Utf16:
+        return "UTF-16LE";
+    case Encoding::Utf16BigEndian:
+        return "UTF-16BE";
     }
     return "";
 }

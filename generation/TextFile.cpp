@@ -1,5 +1,6 @@
 #include "generation/TextFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <limits>
 #include <new>
@@ -213,8 +214,61 @@ DecodedText readTextFile(const std::string& path, StopCheck stop)
         readFileBytes(path, bytes, stop);
         DecodedText text = decodeText(std::move(bytes), stop);
         return text;
+    } catch (const TextRefused& e) {
+        throw e.of(path);
     } catch (...) {
         rethrowAsIoError(path);
+    }
+}
+
+namespace {
+
+std::string refusalMessage(TextRefused::Reason reason, const std::string& path, std::uint64_t line)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::string file =
+        path.empty() ? "Файл" : "Файл «" + (slash == std::string::npos ? path : path.substr(slash + 1)) + "»";
+    switch (reason) {
+    case TextRefused::Reason::Utf16WithoutMark:
+        return file + " записан в UTF-16 без метки порядка байтов.\rСохраните его в UTF-8";
+    case TextRefused::Reason::NulBytes:
+        return file + " не текстовый: в нём есть нулевые байты.\rВыберите другой файл";
+    case TextRefused::Reason::ControlCharacter:
+        return file + ", строка " + std::to_string(line) + ": управляющий символ.\rУберите его из файла";
+    }
+    return file;
+}
+
+}  // namespace
+
+TextRefused::TextRefused(Reason reason, std::string path, std::uint64_t line, char character)
+    : AppError(refusalMessage(reason, path, line), path),
+      reason_(reason),
+      line_(line),
+      character_(static_cast<unsigned char>(character))
+{
+}
+
+void refuseControlCharacters(std::string_view text, const std::string& path, StopCheck stop)
+{
+    std::uint64_t line = 1;
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n;) {
+        stop();
+        for (const std::size_t end = std::min(n, i + StopStretch); i < end; ++i) {
+            const auto c = static_cast<unsigned char>(text[i]);
+            if (c >= 0x20 && c != 0x7F)
+                continue;
+            if (c == '\n') {
+                ++line;
+            } else if (c == '\r') {
+                ++line;
+                if (i + 1 < n && text[i + 1] == '\n')
+                    ++i;
+            } else {
+                throw TextRefused(TextRefused::Reason::ControlCharacter, path, line, static_cast<char>(c));
+            }
+        }
     }
 }
 

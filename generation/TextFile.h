@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "generation/AppError.h"
 #include "generation/StopCheck.h"
 
 // Reading the rule and pieces files: their line structure, their encoding,
@@ -47,9 +48,11 @@ private:
 };
 
 enum class Encoding {
-    Ascii,        // no byte above 127: reads the same either way
-    Windows1251,  // taken as it is
-    Utf8,         // converted to Windows-1251
+    Ascii,           // no byte above 127: reads the same either way
+    Windows1251,     // taken as it is
+    Utf8,            // converted to Windows-1251
+    Utf16,           // little endian, with its byte order mark; converted
+    Utf16BigEndian,  // the same, big endian
 };
 
 // How a file was read, for reports.
@@ -60,8 +63,38 @@ struct TextFacts {
     std::uint64_t crlf = 0;  // line ends of each kind
     std::uint64_t lf = 0;
     std::uint64_t cr = 0;
-    std::uint64_t unmapped = 0;  // characters without a Windows-1251 form
+    std::uint64_t unmapped = 0;  // characters read as "?": without a Windows-1251 form, or ill-formed
+    std::uint64_t illFormed = 0;  // of those, ill-formed sequences
+    std::uint64_t firstIllFormedLine = 0;  // counted from 1; 0 when none
 };
+
+// A file that is not text the program can read, refused whole: UTF-16
+// without its byte order mark, NUL bytes, or (in pieces and examples) a
+// control character, which a nick must not hold. Its message, for the window
+// and the page, is Russian and names the file; the tool words it from the
+// reason.
+class TextRefused : public AppError {
+public:
+    enum class Reason { Utf16WithoutMark, NulBytes, ControlCharacter };
+
+    explicit TextRefused(Reason reason, std::string path = {}, std::uint64_t line = 0, char character = 0);
+
+    Reason reason() const { return reason_; }
+    // Where a control character stands, and which.
+    std::uint64_t line() const { return line_; }
+    unsigned char character() const { return character_; }
+    // The same refusal of the file at path.
+    TextRefused of(std::string path) const { return TextRefused(reason_, std::move(path), line_, character_); }
+
+private:
+    Reason reason_;
+    std::uint64_t line_;
+    unsigned char character_;
+};
+
+// Refuses a text whose lines hold a control character (below 32, or 127):
+// throws TextRefused naming the file at path and the first such line.
+void refuseControlCharacters(std::string_view text, const std::string& path, StopCheck stop = {});
 
 // A file's text as the program reads it: Windows-1251 bytes up to the first
 // byte 26, the UTF-8 byte order mark dropped.
@@ -77,19 +110,24 @@ struct DecodedText {
     bool lossy(std::string_view line) const;
 };
 
-// The text of a file's bytes. It is UTF-8 when it starts with the byte order
-// mark, or when it is valid UTF-8 up to its end and holds a byte above 127;
-// otherwise its bytes are Windows-1251. Converts in place: the bytes' memory
-// becomes the text's. Gives the facts of the text's lines too. With the byte
-// order mark, each ill-formed sequence (the longest start of a well-formed
-// character, or one byte) becomes one "?", as a character Windows-1251 lacks
-// does. Asks `stop` between stretches of the text.
+// The text of a file's bytes. It is UTF-16 when it starts with that byte
+// order mark (either way round); UTF-8 when it starts with the UTF-8 one, or
+// when at least nine in ten of its sequences of bytes above 127 are
+// well-formed UTF-8; ASCII when it has no byte above 127; otherwise its
+// bytes are Windows-1251. Converts in place: the bytes' memory becomes the
+// text's. Letters written as a letter and a combining mark are composed
+// first, as text typed by the user is. Each ill-formed sequence (in UTF-8 the
+// longest start of a well-formed character, or one byte) becomes one "?", as
+// a character Windows-1251 lacks does. Gives the facts of the text's lines
+// too. Throws TextRefused, without a path, for NUL bytes anywhere in the
+// file (UTF-16 without its mark among them). Asks `stop` between stretches
+// of the text.
 DecodedText decodeText(std::string bytes, StopCheck stop = {});
 
 // The one way to read a list of lines from a file: opens the file at path as
 // the rule and pieces files are opened, reads and decodes it, and closes it.
-// Go through the lines with LineReader::ofText(result.text). Throws AppError,
-// and whatever `stop` throws.
+// Go through the lines with LineReader::ofText(result.text). Throws AppError
+// (TextRefused for a file that is no text), and whatever `stop` throws.
 DecodedText readTextFile(const std::string& path, StopCheck stop = {});
 
 // The facts of the line ends of a text already cut at byte 26.

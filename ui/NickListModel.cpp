@@ -6,7 +6,7 @@
 
 #include "formats/Cp1251.h"
 #include "generation/AppError.h"
-#include "generation/Messages.h"
+#include "ui/WindowTexts.h"
 
 int NickListModel::rowCount(const QModelIndex& parent) const
 {
@@ -26,7 +26,7 @@ void NickListModel::append(std::string_view nick)
 {
     const int row = rowCount();
     if (row == std::numeric_limits<int>::max())
-        throw gen::AppError(std::string(gen::msg::UnableToInsertLine));
+        throw gen::AppError(std::string(ui::msg::UnableToInsertLine));
     // Allocate before telling the views, so that running out of memory
     // refuses the item and leaves the list as it was.
     std::string item;
@@ -35,7 +35,7 @@ void NickListModel::append(std::string_view nick)
         if (nicks_.size() == nicks_.capacity())
             nicks_.reserve(std::max<std::size_t>(64, nicks_.size() * 2));
     } catch (const std::bad_alloc&) {
-        throw gen::AppError(std::string(gen::msg::UnableToInsertLine));
+        throw gen::AppError(std::string(ui::msg::UnableToInsertLine));
     }
     beginInsertRows({}, row, row);
     nicks_.push_back(std::move(item));

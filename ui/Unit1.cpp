@@ -6,7 +6,6 @@
 #include <QRadioButton>
 
 #include "generation/AppError.h"
-#include "generation/Messages.h"
 #include "ui/Appearance.h"
 #include "ui/Dialogs.h"
 #include "ui/Gauge.h"
@@ -14,6 +13,7 @@
 #include "ui/NickListModel.h"
 #include "ui/PushButton.h"
 #include "ui/SpinEdit.h"
+#include "ui/WindowTexts.h"
 
 TGenForm::TGenForm(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
@@ -46,7 +46,7 @@ std::int64_t TGenForm::count()
     bool ok = false;
     const qlonglong value = text.toLongLong(&ok);
     if (!ok) {
-        std::string message(gen::msg::NotAnInteger);
+        std::string message(ui::msg::NotAnInteger);
         message.replace(message.find("%s"), 2, text.toStdString());
         throw gen::AppError(message);
     }

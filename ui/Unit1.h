@@ -43,8 +43,7 @@ public:
 
     // The About window that AboutBtn shows; the form does not own it.
     void setAboutBox(TAboutBox* box) { AboutBox = box; }
-    // Tests fix the seed of the runs and script the draws.
-    void setRandom(gen::RandomSource& random) { random_ = &random; }
+    // Tests fix the seed of the runs.
     void setClock(gen::Clock& clock) { clock_ = &clock; }
     const gen::RunStats& lastRun() const { return lastRun_; }
 
@@ -201,7 +200,6 @@ private:
     gen::PiecesFile KusFile;
     gen::Lcg lcg_;
     gen::SystemClock systemClock_;
-    gen::RandomSource* random_ = &lcg_;
     gen::Clock* clock_ = &systemClock_;
     gen::RunStats lastRun_;
 };

@@ -22,6 +22,7 @@
 #include "ui/PushButton.h"
 #include "ui/SpinEdit.h"
 #include "ui/Unit1.h"
+#include "ui/WindowTexts.h"
 
 void TGenForm::connectHandlers()
 {
@@ -145,7 +146,7 @@ void TGenForm::ClearChecks7BtnClick(QObject*) { guarded([&] { Field.untickRow(7)
 
 void TGenForm::GenBtnClick(QObject*)
 {
-    guarded([&] { gen::generate(*this, *random_, *clock_, lastRun_); });
+    guarded([&] { gen::generate(*this, lcg_, *clock_, lastRun_); });
 }
 
 void TGenForm::CountZarvoBoxKeyPress(QObject*, char& Key)
@@ -234,7 +235,7 @@ void TGenForm::AboutBtnClick(QObject*)
 std::optional<QString> TGenForm::chooseFileToRead()
 {
     // Only No stops: a question closed by its title bar goes on as Yes.
-    if (dialogs::messageDlg(gen::msg::FileLockWarning, dialogs::Kind::Information,
+    if (dialogs::messageDlg(ui::msg::FileLockWarning, dialogs::Kind::Information,
                             dialogs::mbYes | dialogs::mbNo)
         == dialogs::mrNo)
         return std::nullopt;

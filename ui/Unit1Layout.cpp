@@ -8,6 +8,7 @@
 #include <QListView>
 #include <QRadioButton>
 
+#include "generation/RunSettings.h"
 #include "ui/Appearance.h"
 #include "ui/Gauge.h"
 #include "ui/InputGroupBox.h"
@@ -166,7 +167,9 @@ void TGenForm::setupGenBox()
     CountKusLabel = label(GenBox, "CountKusLabel", "Количество \"кусочков\" в нике",
                           "Количество \"кусков\" в нике", 556, 77, 154);
     CountKusLabel->setEnabled(false);
-    CountKusSpin = named(new TSpinEdit(1, 16, 2, GenBox), "CountKusSpin", "Количество \"кусков\" в нике");
+    CountKusSpin =
+        named(new TSpinEdit(gen::MinPiecesPerNick, gen::MaxPiecesPerNick, gen::DefaultPiecesPerNick, GenBox),
+              "CountKusSpin", "Количество \"кусков\" в нике");
     CountKusSpin->setGeometry(714, 73, 45, 22);
     CountKusSpin->setEnabled(false);
 }

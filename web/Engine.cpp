@@ -48,44 +48,15 @@ const char* give(std::string text)
     return answer.c_str();
 }
 
-std::optional<int> given(int value)
-{
-    return value > 0 ? std::optional<int>(value) : std::nullopt;
-}
-
 }  // namespace
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void page_reset() { session().reset(); }
+// The page's settings object, as JSON: "" when every setting was taken, else
+// the refusal of the first one refused.
+EMSCRIPTEN_KEEPALIVE const char* page_configure(const char* json) { return refusal(session().configure(json)); }
 
-EMSCRIPTEN_KEEPALIVE const char* page_set_pattern(const char* utf8) { return refusal(session().setPattern(utf8)); }
-
-EMSCRIPTEN_KEEPALIVE const char* page_set_pieces(const char* path, int perNick, const char* separator)
-{
-    return refusal(session().setPieces(path, perNick, separator));
-}
-
-EMSCRIPTEN_KEEPALIVE const char* page_add_examples(const char* path) { return refusal(session().addExamples(path)); }
-
-// A length of 0 is not given.
-EMSCRIPTEN_KEEPALIVE const char* page_set_like(int order, int minLength, int maxLength, int allowExamples)
-{
-    return refusal(session().setLike(order, given(minLength), given(maxLength), allowExamples != 0));
-}
-
-EMSCRIPTEN_KEEPALIVE const char* page_add_rules(const char* path) { return refusal(session().addRules(path)); }
-
-EMSCRIPTEN_KEEPALIVE const char* page_add_taken(const char* path) { return refusal(session().addTaken(path)); }
-
-EMSCRIPTEN_KEEPALIVE void page_set_checks(int unique, int singleScript, int capitalize, int russianSpelling,
-                                          int rulesIgnoreCase, int pronounceable)
-{
-    session().setChecks(unique != 0, singleScript != 0, capitalize != 0, russianSpelling != 0, rulesIgnoreCase != 0,
-                        pronounceable != 0);
-}
-
-EMSCRIPTEN_KEEPALIVE void page_set_count(double count) { session().setCount(static_cast<std::int64_t>(count)); }
+EMSCRIPTEN_KEEPALIVE const char* page_file_facts(const char* path) { return give(web::Session::fileFacts(path)); }
 
 EMSCRIPTEN_KEEPALIVE const char* page_run(double seed)
 {

@@ -1,20 +1,23 @@
 #include "web/Session.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "formats/Cp1251.h"
 #include "formats/Pattern.h"
 #include "formats/Substitute.h"
 #include "generation/AppError.h"
 #include "generation/LikeEstimate.h"
-#include "generation/LetterPlan.h"
 #include "generation/LikeLengths.h"
 #include "generation/Messages.h"
 #include "generation/Random.h"
 #include "generation/Run.h"
+#include "generation/RunFigures.h"
 #include "generation/RunSpace.h"
-#include "generation/Spelling.h"
+#include "generation/StopCauses.h"
+#include "generation/TextFile.h"
 #include "web/Json.h"
+#include "web/JsonValue.h"
 
 namespace web {
 namespace {
@@ -52,15 +55,18 @@ std::string sentence(std::string_view text)
 
 Refusal unreadable(std::string control, const gen::AppError& e)
 {
+    // The page's files have names of its own making: the message leaves them out.
+    if (const auto* refused = dynamic_cast<const gen::TextRefused*>(&e))
+        return {std::move(control), sentence(gen::withFullStop(refused->of({}).what()))};
     return {std::move(control), "Не удалось прочитать файл: " + gen::withFullStop(e.what())};
 }
 
-// `spelled`: how many nicks keep to Russian spelling, or "" when not counted.
-std::string spaceJson(const gen::NickSpace& space, std::int64_t count, const std::string& spelled)
+std::string spaceJson(const gen::RunFigures& figures, std::int64_t count)
 {
+    const gen::NickSpace& space = figures.space;
     JsonObject json;
-    if (!spelled.empty())
-        json.field("spelled", spelled);
+    if (figures.spelled)
+        json.field("spelled", figures.spelled->toString());
     json.field("kind", "space")
         .field("distinct", space.distinct.toString())
         .field("distinctExact", space.distinctExact)
@@ -69,7 +75,7 @@ std::string spaceJson(const gen::NickSpace& space, std::int64_t count, const std
         json.field("oneScript", space.oneScript->toString());
     const double bits = static_cast<double>(space.collisionBits);
     // Exact, or bounds from the groups of chances when there are many.
-    const gen::Repeats repeats = gen::expectedRepeats(space, count);
+    const gen::Repeats& repeats = figures.repeats;
     json.field("bits", bits)
         .field("bitsExact", space.collisionExact)
         .field("chance", std::exp2(-bits))
@@ -80,6 +86,112 @@ std::string spaceJson(const gen::NickSpace& space, std::int64_t count, const std
     return json.text();
 }
 
+// A number as a call from JavaScript to C takes it: truncated toward zero,
+// and 0 for what is not a number.
+double numberOf(const JsonValue* value)
+{
+    if (!value || value->kind != JsonValue::Kind::Number || !std::isfinite(value->number))
+        return 0;
+    return std::trunc(value->number);
+}
+
+int intOf(const JsonValue* value)
+{
+    return static_cast<int>(std::clamp(numberOf(value), -2147483648.0, 2147483647.0));
+}
+
+std::string textOf(const JsonValue* value)
+{
+    return value && value->kind == JsonValue::Kind::String ? value->text : std::string();
+}
+
+bool switchOf(const JsonValue* value)
+{
+    return value
+        && ((value->kind == JsonValue::Kind::Bool && value->boolean)
+            || (value->kind == JsonValue::Kind::Number && value->number != 0));
+}
+
+// The file a page's file id names.
+std::string pathOf(const std::string& id) { return "/f/" + id; }
+
+std::vector<std::string> pathsOf(const JsonValue* list)
+{
+    std::vector<std::string> paths;
+    if (list && list->kind == JsonValue::Kind::Array)
+        for (const JsonValue& id : list->items)
+            paths.push_back(pathOf(textOf(&id)));
+    return paths;
+}
+
+// A length of 0 or less is not given.
+std::optional<int> lengthOf(const JsonValue* value)
+{
+    const int length = intOf(value);
+    return length > 0 ? std::optional<int>(length) : std::nullopt;
+}
+
+// The page's words for what rejected a run's candidates, and for what to
+// change.
+const char* causeWords(gen::StopCause cause)
+{
+    switch (cause) {
+    case gen::StopCause::Rules: return "правилами";
+    case gen::StopCause::Examples: return "как примеры";
+    case gen::StopCause::Taken: return "как занятые";
+    case gen::StopCause::Repeats: return "как повторы";
+    case gen::StopCause::Length: return "по длине";
+    case gen::StopCause::MixedScripts: return "за смесь азбук";
+    case gen::StopCause::Spelling: return "за правописание";
+    case gen::StopCause::Unpronounceable: return "как непроизносимые";
+    }
+    return "";
+}
+
+const char* adviceWords(gen::StopAdvice advice)
+{
+    switch (advice) {
+    case gen::StopAdvice::FewerRules: return "Уберите часть правил или возьмите правила подлиннее.";
+    case gen::StopAdvice::FewerRulesOrCase:
+        return "Уберите часть правил, возьмите правила подлиннее или снимите «Правила без учёта регистра».";
+    case gen::StopAdvice::AllowExamples:
+        return "Отметьте «Можно повторять примеры», возьмите порядок пониже или добавьте примеров.";
+    case gen::StopAdvice::FewerTaken:
+        return "Выберите настройки, которые дают больше ников, или уберите часть занятых имён.";
+    case gen::StopAdvice::FewerRepeats:
+        return "Попросите меньше ников или выберите настройки, которые дают больше разных ников.";
+    case gen::StopAdvice::WiderLengths: return "Расширьте пределы длины.";
+    case gen::StopAdvice::WiderLengthsOrOrder: return "Расширьте пределы длины или возьмите порядок пониже.";
+    case gen::StopAdvice::OneScriptMoreOften:
+        return "Выберите настройки, где ники чаще в одной азбуке, или снимите «Одна азбука в нике».";
+    case gen::StopAdvice::SpellingPattern:
+        return "Чередуйте согласные и гласные в шаблоне или снимите «Русское правописание».";
+    case gen::StopAdvice::SpellingOrder: return "Возьмите порядок повыше или снимите «Русское правописание».";
+    case gen::StopAdvice::SpellingPieces:
+        return "Возьмите кусочки по правилам русского письма или снимите «Русское правописание».";
+    case gen::StopAdvice::SayablePattern:
+        return "Ставьте гласные между согласными в шаблоне или снимите «Произносимые».";
+    case gen::StopAdvice::SayableOrder: return "Возьмите порядок повыше или снимите «Произносимые».";
+    case gen::StopAdvice::SayablePieces: return "Возьмите кусочки, которые можно произнести, или снимите «Произносимые».";
+    }
+    return "";
+}
+
+// The causes of a run stopped at its attempt limit, the most common first.
+std::string causesJson(const std::vector<gen::StopReason>& reasons)
+{
+    std::string json = "[";
+    for (const gen::StopReason& r : reasons) {
+        json += json.size() > 1 ? "," : "";
+        json += JsonObject()
+                    .field("why", causeWords(r.cause))
+                    .field("count", r.count)
+                    .field("advice", adviceWords(r.advice))
+                    .text();
+    }
+    return json + "]";
+}
+
 }  // namespace
 
 void Session::reset()
@@ -88,55 +200,110 @@ void Session::reset()
     examples_ = gen::LikeExamples();
 }
 
-std::optional<Refusal> Session::setPattern(std::string_view utf8)
+std::optional<Refusal> Session::configure(std::string_view json)
 {
-    host_->setMode(gen::Mode::Letters);
+    reset();
+    const std::optional<JsonValue> parsed = JsonValue::parse(json);
+    if (!parsed || parsed->kind != JsonValue::Kind::Object)
+        return Refusal{"settings", "Настройки страницы не прочитаны."};
+    const JsonValue& page = *parsed;
+    gen::RunSettings settings;
+    const std::string mode = textOf(page.get("mode"));
+    settings.mode = mode == "pieces" ? gen::Mode::Pieces : mode == "like" ? gen::Mode::Like : gen::Mode::Letters;
+    for (const gen::SettingSwitch& s : gen::SettingSwitches)
+        s.at(settings) = switchOf(page.get(s.name));
+    settings.count = static_cast<std::int64_t>(numberOf(page.get("count")));
+    settings.rulePaths = pathsOf(page.get("rules"));
+    settings.checks.excludePaths = pathsOf(page.get("taken"));
+    std::optional<Refusal> refusal;
+    switch (settings.mode) {
+    case gen::Mode::Letters: refusal = setPattern(textOf(page.get("pattern")), settings); break;
+    case gen::Mode::Pieces:
+        settings.piecesPath = pathOf(textOf(page.get("pieces")));
+        settings.perNick = intOf(page.get("perNick"));
+        if (settings.perNick < gen::MinPiecesPerNick || settings.perNick > gen::MaxPiecesPerNick)
+            refusal = Refusal{"pieces", formats::substitute("Кусочков в нике: от %1 до %2.",
+                                                            {std::to_string(gen::MinPiecesPerNick),
+                                                             std::to_string(gen::MaxPiecesPerNick)})};
+        else
+            refusal = setSeparator(textOf(page.get("separator")), settings);
+        break;
+    case gen::Mode::Like:
+        settings.like.paths = pathsOf(page.get("like"));
+        settings.like.order = intOf(page.get("order"));
+        settings.checks.minLength = lengthOf(page.get("minLength"));
+        settings.checks.maxLength = lengthOf(page.get("maxLength"));
+        break;
+    }
+    if (refusal)
+        return refusal;
+    host_->configure(std::move(settings));
+    return loadFiles(host_->settings());
+}
+
+std::optional<Refusal> Session::setPattern(std::string_view utf8, gen::RunSettings& settings)
+{
     const formats::Pattern pattern = formats::parsePattern(utf8);
     if (!pattern.ok())
         return Refusal{"pattern", "В шаблоне " + pattern.error.message(Russian) + "."};
-    formats::applyPattern(pattern.positions, host_->field());
-    for (std::size_t p = 0; p < pattern.fixed.size(); ++p)
-        host_->shape().fixed[p] = pattern.fixed[p];
+    settings.pattern = pattern.positions;
+    settings.fixed = pattern.fixed;
     return std::nullopt;
 }
 
-std::optional<Refusal> Session::setPieces(const std::string& path, int perNick, std::string_view separatorUtf8)
+std::optional<Refusal> Session::setSeparator(std::string_view utf8, gen::RunSettings& settings)
 {
-    host_->setMode(gen::Mode::Pieces);
-    if (perNick < 1 || perNick > 16)
-        return Refusal{"pieces", "Кусочков в нике: от 1 до 16."};
-    host_->setPiecesPerNick(perNick);
     formats::TextError why;
-    const std::optional<std::string> separator = formats::nickText(separatorUtf8, why);
+    const std::optional<std::string> separator = formats::nickText(utf8, why);
     if (!separator)
         return Refusal{"separator", "Разделитель: " + formats::textErrorMessage(why, Russian) + "."};
-    host_->shape().separator = *separator;
-    try {
-        if (host_->pieces().load(path) == gen::PiecesFile::LoadResult::TooFewLines)
-            return Refusal{"pieces", sentence(gen::msg::TooFewPieces) + " (нужно хотя бы две строки)."};
-    } catch (const gen::AppError& e) {
-        return unreadable("pieces", e);
+    settings.separator = *separator;
+    return std::nullopt;
+}
+
+std::optional<Refusal> Session::loadFiles(const gen::RunSettings& settings)
+{
+    if (settings.mode == gen::Mode::Pieces) {
+        try {
+            if (host_->pieces().load(settings.piecesPath) == gen::PiecesFile::LoadResult::TooFewLines)
+                return Refusal{"pieces", sentence(gen::msg::TooFewPieces) + " (нужно хотя бы две строки)."};
+        } catch (const gen::AppError& e) {
+            return unreadable("pieces", e);
+        }
+    }
+    if (settings.mode == gen::Mode::Like)
+        if (std::optional<Refusal> refusal = loadExamples(settings))
+            return refusal;
+    for (const std::string& path : settings.rulePaths)
+        host_->rules().add(path);
+    for (const std::string& path : settings.checks.excludePaths) {
+        try {
+            host_->checks().taken.load(path);
+        } catch (const gen::AppError& e) {
+            return unreadable("taken", e);
+        }
     }
     return std::nullopt;
 }
 
-std::optional<Refusal> Session::addExamples(const std::string& path)
+std::optional<Refusal> Session::loadExamples(const gen::RunSettings& settings)
 {
-    try {
-        examples_.addFile(path);
-    } catch (const gen::AppError& e) {
-        return unreadable("like", e);
+    for (const std::string& path : settings.like.paths) {
+        try {
+            examples_.addFile(path);
+        } catch (const gen::AppError& e) {
+            return unreadable("like", e);
+        }
     }
-    return std::nullopt;
-}
-
-std::optional<Refusal> Session::setLike(int order, std::optional<int> minLength, std::optional<int> maxLength,
-                                        bool allowExamples)
-{
-    host_->setMode(gen::Mode::Like);
+    const int order = settings.like.order;
+    const std::optional<int> minLength = settings.checks.minLength;
+    const std::optional<int> maxLength = settings.checks.maxLength;
     if (order != gen::LikeRun::AutoOrder && (order < gen::LikeModel::MinOrder || order > gen::LikeModel::MaxOrder))
         return Refusal{"like", "Порядок: авто или от 1 до 6."};
-    if ((minLength && (*minLength < 1 || *minLength > 32)) || (maxLength && (*maxLength < 1 || *maxLength > 32)))
+    const auto outside = [](std::optional<int> length) {
+        return length && (*length < gen::MinNickLength || *length > gen::MaxNickLength);
+    };
+    if (outside(minLength) || outside(maxLength))
         return Refusal{"min-length", "Длина: от 1 до 32, или пусто."};
     if (examples_.count() < 2)
         return Refusal{"like", "Нужно хотя бы два примера: непустые строки не длиннее 32 символов. "
@@ -152,39 +319,9 @@ std::optional<Refusal> Session::setLike(int order, std::optional<int> minLength,
     const gen::LengthRange lengths = gen::likeLengths(examples_, minLength, maxLength);
     like.minLength = lengths.min;
     like.maxLength = lengths.max;
-    like.allowExamples = allowExamples;
+    like.allowExamples = settings.like.allowExamples;
     like.shapeLengths();
     return std::nullopt;
-}
-
-std::optional<Refusal> Session::addRules(const std::string& path)
-{
-    host_->rules().add(path);
-    return std::nullopt;
-}
-
-std::optional<Refusal> Session::addTaken(const std::string& path)
-{
-    try {
-        host_->checks().taken.load(path);
-    } catch (const gen::AppError& e) {
-        return unreadable("taken", e);
-    }
-    host_->setChecksOn(true);
-    return std::nullopt;
-}
-
-void Session::setChecks(bool unique, bool singleScript, bool capitalize, bool russianSpelling, bool rulesIgnoreCase,
-                        bool pronounceable)
-{
-    host_->checks().unique = unique;
-    host_->checks().singleScript = singleScript;
-    host_->checks().russianSpelling = russianSpelling;
-    host_->checks().pronounceable = pronounceable;
-    if (unique || singleScript || russianSpelling || pronounceable)
-        host_->setChecksOn(true);
-    host_->shape().capitalize = capitalize;
-    host_->setRulesIgnoreCase(rulesIgnoreCase);
 }
 
 std::optional<Refusal> Session::shortfall()
@@ -238,9 +375,6 @@ std::string Session::run(std::uint32_t seed)
         : stats.outcome == gen::RunOutcome::AttemptLimit              ? "limit"
                                                                       : "stopped";
     const gen::NickChecks::Rejections& r = host_->checks().rejections();
-    const std::uint64_t byChecks =
-        r.mixedScripts + r.spelling + r.pronounceable + r.taken + r.repeats + stats.rejectedLength
-        + stats.rejectedExamples;
     std::string messages;
     for (const std::string& m : host_->messages())
         messages += sentence(m) + (m.ends_with('.') ? " " : ". ");
@@ -250,7 +384,7 @@ std::string Session::run(std::uint32_t seed)
         .field("seed", static_cast<std::uint64_t>(stats.seed))
         .field("made", stats.made)
         .field("candidates", stats.candidates)
-        .field("rules", stats.rejected - std::min(stats.rejected, byChecks))
+        .field("rules", stats.rejectedRules)
         .field("length", stats.rejectedLength)
         .field("examples", stats.rejectedExamples)
         .field("mixed", r.mixedScripts)
@@ -258,22 +392,15 @@ std::string Session::run(std::uint32_t seed)
         .field("pronounceable", r.pronounceable)
         .field("taken", r.taken)
         .field("repeats", r.repeats)
+        .raw("causes", causesJson(gen::stopReasons(host_->mode(), host_->rulesIgnoreCase(), stats, r)))
         .field("text", messages)
         .text();
 }
 
 std::string Session::figures()
 {
-    if (host_->mode() != gen::Mode::Like) {
-        // In letter mode with Russian spelling, also how many of the nicks
-        // keep to it.
-        std::string spelled;
-        if (host_->mode() == gen::Mode::Letters && host_->checks().russianSpelling)
-            spelled = gen::spelledNicks(gen::LetterPlan(host_->letterField(), host_->nickShape()),
-                                        host_->checks().singleScript)
-                          .toString();
-        return spaceJson(gen::runSpace(*host_, true), host_->count(), spelled);
-    }
+    if (host_->mode() != gen::Mode::Like)
+        return spaceJson(gen::runFigures(*host_, host_->count(), host_->settings().checks), host_->count());
     const gen::LikeRun& like = host_->like();
     const gen::LikeEstimate e = gen::estimateNicks(like, LikeSample, LikeSeed);
     return JsonObject()
@@ -285,6 +412,23 @@ std::string Session::figures()
         .field("maxLength", like.maxLength)
         .field("allowExamples", like.allowExamples)
         .text();
+}
+
+std::string Session::fileFacts(const std::string& path)
+{
+    try {
+        const gen::TextFacts facts = gen::readTextFile(path).facts;
+        return JsonObject()
+            .field("encoding", gen::encodingName(facts.encoding))
+            .field("byteOrderMark", facts.byteOrderMark)
+            .field("lines", facts.lines)
+            .field("unmapped", facts.unmapped)
+            .field("illFormed", facts.illFormed)
+            .field("firstIllFormedLine", facts.firstIllFormedLine)
+            .text();
+    } catch (const gen::AppError& e) {
+        return JsonObject().field("refused", unreadable({}, e).text).text();
+    }
 }
 
 }  // namespace web

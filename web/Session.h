@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "generation/LikeExamples.h"
+#include "generation/RunSettings.h"
 #include "web/PageHost.h"
 
 namespace web {
@@ -17,33 +18,32 @@ struct Refusal {
     std::string text;
 };
 
-// The settings of one run or one set of figures, put together from the
-// page's controls and the files it has written to the module's file system,
-// each checked as it is set. A session starts over with reset().
+// The settings of one run or one set of figures: the page's settings object
+// (JSON), read into the engine's settings, with the files it names read from
+// the module's file system (a file id names the file /f/<id>). Each setting
+// is checked as it is read; the first refused one is answered.
 class Session {
 public:
     explicit Session(BatchSink sink) : sink_(sink) { reset(); }
 
     void reset();
-    std::optional<Refusal> setPattern(std::string_view utf8);
-    std::optional<Refusal> setPieces(const std::string& path, int perNick, std::string_view separatorUtf8);
-    std::optional<Refusal> addExamples(const std::string& path);
-    std::optional<Refusal> setLike(int order, std::optional<int> minLength, std::optional<int> maxLength,
-                                   bool allowExamples);
-    std::optional<Refusal> addRules(const std::string& path);
-    std::optional<Refusal> addTaken(const std::string& path);
-    // The checks on whole nicks, and whether the rules ignore letter case.
-    void setChecks(bool unique, bool singleScript, bool capitalize, bool russianSpelling, bool rulesIgnoreCase,
-                   bool pronounceable);
-    void setCount(std::int64_t count) { host_->setCount(count); }
+    std::optional<Refusal> configure(std::string_view json);
 
     // Makes the nicks (handed to the sink) and tells how the run ended, as
     // JSON.
     std::string run(std::uint32_t seed);
     // What the settings can make, as JSON.
     std::string figures();
+    // How the file at path reads, as JSON, for the page's note on it: its
+    // encoding, lines, the characters read as "?" and the ill-formed
+    // sequences among them with the first one's line, or why it is refused.
+    static std::string fileFacts(const std::string& path);
 
 private:
+    std::optional<Refusal> setPattern(std::string_view utf8, gen::RunSettings& settings);
+    std::optional<Refusal> setSeparator(std::string_view utf8, gen::RunSettings& settings);
+    std::optional<Refusal> loadFiles(const gen::RunSettings& settings);
+    std::optional<Refusal> loadExamples(const gen::RunSettings& settings);
     std::optional<Refusal> shortfall();
 
     BatchSink sink_;

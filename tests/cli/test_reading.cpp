@@ -91,4 +91,98 @@ TEST_F(FileForms, VerboseCountsTheCharactersWithoutAWindows1251Form)
         << r.err;
 }
 
+std::string utf16(const std::string& utf8, bool bigEndian)
+{
+    const std::u16string units = QString::fromStdString(utf8).toStdU16String();
+    std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t u : units) {
+        const char high = static_cast<char>(u >> 8);
+        const char low = static_cast<char>(u & 0xFF);
+        out += bigEndian ? high : low;
+        out += bigEndian ? low : high;
+    }
+    return out;
+}
+
+struct PiecesForm {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> pieces;  // Windows-1251; none when the file is refused
+    std::string english;              // on standard error; "" for nothing
+    std::string russian;
+};
+
+void PrintTo(const PiecesForm& f, std::ostream* os) { *os << f.name; }
+
+const std::string Cat = "\xEA\xEE\xF2";    // кот
+const std::string Dog = "\xEF\xB8\xF1";    // пёс
+const std::string Mouse = "\xEC\xFB\xF8\xFC";  // мышь
+
+class PiecesForms : public testing::TestWithParam<PiecesForm> {};
+
+// Each form of a pieces file through the tool: the nicks it makes and what
+// it says, in English and in Russian.
+TEST_P(PiecesForms, MakeTheNicksTheirAuthorsMeant)
+{
+    const PiecesForm& form = GetParam();
+    clitest::Folder folder;
+    const QString pieces = folder.file("pieces.txt", form.bytes);
+    for (const bool russian : {false, true}) {
+        const Result r = clitest::runWithLanguage({"--seed", "5", "--count", "30", "--pieces", pieces, "--raw"},
+                                                  {{"LANG", russian ? "ru_RU.UTF-8" : "C.UTF-8"}});
+        const std::string& said = russian ? form.russian : form.english;
+        if (said.empty())
+            EXPECT_EQ(r.err, "") << form.name;
+        else
+            EXPECT_NE(r.err.find(said), std::string::npos) << form.name << ": " << r.err;
+        if (form.pieces.empty()) {
+            EXPECT_EQ(r.status, 1) << form.name;
+            EXPECT_EQ(r.out, "") << form.name;
+            continue;
+        }
+        EXPECT_EQ(r.status, 0) << form.name << ": " << r.err;
+        model::Lcg g{5};
+        std::vector<std::string> expected;
+        for (int i = 0; i < 30; ++i)
+            expected.push_back(model::pieceNick(g, form.pieces, 2));
+        EXPECT_EQ(splitNickFile(r.out), expected) << form.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PiecesForms,
+    testing::Values(
+        PiecesForm{"Utf16LittleEndian", utf16("кот\r\nпёс\r\nмышь\r\n", false), {Cat, Dog, Mouse}, "", ""},
+        PiecesForm{"Utf16BigEndian", utf16("кот\nпёс\nмышь", true), {Cat, Dog, Mouse}, "", ""},
+        PiecesForm{"Utf16WithoutMark", utf16("кот\r\nпёс\r\nмышь\r\n", false).substr(2), {},
+                   "pieces.txt is UTF-16 without a byte order mark; save it as UTF-8, or as UTF-16 with the mark.",
+                   "pieces.txt записан в UTF-16 без метки порядка байтов"},
+        PiecesForm{"BinaryFile", std::string("\x7F" "ELF\x02\x01\x01\0\0\0\0\0", 12), {},
+                   "pieces.txt holds NUL bytes, so it is no text file; name a text file.",
+                   "pieces.txt: в файле есть нулевые байты"},
+        PiecesForm{"NearlyUtf8", "кот\nпёс\xFF\nмышь\n", {Cat, Dog + "?", Mouse},
+                   "pieces.txt: read as UTF-8, but for 1 sequence of bytes that is not UTF-8 and was read as "
+                   "\"?\"; the first is on line 2.",
+                   "pieces.txt: прочитан как UTF-8, кроме 1 последовательности байтов не в UTF-8"},
+        PiecesForm{"Windows1251", Cat + "\r\n" + Dog + "\r\n" + Mouse + "\r\n", {Cat, Dog, Mouse}, "", ""},
+        PiecesForm{"Utf8WithByteOrderMark", "\xEF\xBB\xBF" "кот\nпёс\nмышь\n", {Cat, Dog, Mouse}, "", ""},
+        PiecesForm{"ControlCharacter", "кот\nп\x1B[1mёс\nмышь\n", {},
+                   "pieces.txt, line 2: a control character (byte 27), which a nick cannot hold; remove it "
+                   "from the file.",
+                   "pieces.txt, строка 2: управляющий символ (байт 27)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FileForms, VerboseSaysHowAFileWasReadInRussian)
+{
+    const QString pieces = file("pieces.txt", utf16("кот\r\nпёс\xF0\x9F\x90\xB1\r\n", false));
+    const Result r = clitest::runWithLanguage({"--count", "1", "--pieces", pieces, "--verbose"},
+                                              {{"LANG", "ru_RU.UTF-8"}});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("файл кусочков "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(": 2 строки, UTF-16LE с меткой порядка байтов, концы строк CR LF, 1 символ без формы в "
+                         "Windows-1251 (прочитаны как «?»)"),
+              std::string::npos)
+        << r.err;
+}
+
 }  // namespace

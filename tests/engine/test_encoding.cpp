@@ -3,12 +3,70 @@
 #include <string>
 #include <vector>
 
+#include <iconv.h>
+
+#include "generation/TextCodec.h"
 #include "generation/TextFile.h"
 #include "tests/engine/TempFiles.h"
 
 namespace {
 
 using gen::Encoding;
+
+// The character glibc's converter gives for one byte, or U+FFFD.
+char32_t glibcCharacter(unsigned char byte)
+{
+    const iconv_t cd = ::iconv_open("UTF-32LE", "WINDOWS-1251");
+    char in = static_cast<char>(byte);
+    unsigned char out[4] = {};
+    char* inPtr = &in;
+    auto* outPtr = reinterpret_cast<char*>(out);
+    std::size_t inLeft = 1;
+    std::size_t outLeft = sizeof out;
+    const bool ok = ::iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1);
+    ::iconv_close(cd);
+    return ok ? static_cast<char32_t>(out[0] | out[1] << 8 | out[2] << 16 | out[3] << 24) : gen::ReplacementCharacter;
+}
+
+// The byte glibc's converter gives for a character, or -1 when it has none.
+int glibcByte(iconv_t cd, char32_t c)
+{
+    unsigned char in[4] = {static_cast<unsigned char>(c), static_cast<unsigned char>(c >> 8),
+                           static_cast<unsigned char>(c >> 16), static_cast<unsigned char>(c >> 24)};
+    char out = 0;
+    auto* inPtr = reinterpret_cast<char*>(in);
+    char* outPtr = &out;
+    std::size_t inLeft = sizeof in;
+    std::size_t outLeft = 1;
+    const bool ok = ::iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1);
+    ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    return ok ? static_cast<unsigned char>(out) : -1;
+}
+
+// The table kept in the program against the C library's converter: every
+// byte to its character and back, and no other character of the Basic
+// Multilingual Plane that the C library maps to a byte.
+TEST(Windows1251Table, AgreesWithTheCLibrary)
+{
+    const iconv_t back = ::iconv_open("WINDOWS-1251", "UTF-32LE");
+    ASSERT_NE(back, reinterpret_cast<iconv_t>(-1));
+    for (int b = 0; b < 256; ++b) {
+        const char32_t c = glibcCharacter(static_cast<unsigned char>(b));
+        EXPECT_EQ(gen::unicodeOf(static_cast<unsigned char>(b)), c) << "byte " << b;
+        if (c == gen::ReplacementCharacter)
+            continue;
+        EXPECT_EQ(glibcByte(back, c), b) << "byte " << b;
+        EXPECT_EQ(gen::windows1251Byte(c), static_cast<char>(b)) << "byte " << b;
+    }
+    for (char32_t c = 0; c < 0x10000; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF)
+            continue;
+        const int byte = glibcByte(back, c);
+        const std::optional<char> ours = gen::windows1251Byte(c);
+        ASSERT_EQ(ours.has_value(), byte >= 0) << "U+" << std::hex << static_cast<unsigned>(c);
+    }
+    ::iconv_close(back);
+}
 
 struct EncodingCase {
     const char* name;
@@ -86,6 +144,15 @@ INSTANTIATE_TEST_SUITE_P(
         EncodingCase{"UnicodeExample",
                      "\xEF\xBB\xBF" "a\xF1\x80\x80\xE1\x80\xC2" "b\x80" "c\x80\xBF" "d",
                      Encoding::Utf8, "a???b?c??d", 6},
+        // Letters written as a letter and a combining mark are composed; a
+        // mark Windows-1251 has no letter for stays, and has no form.
+        EncodingCase{"DecomposedLetters", "и\xCC\x86 Е\xCC\x88", Encoding::Utf8, "\xE9 \xA8", 0},
+        EncodingCase{"MarkWithoutItsLetter", "a\xCC\x81", Encoding::Utf8, "a?", 1},
+        // Nine in ten of the sequences above 127 well formed make UTF-8.
+        EncodingCase{"NineInTenWellFormed", "абвгдежзи\xFF", Encoding::Utf8,
+                     "\xE0\xE1\xE2\xE3\xE4\xE5\xE6\xE7\xE8?", 1},
+        EncodingCase{"EightInTenWellFormed", "абвгдежз\xFF\xFF", Encoding::Windows1251,
+                     "абвгдежз\xFF\xFF", 0},
         // A Windows-1251 text that is all valid UTF-8: two-byte pairs only.
         EncodingCase{"ShortAmbiguousText", "\xC2\xAB", Encoding::Utf8, "\xAB", 0}),
     [](const testing::TestParamInfo<EncodingCase>& info) { return std::string(info.param.name); });

@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"EndMarkBetweenLines", "ab\r\n\x1A\r\ncd\r\n", {"ab"}},
         LineCase{"EndMarkSplittingABreak", "ab\r\x1A\ncd", {"ab"}},
         LineCase{"EndMarkFirst", "\x1A" "ab", {}},
-        LineCase{"NulAndTabInsideLines", "a\0b\tc\r\n\0\r\n"s, {"a\0b\tc"s, "\0"s}},
+        LineCase{"TabsInsideLines", "a\tb\tc\r\n\t\r\n", {"a\tb\tc", "\t"}},
         LineCase{"HighBytesAsTheyAre", "\x98\xFF\xEF\xBB\xBF\r\n", {"\x98\xFF\xEF\xBB\xBF"}},
         LineCase{"BlanksAreKept", " a \t\r\n", {" a \t"}}),
     [](const testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });

@@ -109,12 +109,12 @@ TEST(PiecesFile, GivesLinesByIndexAndEmptyOnesPastTheEnd)
 {
     TempFiles files;
     gen::PiecesFile pieces;
-    pieces.load(files.write("pieces.txt", "ab\r\n\r\n c\t\r\n"));
+    pieces.load(files.write("pieces.txt", "ab\r\n\r\n c \r\n"));
     pieces.refresh();
     EXPECT_EQ(pieces.count(), 3u);
     EXPECT_EQ(pieces.line(0), "ab");
     EXPECT_EQ(pieces.line(1), "");
-    EXPECT_EQ(pieces.line(2), " c\t");
+    EXPECT_EQ(pieces.line(2), " c ");
     EXPECT_EQ(pieces.line(3), "");
     EXPECT_EQ(pieces.line(4000000000u), "");
 }

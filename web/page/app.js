@@ -170,12 +170,11 @@ class Page {
     if (r.outcome === 'refused') {
       this.form.setError(r.control, r.text);
     } else if (r.outcome === 'limit') {
-      const causes = [['правилами', r.rules], ['как занятые', r.taken], ['как повторы', r.repeats],
-        ['за смесь азбук', r.mixed], ['за правописание', r.spelling],
-        ['как непроизносимые', r.pronounceable], ['по длине', r.length],
-        ['как примеры', r.examples]]
-        .filter(([, k]) => k > 0).map(([why, k]) => `${why} — ${grouped(k)}`);
-      $('run-error').textContent = `${r.text}Сделано ников: ${n}. Отброшено кандидатов: ${causes.join(', ') || 'ни одного'}.`;
+      // The engine's causes, the most common first, each with what to change.
+      const causes = r.causes.map((c) => `${c.why} — ${grouped(c.count)}`);
+      const advice = r.causes.map((c) => ' ' + c.advice).join('');
+      $('run-error').textContent =
+        `${r.text}Сделано ников: ${n}. Отброшено кандидатов: ${causes.join(', ') || 'ни одного'}.${advice}`;
     } else if (r.outcome !== 'completed') {
       $('run-error').textContent = r.text || 'Ники не сделаны.';
     }

@@ -20,19 +20,8 @@ self.engineBridge = function (m) {
     return text ? JSON.parse(text) : null;
   };
   return {
-    reset: () => m._page_reset(),
-    setPattern: (pattern) => withTexts([pattern], (p) => json(m._page_set_pattern(p))),
-    setPieces: (path, perNick, separator) =>
-      withTexts([path, separator], (p, s) => json(m._page_set_pieces(p, perNick, s))),
-    addExamples: (path) => withTexts([path], (p) => json(m._page_add_examples(p))),
-    setLike: (order, minLength, maxLength, allowExamples) =>
-      json(m._page_set_like(order, minLength || 0, maxLength || 0, allowExamples ? 1 : 0)),
-    addRules: (path) => withTexts([path], (p) => json(m._page_add_rules(p))),
-    addTaken: (path) => withTexts([path], (p) => json(m._page_add_taken(p))),
-    setChecks: (unique, singleScript, capitalize, russianSpelling, ignoreCase, pronounceable) =>
-      m._page_set_checks(unique ? 1 : 0, singleScript ? 1 : 0, capitalize ? 1 : 0, russianSpelling ? 1 : 0,
-        ignoreCase ? 1 : 0, pronounceable ? 1 : 0),
-    setCount: (count) => m._page_set_count(count),
+    // The settings object as it is; the engine reads what it needs.
+    configure: (settings) => withTexts([JSON.stringify(settings)], (p) => json(m._page_configure(p))),
     run: (seed) => json(m._page_run(seed)),
     figures: () => json(m._page_figures()),
     parsePattern: (text) => withTexts([text], (p) => json(m._page_parse_pattern(p))),
