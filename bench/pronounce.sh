@@ -2,10 +2,11 @@
 # --pronounceable: the share of its nicks that a judge built from other
 # sources (bench/pronounce_judge.py) finds sayable, and the time per nick of
 # letter mode with the check against the same pattern without it, as a
-# ratio of medians of interleaved rounds in one run.
+# ratio of medians in one run. KLICHKOPLET_CLI names a release build of the
+# tool to use instead of building one.
 source "$(dirname "$0")/../scripts/deps.sh"
 ensure_packages miscfiles gettext hyperfine
-tool="$(release_program build-bench klichkoplet-cli)"
+tool="${KLICHKOPLET_CLI:-$(release_program build-bench klichkoplet-cli)}"
 cd "$ROOT"
 echo "== nicks the judge finds sayable (20000 each)"
 for args in "--field CVCVCV" "--field CVCCVC" "--field cvcvcv" "--field cvccvc" \
