@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "generation/LetterPlan.h"
 #include "generation/Letters.h"
@@ -276,18 +277,21 @@ Count countSayable(const LetterPlan& plan, bool spelling, bool oneScript, StopCh
     // (for spelling) and the alphabets met so far (bit 0 Latin, bit 1 Russian).
     const Steps& s = steps();
     const auto key = [](int state, int last, int set) {
-        return static_cast<std::uint32_t>(state | last << 13 | set << 19);
+        return static_cast<std::uint32_t>((state * (RussianLetters + 1) + last) * 4 + set);
     };
-    std::unordered_map<std::uint32_t, Count> ways{{0, Count{1}}};
+    // Where each key stands in `next`, -1 where it does not.
+    std::vector<std::int32_t> slot(static_cast<std::size_t>(StateCount) * (RussianLetters + 1) * 4, -1);
+    std::vector<std::pair<std::uint32_t, Count>> ways{{key(0, 0, 0), Count{1}}};
+    std::vector<std::pair<std::uint32_t, Count>> next;
     for (int p = 0; p < plan.width; ++p) {
         stop();
         const PositionPlan& position = plan.positions[p];
         const std::array<double, 256> chance = chancesOf(position);
-        std::unordered_map<std::uint32_t, Count> next;
+        next.clear();
         for (const auto& [k, from] : ways) {
-            const int state = static_cast<int>(k & 0x1FFF);
-            const int last = static_cast<int>(k >> 13 & 0x3F);
-            const int set = static_cast<int>(k >> 19);
+            const int set = static_cast<int>(k % 4);
+            const int last = static_cast<int>(k / 4 % (RussianLetters + 1));
+            const int state = static_cast<int>(k / 4 / (RussianLetters + 1));
             for (int c = 0; c < 256; ++c) {
                 if (chance[c] <= 0)
                     continue;
@@ -297,14 +301,23 @@ Count countSayable(const LetterPlan& plan, bool spelling, bool oneScript, StopCh
                 const int toSet = set | static_cast<int>(letter.script);
                 if (to == Dead || (spelling && !russianPairAllowed(last, russian)) || (oneScript && toSet == 3))
                     continue;
-                next[key(to, spelling ? russian : 0, toSet)] += from;
+                const std::uint32_t at = key(to, spelling ? russian : 0, toSet);
+                if (slot[at] < 0) {
+                    slot[at] = static_cast<std::int32_t>(next.size());
+                    next.emplace_back(at, from);
+                } else {
+                    next[static_cast<std::size_t>(slot[at])].second += from;
+                }
             }
         }
-        ways = std::move(next);
+        for (const auto& entry : next)
+            slot[entry.first] = -1;
+        ways.swap(next);
     }
     Count total{};
     for (const auto& [k, n] : ways)
-        if (s.endsWell[k & 0x1FFF] && (!spelling || russianPairAllowed(static_cast<int>(k >> 13 & 0x3F), 0)))
+        if (s.endsWell[k / 4 / (RussianLetters + 1)]
+            && (!spelling || russianPairAllowed(static_cast<int>(k / 4 % (RussianLetters + 1)), 0)))
             total += n;
     return total;
 }
