@@ -20,6 +20,7 @@ const char* causeText(gen::StopCause cause)
     case gen::StopCause::Length: return N_("  for their length: %1");
     case gen::StopCause::MixedScripts: return N_("  for mixing Latin and Russian letters: %1");
     case gen::StopCause::Spelling: return N_("  for Russian spelling: %1");
+    case gen::StopCause::Unpronounceable: return N_("  as unpronounceable: %1");
     }
     return "";
 }
@@ -46,6 +47,10 @@ const char* adviceText(gen::StopAdvice advice)
     case gen::StopAdvice::SpellingOrder: return N_("Try a higher --order, or leave out --russian-spelling.");
     case gen::StopAdvice::SpellingPieces:
         return N_("Try pieces that keep to Russian spelling, or leave out --russian-spelling.");
+    case gen::StopAdvice::SayablePattern:
+        return N_("Try a pattern with vowels between the consonants, or leave out --pronounceable.");
+    case gen::StopAdvice::SayableOrder: return N_("Try a higher --order, or leave out --pronounceable.");
+    case gen::StopAdvice::SayablePieces: return N_("Try pieces that can be said, or leave out --pronounceable.");
     }
     return "";
 }

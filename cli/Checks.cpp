@@ -2,10 +2,12 @@
 
 #include "cli/Interrupt.h"
 #include "cli/Translation.h"
+#include "formats/Cp1251.h"
 #include "formats/Paths.h"
 #include "formats/Substitute.h"
 #include "generation/Run.h"
 #include "generation/RunSpace.h"
+#include "generation/Spelling.h"
 
 namespace cli {
 
@@ -25,6 +27,12 @@ std::vector<OptionInfo> checkOptionList()
         {"russian-spelling", nullptr,
          N_("Reject a nick that breaks the rules of Russian spelling given above. --stats and the "
             "refusal of --unique count them with --field only.")},
+        {"pronounceable", nullptr,
+         N_("Keep only nicks a person can say: every run of Latin or of Russian letters (digits, "
+            "punctuation, fixed characters and a change of alphabet end one) must hold only letter "
+            "triples, with its start and end, that many words of its language hold. With --field, "
+            "nicks are drawn from the pronounceable ones alone, each as likely as the pattern makes "
+            "it, and --stats and --unique count them exactly.")},
         {"min-length", "N",
          N_("The shortest nick, 1 to 32 characters; shorter ones are rejected before the rules. "
             "Default: no bound, and with --like the shortest example (at most --max-length). Not "
@@ -36,16 +44,30 @@ std::vector<OptionInfo> checkOptionList()
     };
 }
 
-const char* checksDescription()
+std::string checksDescription()
 {
-    return tr("\n"
-              "With --russian-spelling, in every run of Russian letters (capitals count as\n"
-              "their small letters):\n"
-              "  ъ, ь and ы never begin it;\n"
-              "  ъ and ь never follow a vowel, й, ъ or ь;\n"
-              "  ъ stands only before е, ё, ю or я;\n"
-              "  й never stands between two consonants (б to щ);\n"
-              "  never жы, шы, чя, щя, чю or щю.");
+    // The table is the engine's: the pairs no word form of a Russian
+    // dictionary holds.
+    const auto letters = [](const std::string& bytes) {
+        std::string text;
+        for (const char c : bytes)
+            text += (text.empty() ? "" : " ") + formats::toUtf8(std::string(1, c));
+        return text;
+    };
+    std::string text = tr("\n"
+                          "With --russian-spelling, no run of Russian letters (capitals count as their\n"
+                          "small letters) holds two neighbours that no word form of a Russian dictionary\n"
+                          "holds:\n");
+    text += formats::substitute(tr("  never first: %1\n"), {letters(gen::neverFirst())});
+    text += formats::substitute(tr("  never last: %1\n"), {letters(gen::neverLast())});
+    for (const char c : std::string_view("\xE0\xE1\xE2\xE3\xE4\xE5\xB8\xE6\xE7\xE8\xE9\xEA\xEB\xEC\xED\xEE\xEF"
+                                         "\xF0\xF1\xF2\xF3\xF4\xF5\xF6\xF7\xF8\xF9\xFA\xFB\xFC\xFD\xFE\xFF")) {
+        const std::string after = gen::neverAfter(c);
+        if (!after.empty())
+            text += formats::substitute(tr("  never after %1: %2\n"), {letters(std::string(1, c)), letters(after)});
+    }
+    text += tr("\nFor nicks a person can say, see --pronounceable.");
+    return text;
 }
 
 std::string readCheckOptions(const CommandLine& line, gen::Mode mode, CheckOptions& checks)
@@ -53,6 +75,7 @@ std::string readCheckOptions(const CommandLine& line, gen::Mode mode, CheckOptio
     checks.unique = line.isSet("unique");
     checks.singleScript = line.isSet("single-script");
     checks.russianSpelling = line.isSet("russian-spelling");
+    checks.pronounceable = line.isSet("pronounceable");
     checks.excludePaths = line.values("exclude");
     for (const std::string& path : checks.excludePaths)
         if (path.empty())
@@ -96,8 +119,8 @@ bool loadChecks(const CheckOptions& options, gen::NickChecks& checks, Reporter& 
 
 std::optional<gen::ChecksShortfall> checksRefusal(const CheckOptions& options, gen::RunHost& host)
 {
-    gen::ChecksShortfall shortfall =
-        gen::checksShortfall(host, {options.unique, options.singleScript, options.russianSpelling},
+    gen::ChecksShortfall shortfall = gen::checksShortfall(
+        host, {options.unique, options.singleScript, options.russianSpelling, options.pronounceable},
                              gen::StopCheck(&stopIfInterrupted));
     if (shortfall.kind == gen::ChecksShortfall::Kind::None)
         return std::nullopt;
@@ -114,12 +137,20 @@ std::string refusalText(const gen::ChecksShortfall& shortfall, std::int64_t coun
                                         "to Russian spelling")
                                    : tr("--russian-spelling: no nick these settings make keeps to Russian "
                                         "spelling");
+    if (shortfall.kind == Kind::Unsayable)
+        return tr("--pronounceable: no nick these settings make is pronounceable and passes the other checks");
     const gen::BigCount& most = shortfall.most;
     const bool spelled = shortfall.spelled;
     const bool oneScript = shortfall.oneScript;
     // Below the count, so it fits a whole number.
     const unsigned long n = std::stoul(most.toString());
-    const char* text = spelled && oneScript
+    const char* text = shortfall.sayable
+        ? trn("--unique: these settings make only %1 distinct pronounceable nick that passes the other "
+                 "checks, fewer than the %2 asked",
+              "--unique: these settings make only %1 distinct pronounceable nicks that pass the other "
+                 "checks, fewer than the %2 asked",
+              n)
+        : spelled && oneScript
         ? trn("--unique: these settings make only %1 distinct nick in one alphabet that keeps to "
                  "Russian spelling, fewer than the %2 asked",
               "--unique: these settings make only %1 distinct nicks in one alphabet that keep to "
@@ -160,6 +191,8 @@ void reportRejections(Reporter& report, const CheckOptions& options, gen::Mode m
         line(N_("rejected as repeats: %1"), r.repeats);
     if (options.russianSpelling)
         line(N_("rejected for Russian spelling: %1"), r.spelling);
+    if (options.pronounceable)
+        line(N_("rejected as unpronounceable: %1"), r.pronounceable);
     // A run in the style of examples counts its own (printLikeFigures).
     if (mode == gen::Mode::Pieces && (options.minLength || options.maxLength))
         line(N_("rejected for their length: %1"), r.length);

@@ -15,12 +15,13 @@
 namespace cli {
 
 // Checks on whole nicks: --unique, --exclude, --single-script,
-// --russian-spelling, and the lengths --min-length and --max-length.
+// --russian-spelling, --pronounceable, and the lengths --min-length and --max-length.
 using CheckOptions = gen::CheckSettings;
 
 std::vector<OptionInfo> checkOptionList();
-// The paragraph --help adds: the rules of --russian-spelling.
-const char* checksDescription();
+// The paragraph --help adds: the rules of --russian-spelling, in the
+// encoding of the tool's output.
+std::string checksDescription();
 
 // Reads the options into `checks`; returns the usage error, or "". Lengths
 // are refused in letter mode, where the pattern fixes them.

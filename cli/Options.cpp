@@ -17,8 +17,8 @@ const char* const Synopsis =
     "                [--rules FILE]... [--ignore-case] [--seed S] [--raw]\n"
     "                [--output FILE] [--verbose] [--capitalize] [--separator S]\n"
     "                [--encoding E] [--eol E] [--unique] [--exclude FILE]...\n"
-    "                [--single-script] [--russian-spelling] [--min-length N]\n"
-    "                [--max-length N] [--stats]";
+    "                [--single-script] [--russian-spelling] [--pronounceable]\n"
+    "                [--min-length N] [--max-length N] [--stats]";
 
 const char* const Description = N_(
     "Makes nicknames in bulk, letter by letter from a pattern or glued from the\n"

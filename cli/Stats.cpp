@@ -69,6 +69,14 @@ std::string statsText(gen::RunHost& host, std::int64_t count, const CheckOptions
                        : N_("Of them keeping to Russian spelling: %1 (exact; the figures below leave "
                             "--russian-spelling out)"),
              {figures.spelled->toString()});
+    if (figures.sayable)
+        line(N_("Of them pronounceable, passing the checks above too: %1 (exact; the figures below leave "
+                "--pronounceable out)"),
+             {figures.sayable->toString()});
+    if (figures.sayableShare)
+        line(N_("Of them pronounceable: about %1 % (an estimate from %2 nicks drawn; the figures below leave "
+                "--pronounceable out)"),
+             {fixed(100 * *figures.sayableShare), std::to_string(gen::RunFigures::SayableSample)});
     const std::string bits = fixed(space.collisionBits);
     const std::string chance = number(std::exp2(-space.collisionBits));
     if (space.collisionExact)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "generation/Pronounce.h"
 #include "generation/Script.h"
 #include "generation/Spelling.h"
 
@@ -16,6 +17,7 @@ void NickChecks::startRun(std::int64_t count)
 {
     made_.clear();
     rejections_ = {};
+    drawn_ = Drawn::Freely;
     // Growing the table on the way costs more than the run's own work; a
     // huge count gets its room step by step, as far as memory goes.
     if (unique)
@@ -31,6 +33,11 @@ bool NickChecks::accept(std::string_view candidate)
     }
     if (russianSpelling && !keepsRussianSpelling(candidate)) {
         ++rejections_.spelling;
+        return false;
+    }
+    if (pronounceable && drawn_ != Drawn::Sayable
+        && (drawn_ == Drawn::NoneSayable || !isPronounceable(candidate))) {
+        ++rejections_.pronounceable;
         return false;
     }
     if (!taken.empty() && taken.contains(candidate)) {

@@ -10,8 +10,8 @@
 namespace gen {
 
 // Checks on whole candidates that the command-line tool can ask for and the
-// window never does: a length, one alphabet per nick, Russian spelling, names
-// already taken, no nick twice in a run. A candidate they refuse is rejected
+// window never does: a length, one alphabet per nick, Russian spelling,
+// pronounceable letters, names already taken, no nick twice in a run. A candidate they refuse is rejected
 // as a rule would reject it, so the run's attempt limit applies to them too.
 class NickChecks {
 public:
@@ -19,6 +19,7 @@ public:
         std::uint64_t length = 0;
         std::uint64_t mixedScripts = 0;
         std::uint64_t spelling = 0;
+        std::uint64_t pronounceable = 0;
         std::uint64_t taken = 0;
         std::uint64_t repeats = 0;
     };
@@ -28,6 +29,7 @@ public:
     int maxLength = std::numeric_limits<int>::max();
     bool singleScript = false;
     bool russianSpelling = false;
+    bool pronounceable = false;
     bool unique = false;
     TakenNames taken;
 
@@ -36,6 +38,10 @@ public:
     // check while it does.
     void startRun(std::int64_t count);
     void setStopCheck(StopCheck stop) { stop_ = stop; }
+    // Letter mode, for the rest of the run: the letters were drawn from the
+    // pronounceable nicks of the pattern alone and need no judging, or
+    // (anySayable false) the pattern has none and every candidate fails.
+    void judgedByTheDraw(bool anySayable) { drawn_ = anySayable ? Drawn::Sayable : Drawn::NoneSayable; }
     // The length alone, which the run asks before the rules.
     bool fitsLength(std::string_view candidate)
     {
@@ -56,6 +62,8 @@ private:
     NickSet made_;
     Rejections rejections_;
     StopCheck stop_;
+    enum class Drawn { Freely, Sayable, NoneSayable };
+    Drawn drawn_ = Drawn::Freely;
 };
 
 }  // namespace gen

@@ -10,6 +10,7 @@
 #include "generation/Messages.h"
 #include "generation/NickChecks.h"
 #include "generation/PiecesFile.h"
+#include "generation/Pronounce.h"
 #include "generation/RuleFiles.h"
 
 namespace gen {
@@ -106,12 +107,25 @@ std::int64_t runLetters(RunHost& host, RandomSource& random, RunStats& stats)
     const NickShape& shape = host.nickShape();
     const LetterPlan plan(host.letterField(), shape);
     Making making(host, stats, LetterAttemptLimit, host.count());
+    // Pronounceable nicks are drawn from among themselves where there are any;
+    // otherwise the check refuses every candidate until the attempt limit.
+    NickChecks* checks = host.nickChecks();
+    std::optional<SayableDraw> sayable;
+    if (checks && checks->pronounceable) {
+        sayable.emplace(plan);
+        checks->judgedByTheDraw(sayable->any());
+        if (!sayable->any())
+            sayable.reset();
+    }
     std::string candidate;
     candidate.reserve(MaxNickLength);
     while (making.nextAttempt()) {
         candidate.clear();
-        for (int p = 0; p < plan.width; ++p)
-            candidate.push_back(letterFor(plan.positions[p], random));
+        if (sayable)
+            sayable->draw(random, candidate);
+        else
+            for (int p = 0; p < plan.width; ++p)
+                candidate.push_back(letterFor(plan.positions[p], random));
         if (shape.capitalize)
             capitalizeFirstLetter(candidate);
         if (making.offer(candidate))

@@ -20,6 +20,12 @@ struct RunFigures {
     // among those in one alphabet when spellingInOneScript.
     std::optional<BigCount> spelled;
     bool spellingInOneScript = false;
+    // With pronounceable nicks asked: in letter mode how many are, passing
+    // the other checks above too (exact); in piece mode the share of them
+    // among SayableSample nicks drawn (an estimate).
+    std::optional<BigCount> sayable;
+    std::optional<double> sayableShare;
+    static constexpr int SayableSample = 20000;
     // Repeats expected among `count` nicks.
     Repeats repeats;
     // Which checks the figures leave out, beside the rules and taken names.

@@ -27,6 +27,7 @@ struct CheckSettings {
     std::vector<std::string> excludePaths;  // files of taken names, in the order given
     bool singleScript = false;
     bool russianSpelling = false;
+    bool pronounceable = false;
     // No bound unless given. A run in the style of examples takes them as its
     // own (its defaults come from the examples); piece mode checks them as
     // checks; letter mode has no use for them (the field fixes the length).
@@ -36,7 +37,7 @@ struct CheckSettings {
     // True when a run in `mode` needs NickChecks.
     bool any(Mode mode) const
     {
-        return unique || singleScript || russianSpelling || !excludePaths.empty()
+        return unique || singleScript || russianSpelling || pronounceable || !excludePaths.empty()
             || (mode == Mode::Pieces && (minLength || maxLength));
     }
 };
@@ -79,6 +80,7 @@ inline constexpr SettingSwitch SettingSwitches[] = {
     {"unique", [](RunSettings& s) -> bool& { return s.checks.unique; }},
     {"singleScript", [](RunSettings& s) -> bool& { return s.checks.singleScript; }},
     {"russianSpelling", [](RunSettings& s) -> bool& { return s.checks.russianSpelling; }},
+    {"pronounceable", [](RunSettings& s) -> bool& { return s.checks.pronounceable; }},
     {"capitalize", [](RunSettings& s) -> bool& { return s.capitalize; }},
     {"ignoreCase", [](RunSettings& s) -> bool& { return s.rulesIgnoreCase; }},
     {"allowExamples", [](RunSettings& s) -> bool& { return s.like.allowExamples; }},

@@ -21,6 +21,7 @@ struct RunChecks {
     bool unique = false;
     bool singleScript = false;
     bool russianSpelling = false;  // counted in letter mode only
+    bool pronounceable = false;    // counted in letter mode only
 };
 
 // Why unique nicks, one alphabet per nick or Russian spelling cannot work
@@ -32,11 +33,13 @@ struct ChecksShortfall {
         MixedOnly,    // one alphabet asked, and every nick mixes Latin and Russian
         Unspellable,  // Russian spelling asked, and no nick keeps to it
         TooFew,       // unique nicks asked, and fewer distinct nicks than the count
+        Unsayable,    // pronounceable nicks asked, and none passes them and the other checks
     };
     Kind kind = Kind::None;
     BigCount most;           // TooFew: how many distinct nicks there are
     bool oneScript = false;  // TooFew, Unspellable: counted among those in one alphabet
     bool spelled = false;    // TooFew: counted among those that keep to Russian spelling
+    bool sayable = false;    // TooFew: counted among the pronounceable ones (and so the other checks)
     bool exact = true;       // TooFew: else `most` is an upper bound
 
     explicit operator bool() const { return kind != Kind::None; }

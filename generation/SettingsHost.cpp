@@ -36,6 +36,7 @@ void SettingsHost::configure(RunSettings settings)
     checks_.unique = asked.unique;
     checks_.singleScript = asked.singleScript;
     checks_.russianSpelling = asked.russianSpelling;
+    checks_.pronounceable = asked.pronounceable;
     // A run in the style of examples checks the same bounds first, so these
     // never reject a nick of that mode.
     if (asked.minLength)

@@ -20,6 +20,10 @@ std::vector<StopReason> stopReasons(Mode mode, bool rulesIgnoreCase, const RunSt
          mode == Mode::Letters ? StopAdvice::SpellingPattern
              : like            ? StopAdvice::SpellingOrder
                                : StopAdvice::SpellingPieces},
+        {StopCause::Unpronounceable, checks.pronounceable,
+         mode == Mode::Letters ? StopAdvice::SayablePattern
+             : like            ? StopAdvice::SayableOrder
+                               : StopAdvice::SayablePieces},
     };
     std::stable_sort(reasons.begin(), reasons.end(),
                      [](const StopReason& a, const StopReason& b) { return a.count > b.count; });

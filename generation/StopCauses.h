@@ -11,7 +11,7 @@
 namespace gen {
 
 // What rejected the candidates of a run stopped at its attempt limit.
-enum class StopCause { Rules, Examples, Taken, Repeats, Length, MixedScripts, Spelling };
+enum class StopCause { Rules, Examples, Taken, Repeats, Length, MixedScripts, Spelling, Unpronounceable };
 
 // What to change for a cause; each program words it in its own language.
 enum class StopAdvice {
@@ -26,6 +26,9 @@ enum class StopAdvice {
     SpellingPattern,         // consonants and vowels in turn, or no spelling check
     SpellingOrder,           // a higher order, or no spelling check
     SpellingPieces,          // pieces that keep to the spelling, or no spelling check
+    SayablePattern,          // vowels between the consonants, or no pronounceable check
+    SayableOrder,            // a higher order, or no pronounceable check
+    SayablePieces,           // pieces that can be said, or no pronounceable check
 };
 
 struct StopReason {

@@ -10,6 +10,8 @@ BUILD_PACKAGES+=(qt6-tools-dev qt6-l10n-tools)
 BUILD_PACKAGES+=(gettext)
 TEST_PACKAGES=(libgtest-dev libgmock-dev clang clang-format libclang-rt-14-dev appstream desktop-file-utils dpkg-dev file)
 TEST_PACKAGES+=(lintian help2man bash-completion man-db locales)
+# a Russian dictionary and unmunch, for the test of the spelling rules against its word forms
+TEST_PACKAGES+=(hunspell-ru hunspell-tools)
 PACKAGE_PACKAGES=(dpkg-dev file help2man locales)
 BENCH_PACKAGES=(libbenchmark-dev hyperfine xkcdpass pwgen)
 SCREENSHOT_PACKAGES=(xvfb xauth x11-apps imagemagick)

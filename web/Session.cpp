@@ -142,6 +142,7 @@ const char* causeWords(gen::StopCause cause)
     case gen::StopCause::Length: return "по длине";
     case gen::StopCause::MixedScripts: return "за смесь азбук";
     case gen::StopCause::Spelling: return "за правописание";
+    case gen::StopCause::Unpronounceable: return "как непроизносимые";
     }
     return "";
 }
@@ -167,6 +168,10 @@ const char* adviceWords(gen::StopAdvice advice)
     case gen::StopAdvice::SpellingOrder: return "Возьмите порядок повыше или снимите «Русское правописание».";
     case gen::StopAdvice::SpellingPieces:
         return "Возьмите кусочки по правилам русского письма или снимите «Русское правописание».";
+    case gen::StopAdvice::SayablePattern:
+        return "Ставьте гласные между согласными в шаблоне или снимите «Произносимые».";
+    case gen::StopAdvice::SayableOrder: return "Возьмите порядок повыше или снимите «Произносимые».";
+    case gen::StopAdvice::SayablePieces: return "Возьмите кусочки, которые можно произнести, или снимите «Произносимые».";
     }
     return "";
 }
@@ -319,7 +324,7 @@ std::optional<Refusal> Session::shortfall()
 {
     const gen::NickChecks& checks = host_->checks();
     const gen::ChecksShortfall s =
-        gen::checksShortfall(*host_, {checks.unique, checks.singleScript, checks.russianSpelling});
+        gen::checksShortfall(*host_, {checks.unique, checks.singleScript, checks.russianSpelling, checks.pronounceable});
     using Kind = gen::ChecksShortfall::Kind;
     if (s.kind == Kind::MixedOnly)
         return Refusal{"single-script", "Каждый ник с этими настройками смешивает латинские и русские буквы, "
@@ -329,12 +334,18 @@ std::optional<Refusal> Session::shortfall()
                        formats::substitute("Ни один ник с этими настройками%1 не пишется по правилам русского "
                                            "письма, а отмечено «Русское правописание».",
                                            {s.oneScript ? " в одной азбуке" : ""})};
+    if (s.kind == Kind::Unsayable)
+        return Refusal{"pronounceable", "Ни один ник с этими настройками не произносим так, чтобы пройти остальные "
+                                        "проверки, а отмечено «Произносимые»."};
     if (s.kind == Kind::TooFew)
         return Refusal{"unique",
                        formats::substitute("С отметкой «Без повторов» нужно %1, а эти настройки дают %2 %3%4%5.",
                                            {counted(std::to_string(host_->count()), "ник", "ника", "ников"),
                                             s.exact ? "только" : "не больше",
-                                            counted(s.most.toString(), "разный ник", "разных ника", "разных ников"),
+                                            s.sayable ? counted(s.most.toString(), "разный произносимый ник",
+                                                                "разных произносимых ника", "разных произносимых ников")
+                                                      : counted(s.most.toString(), "разный ник", "разных ника",
+                                                                "разных ников"),
                                             s.oneScript ? " в одной азбуке" : "",
                                             s.spelled ? " по правилам русского письма" : ""})};
     return std::nullopt;
@@ -374,6 +385,7 @@ std::string Session::run(std::uint32_t seed)
         .field("examples", stats.rejectedExamples)
         .field("mixed", r.mixedScripts)
         .field("spelling", r.spelling)
+        .field("pronounceable", r.pronounceable)
         .field("taken", r.taken)
         .field("repeats", r.repeats)
         .raw("causes", causesJson(gen::stopReasons(host_->mode(), host_->rulesIgnoreCase(), stats, r)))

@@ -2,7 +2,6 @@
 // end through klichkoplet-cli.
 #include <gtest/gtest.h>
 
-
 #include <string>
 #include <vector>
 
@@ -90,7 +89,21 @@ TEST_F(FileForms, VerboseCountsTheCharactersWithoutAWindows1251Form)
 
 std::string utf16(const std::string& utf8, bool bigEndian)
 {
-    const std::u16string units = QString::fromStdString(utf8).toStdU16String();
+    std::u16string units;
+    for (std::size_t at = 0; at < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[at]);
+        const int extra = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
+        char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
+        for (int i = 1; i <= extra; ++i)
+            c = (c << 6) | (static_cast<unsigned char>(utf8[at + i]) & 0x3F);
+        at += static_cast<std::size_t>(extra) + 1;
+        if (c >= 0x10000) {
+            units += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+            units += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            units += static_cast<char16_t>(c);
+        }
+    }
     std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
     for (const char16_t u : units) {
         const char high = static_cast<char>(u >> 8);
@@ -122,10 +135,10 @@ class PiecesForms : public testing::TestWithParam<PiecesForm> {};
 TEST_P(PiecesForms, MakeTheNicksTheirAuthorsMeant)
 {
     const PiecesForm& form = GetParam();
-    clitest::Folder folder;
-    const QString pieces = folder.file("pieces.txt", form.bytes);
+    tooltest::Folder folder;
+    const std::string pieces = folder.file("pieces.txt", form.bytes);
     for (const bool russian : {false, true}) {
-        const Result r = clitest::runWithLanguage({"--seed", "5", "--count", "30", "--pieces", pieces, "--raw"},
+        const Result r = tooltest::runWithLanguage({"--seed", "5", "--count", "30", "--pieces", pieces, "--raw"},
                                                   {{"LANG", russian ? "ru_RU.UTF-8" : "C.UTF-8"}});
         const std::string& said = russian ? form.russian : form.english;
         if (said.empty())
@@ -171,8 +184,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FileForms, VerboseSaysHowAFileWasReadInRussian)
 {
-    const QString pieces = file("pieces.txt", utf16("кот\r\nпёс\xF0\x9F\x90\xB1\r\n", false));
-    const Result r = clitest::runWithLanguage({"--count", "1", "--pieces", pieces, "--verbose"},
+    const std::string pieces = file("pieces.txt", utf16("кот\r\nпёс\xF0\x9F\x90\xB1\r\n", false));
+    const Result r = tooltest::runWithLanguage({"--count", "1", "--pieces", pieces, "--verbose"},
                                               {{"LANG", "ru_RU.UTF-8"}});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("файл кусочков "), std::string::npos) << r.err;
@@ -182,16 +195,12 @@ TEST_F(FileForms, VerboseSaysHowAFileWasReadInRussian)
         << r.err;
 }
 
-}  // namespace
-
-namespace {
-
 // A rule file is read at the run's first test, after the checks of the other
 // files: its refusal names it all the same.
 TEST_F(FileForms, ARefusedRuleFileIsNamed)
 {
-    const QString rules = file("rules.txt", std::string("ab\0cd\n", 6));
-    const Result r = clitest::run({"--count", "3", "--field", "cv", "--rules", rules});
+    const std::string rules = file("rules.txt", std::string("ab\0cd\n", 6));
+    const Result r = tooltest::run({"--count", "3", "--field", "cv", "--rules", rules});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("rules.txt holds NUL bytes, so it is no text file; name a text file."), std::string::npos)
         << r.err;

@@ -8,6 +8,7 @@
 #include "generation/AppError.h"
 #include "generation/Messages.h"
 #include "generation/NickChecks.h"
+#include "generation/Pronounce.h"
 #include "generation/NickSet.h"
 #include "generation/Run.h"
 #include "generation/Script.h"
@@ -157,6 +158,12 @@ TEST(NickChecks, EachCheckRejectsAsARuleWouldUpToTheAttemptLimit)
              h.checks.russianSpelling = true;
          },
          0, &Rejections::spelling},
+        {"PronounceableWithNoSayableNick",
+         [](CheckedHost& h) {
+             h.makeField(5, {1});  // five Latin consonants in a row
+             h.checks.pronounceable = true;
+         },
+         0, &Rejections::pronounceable},
         {"Length",
          [](CheckedHost& h) {
              h.makeField(2, {5});
@@ -179,6 +186,25 @@ TEST(NickChecks, EachCheckRejectsAsARuleWouldUpToTheAttemptLimit)
         EXPECT_GE(stats.rejected, gen::LetterAttemptLimit) << c.name;
         EXPECT_EQ(stats.made, static_cast<std::uint64_t>(c.made)) << c.name;
     }
+}
+
+TEST(NickChecks, PronounceableLetterModeWastesNoDraw)
+{
+    CheckedHost host;
+    host.record_appends = false;
+    host.makeField(6, {3});
+    host.switches.setTicked(3, 2, false);
+    host.switches.setTicked(4, 2, true);
+    host.switches.setTicked(3, 4, false);
+    host.switches.setTicked(4, 4, true);
+    host.nick_count = 2000;
+    host.checks.pronounceable = true;
+    host.checks.russianSpelling = true;
+    const gen::RunStats stats = run(host);
+    EXPECT_EQ(stats.outcome, gen::RunOutcome::Completed);
+    EXPECT_EQ(host.checks.rejections().pronounceable, 0u);
+    for (const std::string& nick : host.items)
+        EXPECT_TRUE(gen::isPronounceable(nick)) << nick;
 }
 
 TEST(NickChecks, SingleScriptKeepsNicksOfOneAlphabet)

@@ -83,9 +83,9 @@ INSTANTIATE_TEST_SUITE_P(
         ShortfallCase{"PiecesEnough", {}, true, false, 9, Kind::None, "", false, true},
         // Of the 230 nicks of a Russian consonant and vowel, 204 keep to
         // Russian spelling.
-        ShortfallCase{"FewThatKeepToSpelling", {RussianConsonant, RussianVowel}, true, false, 205, Kind::TooFew,
-                      "204", false, true, true, true},
-        ShortfallCase{"EnoughThatKeepToSpelling", {RussianConsonant, RussianVowel}, true, false, 204, Kind::None,
+        ShortfallCase{"FewThatKeepToSpelling", {RussianConsonant, RussianVowel}, true, false, 189, Kind::TooFew,
+                      "188", false, true, true, true},
+        ShortfallCase{"EnoughThatKeepToSpelling", {RussianConsonant, RussianVowel}, true, false, 188, Kind::None,
                       "", false, true, true},
         ShortfallCase{"SpellingLeftOutOfPieces", {}, true, false, 9, Kind::None, "", false, true, true}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -126,7 +126,7 @@ TEST_P(Figures, CountWhatTheSettingsCanMake)
 // vowels (row 4), as the tool's --stats counts them.
 const FiguresCase figuresCases[] = {
     {"LatinPair", {Row(1), Row(2)}, "", 0, false, false, "120", true, ""},
-    {"RussianPairSpelled", {Row(3), Row(4)}, "", 0, true, false, "230", true, "204"},
+    {"RussianPairSpelled", {Row(3), Row(4)}, "", 0, true, false, "230", true, "188"},
     {"PiecesTwoOfThree", {}, "ба\nву\nга\n", 2, false, false, "9", true, ""},
     {"PiecesSpellingLeftOut", {}, "a\nab\nb\n", 2, true, false, "9", true, ""},
 };

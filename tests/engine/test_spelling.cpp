@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <unistd.h>
+
+#include "generation/Case.h"
 #include "generation/LetterField.h"
 #include "generation/LetterPlan.h"
 #include "generation/NickShape.h"
@@ -57,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         SpellingCase{"CapitalsAsTheirSmallLetters", {"Ёлка", "ПОДЪЕЗД", "Объём", "ЖиЗнЬ", "ЙОД"}, true},
         SpellingCase{"NothingRussian", {"", "abc", "Zyx", "123", "x_y-z", "jy"}, true},
         SpellingCase{"RunsBetweenOtherCharacters", {"nick_волк7", "бой-2", "aбвz", "ель5ель"}, true},
-        SpellingCase{"NearMisses", {"жи", "ши", "ча", "ща", "чу", "щу", "бй", "йкб", "бйа", "съе"},
+        SpellingCase{"NearMisses", {"жи", "ши", "ча", "ща", "чу", "щу", "йкб", "съе", "жюри", "парашют", "йод"},
                      true},
         SpellingCase{"SignOrYeryBeginsARun", {"ъем", "ьяна", "ыва", "ы", "7ьа", "zъе", "x-ыр", "Ъем", "Ыва"}, false},
         SpellingCase{"SignAfterAVowelShortOrSign",
@@ -67,6 +73,10 @@ INSTANTIATE_TEST_SUITE_P(
         SpellingCase{"ShortBetweenConsonants", {"бйк", "ТЙК", "жйщ", "сйс7"}, false},
         SpellingCase{"HushingBeforeWrongVowel",
                      {"жыр", "шына", "чяс", "щяд", "чюдо", "щюка", "ЖЫР", "ЧЮдо", "шЫ"},
+                     false},
+        SpellingCase{"PairsNoWordFormHolds",
+                     {"чыр", "щыт", "жяба", "шяпка", "мьы", "съы", "мойй", "бйор", "тйма", "гхол", "ъ", "сыё", "ёэ",
+                      "кекя", "хюр", "цяп", "ПОДЪЫМ", "Чы"},
                      false}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -129,6 +139,40 @@ TEST(SpelledNicks, CountsWhatTheCheckKeepsAmongEveryNickOfAPattern)
                       std::to_string(countByHand(plan, oneScript)))
                 << c.name << (oneScript ? " in one alphabet" : "");
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Every word form the dictionary spells keeps to the rules, apart from
+// abbreviations (words in capitals, such as ЧПУ), which are no words to spell.
+TEST(RussianSpelling, KeepsEveryWordFormOfARussianDictionary)
+{
+    const char* dic = "/usr/share/hunspell/ru_RU.dic";
+    const char* aff = "/usr/share/hunspell/ru_RU.aff";
+    if (access(dic, R_OK) != 0 || access(aff, R_OK) != 0 || system("command -v unmunch >/dev/null") != 0)
+        GTEST_SKIP() << "needs hunspell-ru and hunspell-tools";
+    FILE* forms = popen((std::string("unmunch ") + dic + " " + aff + " 2>/dev/null").c_str(), "r");
+    ASSERT_NE(forms, nullptr);
+    std::size_t read = 0;
+    std::vector<std::string> refused;
+    char line[512];
+    while (fgets(line, sizeof line, forms)) {
+        std::string_view form(line);
+        form = form.substr(0, form.find_first_of("/\n"));
+        const std::string bytes = cp1251(form);
+        ++read;
+        const bool abbreviation = bytes.size() > 1 && std::none_of(bytes.begin(), bytes.end(), [](char c) {
+            return gen::lowerCase(static_cast<unsigned char>(c)) == static_cast<unsigned char>(c)
+                && gen::upperCase(static_cast<unsigned char>(c)) != static_cast<unsigned char>(c);
+        });
+        if (!abbreviation && !gen::keepsRussianSpelling(bytes))
+            refused.emplace_back(form);
+    }
+    pclose(forms);
+    EXPECT_GT(read, 1'000'000u);
+    EXPECT_TRUE(refused.empty()) << refused.size() << " refused, the first: " << refused.front();
 }
 
 }  // namespace

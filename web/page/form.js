@@ -26,6 +26,7 @@ const ERROR_OF = {
   unique: 'unique-error',
   'single-script': 'single-script-error',
   'russian-spelling': 'russian-spelling-error',
+  pronounceable: 'pronounceable-error',
   count: 'count-error',
   seed: 'seed-error',
 };
@@ -260,6 +261,7 @@ export class SettingsForm {
       unique: $('unique').checked,
       singleScript: $('single-script').checked,
       russianSpelling: $('russian-spelling').checked,
+      pronounceable: $('pronounceable').checked,
       ignoreCase: $('ignore-case').checked,
       capitalize: $('capitalize').checked,
       count: Number($('count').value),
@@ -287,6 +289,7 @@ export class SettingsForm {
     $('unique').checked = s.unique;
     $('single-script').checked = s.singleScript;
     $('russian-spelling').checked = s.russianSpelling;
+    $('pronounceable').checked = s.pronounceable;
     $('ignore-case').checked = s.ignoreCase;
     $('capitalize').checked = s.capitalize;
     $('count').value = s.count;

@@ -22,6 +22,7 @@ export function defaults() {
     unique: false,
     singleScript: false,
     russianSpelling: false,
+    pronounceable: false,
     ignoreCase: false,
     capitalize: false,
     count: 100,
@@ -82,6 +83,7 @@ export function toFragment(s, seed, carried = (id) => id) {
   const taken = s.taken.filter(isCarried);
   if (taken.length) p.set('t', taken.join(','));
   for (const [key, on] of [['u', s.unique], ['ss', s.singleScript], ['ru', s.russianSpelling],
+    ['pr', s.pronounceable],
     ['ic', s.ignoreCase], ['cap', s.capitalize]]) {
     if (on) p.set(key, 1);
   }
@@ -112,6 +114,7 @@ export function fromFragment(hash) {
   s.unique = p.has('u');
   s.singleScript = p.has('ss');
   s.russianSpelling = p.has('ru');
+  s.pronounceable = p.has('pr');
   s.ignoreCase = p.has('ic');
   s.capitalize = p.has('cap');
   s.count = number('n', s.count);

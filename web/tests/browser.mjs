@@ -77,7 +77,7 @@ export async function configure(page, c) {
   if (c.rulesFiles) await upload(page, '#rules-file', ...c.rulesFiles);
   if (c.takenFiles) await upload(page, '#taken-file', ...c.takenFiles);
   for (const [key, id] of [['unique', '#unique'], ['singleScript', '#single-script'], ['russianSpelling', '#russian-spelling'],
-    ['ignoreCase', '#ignore-case'], ['capitalize', '#capitalize']]) {
+    ['pronounceable', '#pronounceable'], ['ignoreCase', '#ignore-case'], ['capitalize', '#capitalize']]) {
     if (c[key]) await setChecked(page, id, true);
   }
   await setValue(page, '#count', c.count);

@@ -24,6 +24,10 @@ function runTable(t) {
         '--capitalize', '--russian-spelling'] },
     { name: 'Russian spelling in letter mode', mode: 'letters', pattern: 'CVCVCV', russianSpelling: true, count: 300, seed: 21,
       args: ['--field', 'CVCVCV', '--russian-spelling'] },
+    { name: 'pronounceable in letter mode', mode: 'letters', pattern: 'CVC{-}cvccvc', pronounceable: true, count: 300,
+      seed: 8, args: ['--field', 'CVC{-}cvccvc', '--pronounceable'] },
+    { name: 'pronounceable pieces', mode: 'pieces', pieces: 'syllables-ru.txt', perNick: 3, pronounceable: true, count: 200,
+      seed: 9, args: ['--pieces', ex('syllables-ru.txt'), '--per-nick', '3', '--pronounceable'] },
     { name: 'separator', mode: 'pieces', pieces: 'syllables-latin.txt', perNick: 2, separator: '-', count: 200, seed: 5,
       args: ['--pieces', ex('syllables-latin.txt'), '--per-nick', '2', '--separator', '-'] },
     { name: 'like', mode: 'like', like: 'names.txt', count: 100, seed: 2024, args: ['--like', ex('names.txt')] },
@@ -107,9 +111,12 @@ export async function runTests(ctx) {
     await configure(page, { mode: 'letters', pattern: 'cC', singleScript: true, count: 5, seed: 1 });
     await run(page);
     assert.match(await text(page, '#single-script-error'), /смешивает латинские и русские/);
-    await configure(page, { mode: 'letters', pattern: 'CV', russianSpelling: true, unique: true, count: 205, seed: 1 });
+    await configure(page, { mode: 'letters', pattern: 'CV', russianSpelling: true, unique: true, count: 189, seed: 1 });
     await run(page);
-    assert.match(await text(page, '#unique-error'), /дают только 204 разных ника по правилам русского письма/);
+    assert.match(await text(page, '#unique-error'), /дают только 188 разных ников по правилам русского письма/);
+    await configure(page, { mode: 'letters', pattern: 'CCCCC', pronounceable: true, count: 5, seed: 1 });
+    await run(page);
+    assert.match(await text(page, '#pronounceable-error'), /не произносим/);
     await configure(page, { mode: 'letters', pattern: '{ъ}V', russianSpelling: true, count: 5, seed: 1 });
     await run(page);
     assert.match(await text(page, '#russian-spelling-error'), /не пишется по правилам русского письма/);
@@ -245,7 +252,7 @@ export async function runTests(ctx) {
     await page.waitForFunction(() => /Разных ников1\u202f000/.test(document.querySelector('#figures').textContent));
     await setValue(page, '#pattern', 'CV');
     await page.click('#russian-spelling');
-    await page.waitForFunction(() => /по правилам русского письма204/.test(document.querySelector('#figures').textContent));
+    await page.waitForFunction(() => /по правилам русского письма188/.test(document.querySelector('#figures').textContent));
     await page.click('input[name=mode][value=like]');
     await page.waitForFunction(() => /Примеров292/.test(document.querySelector('#figures').textContent));
   });
