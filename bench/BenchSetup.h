@@ -125,8 +125,7 @@ private:
             // Let the file settle, so that it is read once, not again for
             // having been changed in the clock tick of its reading.
             gen::CachedFile cache;
-            while (cache.refresh(it->second)) {
-            }
+            while (cache.refresh(it->second)) {}
         }
         return it->second;
     }

@@ -4,8 +4,8 @@
 #include <set>
 #include <string>
 
-#include "generation/like/LikeRun.h"
 #include "generation/Random.h"
+#include "generation/like/LikeRun.h"
 
 namespace bench {
 

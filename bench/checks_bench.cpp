@@ -52,8 +52,7 @@ void BM_Unique(benchmark::State& state)
         if (checks.unique)
             host.checks = &checks;
         runOnce(host, state);
-        state.counters["bytes_per_nick"] =
-            static_cast<double>(checks.made().memoryBytes()) / static_cast<double>(n);
+        state.counters["bytes_per_nick"] = static_cast<double>(checks.made().memoryBytes()) / static_cast<double>(n);
     }
     perNick(state, n);
 }
@@ -98,8 +97,7 @@ void BM_TakenNamesLoad(benchmark::State& state)
     for (auto _ : state) {
         gen::TakenNames taken;
         taken.load(path);
-        state.counters["bytes_per_name"] =
-            static_cast<double>(taken.memoryBytes()) / static_cast<double>(taken.size());
+        state.counters["bytes_per_name"] = static_cast<double>(taken.memoryBytes()) / static_cast<double>(taken.size());
     }
 }
 BENCHMARK(BM_TakenNamesLoad)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly();

@@ -165,7 +165,8 @@ void BM_PiecesAgainstFloor(benchmark::State& state)
     setUpPieces(host, lines);
     const std::string text = readText(files().pieces(lines));
     const std::vector<std::string_view> pieces = linesIn(text);
-    compare(state, [&] { return runOnce(host); }, [&] { return floorPieces(pieces, host.pieces_per_nick); });
+    compare(
+        state, [&] { return runOnce(host); }, [&] { return floorPieces(pieces, host.pieces_per_nick); });
 }
 BENCHMARK(BM_PiecesAgainstFloor)->Arg(6553)->Arg(65535)->Unit(benchmark::kMillisecond);
 
@@ -176,7 +177,8 @@ void BM_RulesAgainstFloor(benchmark::State& state)
     setUpRules(host, lines);
     const std::string text = readText(files().rules(lines));
     const FloorRules rules(linesIn(text));
-    compare(state, [&] { return runOnce(host); }, [&] { return floorRussianWithRules(rules); });
+    compare(
+        state, [&] { return runOnce(host); }, [&] { return floorRussianWithRules(rules); });
 }
 BENCHMARK(BM_RulesAgainstFloor)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
@@ -189,7 +191,8 @@ void BM_PiecesTenfold(benchmark::State& state)
     BenchHost large(1, {1});
     setUpPieces(small, 6553);
     setUpPieces(large, 65535);
-    compare(state, [&] { return runOnce(large); }, [&] { return runOnce(small); }, false);
+    compare(
+        state, [&] { return runOnce(large); }, [&] { return runOnce(small); }, false);
 }
 BENCHMARK(BM_PiecesTenfold)->Unit(benchmark::kMillisecond);
 
@@ -203,7 +206,8 @@ void BM_RulesTenfold(benchmark::State& state)
     BenchHost large(8, {row, row + 1});
     setUpRules(small, 10000);
     setUpRules(large, 100000);
-    compare(state, [&] { return runOnce(large); }, [&] { return runOnce(small); }, false);
+    compare(
+        state, [&] { return runOnce(large); }, [&] { return runOnce(small); }, false);
 }
 BENCHMARK(BM_RulesTenfold)->Arg(3)->Arg(1)->Unit(benchmark::kMillisecond);
 

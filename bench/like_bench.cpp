@@ -19,13 +19,13 @@
 #include <vector>
 
 #include "bench/BenchSetup.h"
-#include "generation/LetterField.h"
 #include "bench/LikeExamplesMade.h"
-#include "generation/like/LikeRun.h"
+#include "generation/LetterField.h"
 #include "generation/Random.h"
 #include "generation/Run.h"
 #include "generation/RunHost.h"
 #include "generation/TextFile.h"
+#include "generation/like/LikeRun.h"
 
 namespace {
 
@@ -93,10 +93,10 @@ void BM_LikeBuild(benchmark::State& state)
     }
     state.counters["order"] = like.model.order();
     state.counters["contexts"] = static_cast<double>(like.model.contexts());
-    state.counters["bytes_per_context"] =
-        static_cast<double>(like.model.bytes()) / static_cast<double>(like.model.contexts());
-    state.counters["examples_set_bytes_per_example"] =
-        static_cast<double>(like.examples.bytes()) / static_cast<double>(from.count());
+    state.counters["bytes_per_context"] = static_cast<double>(like.model.bytes())
+        / static_cast<double>(like.model.contexts());
+    state.counters["examples_set_bytes_per_example"] = static_cast<double>(like.examples.bytes())
+        / static_cast<double>(from.count());
 }
 BENCHMARK(BM_LikeBuild)
     ->Args({1000000, 1, 3})
@@ -172,7 +172,9 @@ void runNicks(benchmark::State& state, bench::BenchHost& host)
         state.SkipWithError("the run did not complete");
     state.counters["per_nick"] = benchmark::Counter(
         static_cast<double>(stats.made), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    const auto share = [&stats](std::uint64_t n) { return static_cast<double>(n) / static_cast<double>(stats.candidates); };
+    const auto share = [&stats](std::uint64_t n) {
+        return static_cast<double>(n) / static_cast<double>(stats.candidates);
+    };
     state.counters["rejected_share"] = share(stats.rejected);
     if (stats.rejected > 0) {
         state.counters["for_length"] = share(stats.rejectedLength);

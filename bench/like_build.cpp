@@ -30,8 +30,8 @@
 #include <unistd.h>
 
 #include "bench/LikeExamplesMade.h"
-#include "generation/like/LikeRun.h"
 #include "generation/Random.h"
+#include "generation/like/LikeRun.h"
 
 namespace {
 
@@ -147,7 +147,8 @@ int measureGaps(bool names, std::size_t count, int order)
 int main(int argc, char* argv[])
 {
     if (argc == 5 && std::strcmp(argv[1], "write") == 0) {
-        const gen::LikeExamples examples = bench::makeExamples(std::strtoul(argv[3], nullptr, 10), std::strcmp(argv[2], "names") == 0);
+        const gen::LikeExamples examples =
+            bench::makeExamples(std::strtoul(argv[3], nullptr, 10), std::strcmp(argv[2], "names") == 0);
         std::ofstream out(argv[4], std::ios::binary);
         for (std::size_t i = 0; i < examples.count(); ++i)
             out << examples[i] << "\r\n";

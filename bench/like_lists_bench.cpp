@@ -23,10 +23,10 @@
 
 #include "bench/BenchSetup.h"
 #include "generation/Case.h"
+#include "generation/Run.h"
 #include "generation/like/LikeCounts.h"
 #include "generation/like/LikeRun.h"
 #include "generation/like/LikeSmoothing.h"
-#include "generation/Run.h"
 
 namespace {
 
@@ -54,7 +54,8 @@ double crossEntropy(const Split& split, int order)
     gen::LikeAlphabet alphabet;
     alphabet.learn(split.all);
     gen::LikeCounts counts;
-    counts.build(alphabet, split.learnt.count(), [&](std::size_t i) { return split.learnt[i]; }, order);
+    counts.build(
+        alphabet, split.learnt.count(), [&](std::size_t i) { return split.learnt[i]; }, order);
     const gen::LikeSmoothing smoothing(counts, order, alphabet.size);
     double nats = 0;
     std::size_t characters = 0;

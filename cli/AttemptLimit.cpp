@@ -57,22 +57,21 @@ const char* adviceText(gen::StopAdvice advice)
 
 }  // namespace
 
-void reportAttemptLimit(const Options& options, const gen::RunStats& stats,
-                        const gen::NickChecks::Rejections& checks, Reporter& report)
+void reportAttemptLimit(const Options& options, const gen::RunStats& stats, const gen::NickChecks::Rejections& checks,
+                        Reporter& report)
 {
     if (stats.outcome != gen::RunOutcome::AttemptLimit)
         return;
     const std::uint16_t limit = gen::attemptLimit(options.mode);
-    report.line(formats::substitute(
-        trn("No acceptable nick in %1 candidate in a row: the run stopped with %2 of the %3 nicks "
-            "made.",
-            "No acceptable nick in %1 candidates in a row: the run stopped with %2 of the %3 nicks "
-            "made.",
-            limit),
-        {std::to_string(limit), std::to_string(stats.made), std::to_string(options.count)}));
+    report.line(
+        formats::substitute(trn("No acceptable nick in %1 candidate in a row: the run stopped with %2 of the %3 nicks "
+                                "made.",
+                                "No acceptable nick in %1 candidates in a row: the run stopped with %2 of the %3 nicks "
+                                "made.",
+                                limit),
+                            {std::to_string(limit), std::to_string(stats.made), std::to_string(options.count)}));
 
-    const std::vector<gen::StopReason> reasons =
-        gen::stopReasons(options.mode, options.rulesIgnoreCase, stats, checks);
+    const std::vector<gen::StopReason> reasons = gen::stopReasons(options.mode, options.rulesIgnoreCase, stats, checks);
     if (reasons.empty())
         return;
     report.line(tr("Candidates the run rejected, the most common causes first:"));

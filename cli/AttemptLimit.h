@@ -11,7 +11,7 @@ namespace cli {
 // window's message box: what rejected the run's candidates, the largest
 // counts first, and what to change for each. Nothing for a run that ended
 // otherwise.
-void reportAttemptLimit(const Options& options, const gen::RunStats& stats,
-                        const gen::NickChecks::Rejections& checks, Reporter& report);
+void reportAttemptLimit(const Options& options, const gen::RunStats& stats, const gen::NickChecks::Rejections& checks,
+                        Reporter& report);
 
 }  // namespace cli

@@ -121,7 +121,7 @@ std::optional<gen::ChecksShortfall> checksRefusal(const CheckOptions& options, g
 {
     gen::ChecksShortfall shortfall = gen::checksShortfall(
         host, {options.unique, options.singleScript, options.russianSpelling, options.pronounceable},
-                             gen::StopCheck(&stopIfInterrupted));
+        gen::StopCheck(&stopIfInterrupted));
     if (shortfall.kind == gen::ChecksShortfall::Kind::None)
         return std::nullopt;
     return shortfall;
@@ -146,34 +146,30 @@ std::string refusalText(const gen::ChecksShortfall& shortfall, std::int64_t coun
     const unsigned long n = std::stoul(most.toString());
     const char* text = shortfall.sayable
         ? trn("--unique: these settings make only %1 distinct pronounceable nick that passes the other "
-                 "checks, fewer than the %2 asked",
+              "checks, fewer than the %2 asked",
               "--unique: these settings make only %1 distinct pronounceable nicks that pass the other "
-                 "checks, fewer than the %2 asked",
+              "checks, fewer than the %2 asked",
               n)
         : spelled && oneScript
         ? trn("--unique: these settings make only %1 distinct nick in one alphabet that keeps to "
-                 "Russian spelling, fewer than the %2 asked",
+              "Russian spelling, fewer than the %2 asked",
               "--unique: these settings make only %1 distinct nicks in one alphabet that keep to "
-                 "Russian spelling, fewer than the %2 asked",
+              "Russian spelling, fewer than the %2 asked",
               n)
-        : spelled
-        ? trn("--unique: these settings make only %1 distinct nick that keeps to Russian "
-                 "spelling, fewer than the %2 asked",
-              "--unique: these settings make only %1 distinct nicks that keep to Russian "
-                 "spelling, fewer than the %2 asked",
-              n)
-        : oneScript
-        ? trn("--unique: these settings make only %1 distinct nick in one alphabet, fewer than "
-                 "the %2 asked",
-              "--unique: these settings make only %1 distinct nicks in one alphabet, fewer than "
-                 "the %2 asked",
-              n)
-        : shortfall.exact
-        ? trn("--unique: these settings make only %1 distinct nick, fewer than the %2 asked",
-              "--unique: these settings make only %1 distinct nicks, fewer than the %2 asked", n)
-        : trn("--unique: these settings make at most %1 distinct nick, fewer than the %2 asked",
-              "--unique: these settings make at most %1 distinct nicks, fewer than the %2 asked",
-              n);
+        : spelled         ? trn("--unique: these settings make only %1 distinct nick that keeps to Russian "
+                                        "spelling, fewer than the %2 asked",
+                                "--unique: these settings make only %1 distinct nicks that keep to Russian "
+                                        "spelling, fewer than the %2 asked",
+                                n)
+        : oneScript       ? trn("--unique: these settings make only %1 distinct nick in one alphabet, fewer than "
+                                      "the %2 asked",
+                                "--unique: these settings make only %1 distinct nicks in one alphabet, fewer than "
+                                      "the %2 asked",
+                                n)
+        : shortfall.exact ? trn("--unique: these settings make only %1 distinct nick, fewer than the %2 asked",
+                                "--unique: these settings make only %1 distinct nicks, fewer than the %2 asked", n)
+                          : trn("--unique: these settings make at most %1 distinct nick, fewer than the %2 asked",
+                                "--unique: these settings make at most %1 distinct nicks, fewer than the %2 asked", n);
     return formats::substitute(text, {most.toString(), std::to_string(count)});
 }
 

@@ -68,9 +68,8 @@ std::string writtenName(const std::string& argument)
 
 std::size_t columns(const std::string& text)
 {
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 }  // namespace
@@ -90,8 +89,7 @@ std::vector<std::string> CommandLine::values(const std::string& name) const
     return all;
 }
 
-std::optional<long long> CommandLine::number(const char* name, long long low, long long high,
-                                             std::string& error) const
+std::optional<long long> CommandLine::number(const char* name, long long low, long long high, std::string& error) const
 {
     const std::string text = value(name);
     if (const auto n = wholeNumber(text, low, high))
@@ -105,13 +103,13 @@ std::optional<long long> CommandLine::number(const char* name, long long low, lo
     return std::nullopt;
 }
 
-bool CommandLine::parse(const std::vector<std::string>& arguments,
-                        const std::vector<OptionInfo>& known, std::string& error)
+bool CommandLine::parse(const std::vector<std::string>& arguments, const std::vector<OptionInfo>& known,
+                        std::string& error)
 {
     std::vector<option> table;
     for (std::size_t i = 0; i < known.size(); ++i)
-        table.push_back({known[i].name, known[i].valueName ? required_argument : no_argument, nullptr,
-                         static_cast<int>(256 + i)});
+        table.push_back(
+            {known[i].name, known[i].valueName ? required_argument : no_argument, nullptr, static_cast<int>(256 + i)});
     table.push_back({nullptr, 0, nullptr, 0});
 
     std::vector<std::string> copies = arguments;
@@ -184,9 +182,9 @@ std::string optionLines(const std::vector<OptionInfo>& known)
     std::vector<std::string> names;
     std::size_t widest = 0;
     for (const OptionInfo& info : known) {
-        std::string name = info.name == std::string("help")      ? "-h, --help"
-                         : info.name == std::string("version") ? "-v, --version"
-                                                                : std::string("--") + info.name;
+        std::string name = info.name == std::string("help") ? "-h, --help"
+            : info.name == std::string("version")           ? "-v, --version"
+                                                            : std::string("--") + info.name;
         if (info.valueName)
             name += std::string(" <") + info.valueName + '>';
         widest = std::max(widest, name.size());

@@ -28,14 +28,12 @@ public:
     const std::vector<std::string>& positional() const { return positional_; }
     // The option's value as a whole number within [low, high]; otherwise
     // nothing, with the usage error in `error`.
-    std::optional<long long> number(const char* name, long long low, long long high,
-                                    std::string& error) const;
+    std::optional<long long> number(const char* name, long long low, long long high, std::string& error) const;
 
     // Reads the arguments (program name first). False, with the usage error
     // in `error`, for an unknown option (with the nearest known one
     // suggested), a missing value or a value given to a switch.
-    bool parse(const std::vector<std::string>& arguments, const std::vector<OptionInfo>& known,
-               std::string& error);
+    bool parse(const std::vector<std::string>& arguments, const std::vector<OptionInfo>& known, std::string& error);
 
 private:
     std::multimap<std::string, std::string> values_;

@@ -50,9 +50,8 @@ std::optional<std::string> outputReplacesInput(const Options& options)
     for (const InputFile& input : inputFiles(options)) {
         const std::optional<FileId> in = fileAt(input.path);
         if (in && in->device == output->device && in->inode == output->inode)
-            return formats::substitute(
-                tr("--output %1 is the same file as %2 %3; the nicks would replace it"),
-                {outputPath, input.option, input.path});
+            return formats::substitute(tr("--output %1 is the same file as %2 %3; the nicks would replace it"),
+                                       {outputPath, input.option, input.path});
     }
     return std::nullopt;
 }

@@ -108,8 +108,8 @@ std::string readLikeOptions(const CommandLine& line, LikeOptions& like)
     return {};
 }
 
-bool loadLike(const LikeOptions& options, std::optional<int> minLength, std::optional<int> maxLength,
-              bool scoreOrders, LikeSetup& setup, Reporter& report)
+bool loadLike(const LikeOptions& options, std::optional<int> minLength, std::optional<int> maxLength, bool scoreOrders,
+              LikeSetup& setup, Reporter& report)
 {
     const gen::StopCheck stop(&stopIfInterrupted);
     gen::LikeExamples examples;
@@ -152,9 +152,8 @@ void printLikeFigures(const LikeSetup& setup, const gen::RunStats& stats, Report
            "rejected for their length: %7\n"
            "rejected as examples: %8"),
         {std::to_string(setup.examples), std::to_string(setup.tooLong), std::to_string(model.order()),
-         std::to_string(model.contexts()), std::to_string(model.continuations()),
-         std::to_string(model.bytes()), std::to_string(stats.rejectedLength),
-         std::to_string(stats.rejectedExamples), std::to_string(setup.unmapped)});
+         std::to_string(model.contexts()), std::to_string(model.continuations()), std::to_string(model.bytes()),
+         std::to_string(stats.rejectedLength), std::to_string(stats.rejectedExamples), std::to_string(setup.unmapped)});
     report.line(lines);
     if (const std::string scores = orderScores(setup.run.scores); !scores.empty())
         report.line(scores);
@@ -203,12 +202,10 @@ std::string likeStatsText(const LikeSetup& setup)
            "  %13scores 1/p, p being its chance of being drawn, and the mean score\n"
            "  estimates the number of such nicks (%14 candidates passed, %15 of them\n"
            "  distinct). Rules and other filters are not counted.\n"),
-        {std::to_string(setup.examples), std::to_string(run.model.order()),
-         std::to_string(run.model.contexts()), std::to_string(run.model.continuations()),
-         std::to_string(run.model.bytes()), std::to_string(run.minLength),
-         std::to_string(run.maxLength), kind, estimateText(e.nicks, error), std::string(),
-         std::to_string(e.sample), std::to_string(StatsSeed),
-         run.allowExamples ? std::string() : std::string(tr("that is not an example ")),
+        {std::to_string(setup.examples), std::to_string(run.model.order()), std::to_string(run.model.contexts()),
+         std::to_string(run.model.continuations()), std::to_string(run.model.bytes()), std::to_string(run.minLength),
+         std::to_string(run.maxLength), kind, estimateText(e.nicks, error), std::string(), std::to_string(e.sample),
+         std::to_string(StatsSeed), run.allowExamples ? std::string() : std::string(tr("that is not an example ")),
          std::to_string(e.passed), std::to_string(e.distinct), crossEntropy});
 }
 

@@ -8,9 +8,9 @@
 
 #include "cli/CommandLine.h"
 #include "cli/Report.h"
-#include "generation/like/LikeRun.h"
 #include "generation/Run.h"
 #include "generation/RunSettings.h"
+#include "generation/like/LikeRun.h"
 
 namespace cli {
 
@@ -42,8 +42,8 @@ struct LikeSetup {
 // usable examples or one cannot be read. With scoreOrders the orders are
 // scored on held-out examples even when one is given. A signal throws
 // Interrupted.
-bool loadLike(const LikeOptions& options, std::optional<int> minLength, std::optional<int> maxLength,
-              bool scoreOrders, LikeSetup& setup, Reporter& report);
+bool loadLike(const LikeOptions& options, std::optional<int> minLength, std::optional<int> maxLength, bool scoreOrders,
+              LikeSetup& setup, Reporter& report);
 
 // The lines --verbose adds for this mode.
 void printLikeFigures(const LikeSetup& setup, const gen::RunStats& stats, Reporter& report);

@@ -18,9 +18,7 @@
 
 namespace cli {
 
-BufferedOutput::BufferedOutput(LineFormat format) : format_(format), buffer_(new char[Capacity])
-{
-}
+BufferedOutput::BufferedOutput(LineFormat format) : format_(format), buffer_(new char[Capacity]) {}
 
 BufferedOutput::~BufferedOutput() = default;
 
@@ -66,10 +64,7 @@ std::size_t pipeRoom(int fd)
     return static_cast<std::size_t>(std::max<long>(PIPE_BUF, freePages * Page));
 }
 
-[[noreturn]] void writeFailed(int errnum)
-{
-    throw gen::AppError(std::string(gen::msg::StreamWriteError), {}, errnum);
-}
+[[noreturn]] void writeFailed(int errnum) { throw gen::AppError(std::string(gen::msg::StreamWriteError), {}, errnum); }
 
 // A stream without a descriptor, such as a test's memory stream.
 void writeBuffered(std::FILE* stream, const char* data, std::size_t size)

@@ -100,10 +100,7 @@ public:
     }
 
 private:
-    void write(const char* data, std::size_t size) override
-    {
-        writer_.addBytes(std::string_view(data, size));
-    }
+    void write(const char* data, std::size_t size) override { writer_.addBytes(std::string_view(data, size)); }
 
     formats::NickFileWriter writer_;
 };

@@ -11,66 +11,62 @@
 namespace cli {
 namespace {
 
-const char* const Synopsis =
-    "klichkoplet-cli [--count N] (--field PATTERN | --pieces FILE [--per-nick K] |\n"
-    "                 --like FILE [--like FILE]... [--order N] [--allow-examples])\n"
-    "                [--rules FILE]... [--ignore-case] [--seed S] [--raw]\n"
-    "                [--output FILE] [--verbose] [--capitalize] [--separator S]\n"
-    "                [--encoding E] [--eol E] [--unique] [--exclude FILE]...\n"
-    "                [--single-script] [--russian-spelling] [--pronounceable]\n"
-    "                [--min-length N] [--max-length N] [--stats]";
+const char* const Synopsis = "klichkoplet-cli [--count N] (--field PATTERN | --pieces FILE [--per-nick K] |\n"
+                             "                 --like FILE [--like FILE]... [--order N] [--allow-examples])\n"
+                             "                [--rules FILE]... [--ignore-case] [--seed S] [--raw]\n"
+                             "                [--output FILE] [--verbose] [--capitalize] [--separator S]\n"
+                             "                [--encoding E] [--eol E] [--unique] [--exclude FILE]...\n"
+                             "                [--single-script] [--russian-spelling] [--pronounceable]\n"
+                             "                [--min-length N] [--max-length N] [--stats]";
 
-const char* const Description = N_(
-    "Makes nicknames in bulk, letter by letter from a pattern or glued from the\n"
-    "lines of a pieces file, optionally filtered by rule files of forbidden\n"
-    "fragments. Nicks are written one per line in UTF-8 with LF, to standard\n"
-    "output or with --output to a file; --encoding and --eol choose otherwise,\n"
-    "and --raw writes the window's nick file (Windows-1251, CR LF). Messages go\n"
-    "to standard error.\n"
-    "\n"
-    "Pattern classes: c Latin consonant, v Latin vowel, C Russian consonant,\n"
-    "V Russian vowel, d digit, p punctuation, r random (any of the six). Each\n"
-    "letter is one position; [cd] is one position allowing either class.\n"
-    "Text in braces stands as it is, a position for each character: {_} or\n"
-    "{ник}. The text ends at the first } after its first character, so {}} is\n"
-    "a brace; every character must have a Windows-1251 form. A pattern has 1 to\n"
-    "32 positions. Quote a pattern with [ ] or a comma in it, for the shell.\n"
-    "\n"
-    "Exit status: 0 when every nick was made; 1 when the run stopped (a file or\n"
-    "setting refused, no acceptable nick within the attempt limit, an I/O error),\n"
-    "after writing the nicks made before the stop; 2 for a usage error; 128 plus\n"
-    "the signal's number when interrupted (130 for Ctrl+C), --output left as it was.");
+const char* const Description = N_("Makes nicknames in bulk, letter by letter from a pattern or glued from the\n"
+                                   "lines of a pieces file, optionally filtered by rule files of forbidden\n"
+                                   "fragments. Nicks are written one per line in UTF-8 with LF, to standard\n"
+                                   "output or with --output to a file; --encoding and --eol choose otherwise,\n"
+                                   "and --raw writes the window's nick file (Windows-1251, CR LF). Messages go\n"
+                                   "to standard error.\n"
+                                   "\n"
+                                   "Pattern classes: c Latin consonant, v Latin vowel, C Russian consonant,\n"
+                                   "V Russian vowel, d digit, p punctuation, r random (any of the six). Each\n"
+                                   "letter is one position; [cd] is one position allowing either class.\n"
+                                   "Text in braces stands as it is, a position for each character: {_} or\n"
+                                   "{ник}. The text ends at the first } after its first character, so {}} is\n"
+                                   "a brace; every character must have a Windows-1251 form. A pattern has 1 to\n"
+                                   "32 positions. Quote a pattern with [ ] or a comma in it, for the shell.\n"
+                                   "\n"
+                                   "Exit status: 0 when every nick was made; 1 when the run stopped (a file or\n"
+                                   "setting refused, no acceptable nick within the attempt limit, an I/O error),\n"
+                                   "after writing the nicks made before the stop; 2 for a usage error; 128 plus\n"
+                                   "the signal's number when interrupted (130 for Ctrl+C), --output left as it was.");
 
-const char* const Examples = N_(
-    "Examples:\n"
-    "  Ten nicks of a Latin consonant, a Latin vowel, a Latin consonant or a digit,\n"
-    "  a Russian vowel and a character of any class:\n"
-    "    klichkoplet-cli --count 10 --field 'cv[cd]Vr'\n"
-    "  Twenty nicks of three pieces each from a file of pieces:\n"
-    "    klichkoplet-cli --count 20 --pieces pieces.txt --per-nick 3\n"
-    "  Nicks without the fragments listed in two rule files:\n"
-    "    klichkoplet-cli --field cvcvcv --rules bad.txt --rules worse.txt\n"
-    "  The same nicks every time, written to a nick file the window's way:\n"
-    "    klichkoplet-cli --count 1000 --field cvcvcvcv --seed 42 --raw --output nicks.txt\n"
-    "  Ten million eight-letter nicks, raw bytes, for another program:\n"
-    "    klichkoplet-cli --count 10000000 --field rrrrrrrr --raw | some-program\n"
-    "  Capitalised nicks with a fixed underscore before two digits:\n"
-    "    klichkoplet-cli --field 'CVCV{_}dd' --capitalize\n"
-    "  Nicks of two pieces joined by a hyphen:\n"
-    "    klichkoplet-cli --pieces pieces.txt --separator -\n"
-    "  UTF-8 nicks with CR LF line ends in a file:\n"
-    "    klichkoplet-cli --field cvcv --encoding utf-8 --eol crlf --output nicks.txt\n"
-    "  Three Russian syllables a nick, without offensive roots, from the starter\n"
-    "  files in /usr/share/klichkoplet/examples/:\n"
-    "    klichkoplet-cli --pieces /usr/share/klichkoplet/examples/syllables-ru.txt \\\n"
-    "        --per-nick 3 --rules /usr/share/klichkoplet/examples/rules-offensive.txt\n");
+const char* const Examples = N_("Examples:\n"
+                                "  Ten nicks of a Latin consonant, a Latin vowel, a Latin consonant or a digit,\n"
+                                "  a Russian vowel and a character of any class:\n"
+                                "    klichkoplet-cli --count 10 --field 'cv[cd]Vr'\n"
+                                "  Twenty nicks of three pieces each from a file of pieces:\n"
+                                "    klichkoplet-cli --count 20 --pieces pieces.txt --per-nick 3\n"
+                                "  Nicks without the fragments listed in two rule files:\n"
+                                "    klichkoplet-cli --field cvcvcv --rules bad.txt --rules worse.txt\n"
+                                "  The same nicks every time, written to a nick file the window's way:\n"
+                                "    klichkoplet-cli --count 1000 --field cvcvcvcv --seed 42 --raw --output nicks.txt\n"
+                                "  Ten million eight-letter nicks, raw bytes, for another program:\n"
+                                "    klichkoplet-cli --count 10000000 --field rrrrrrrr --raw | some-program\n"
+                                "  Capitalised nicks with a fixed underscore before two digits:\n"
+                                "    klichkoplet-cli --field 'CVCV{_}dd' --capitalize\n"
+                                "  Nicks of two pieces joined by a hyphen:\n"
+                                "    klichkoplet-cli --pieces pieces.txt --separator -\n"
+                                "  UTF-8 nicks with CR LF line ends in a file:\n"
+                                "    klichkoplet-cli --field cvcv --encoding utf-8 --eol crlf --output nicks.txt\n"
+                                "  Three Russian syllables a nick, without offensive roots, from the starter\n"
+                                "  files in /usr/share/klichkoplet/examples/:\n"
+                                "    klichkoplet-cli --pieces /usr/share/klichkoplet/examples/syllables-ru.txt \\\n"
+                                "        --per-nick 3 --rules /usr/share/klichkoplet/examples/rules-offensive.txt\n");
 
-const char* const CheckExamples = N_(
-    "  Ten thousand different nicks, none of them taken, each in one alphabet:\n"
-    "    klichkoplet-cli --count 10000 --field '[cC][vV][cC][vV]dd' --unique \\\n"
-    "        --exclude taken.txt --single-script\n"
-    "  How many nicks a pattern can make, and how many repeats 10000 of them hold:\n"
-    "    klichkoplet-cli --stats --count 10000 --field cvcvcv\n");
+const char* const CheckExamples = N_("  Ten thousand different nicks, none of them taken, each in one alphabet:\n"
+                                     "    klichkoplet-cli --count 10000 --field '[cC][vV][cC][vV]dd' --unique \\\n"
+                                     "        --exclude taken.txt --single-script\n"
+                                     "  How many nicks a pattern can make, and how many repeats 10000 of them hold:\n"
+                                     "    klichkoplet-cli --stats --count 10000 --field cvcvcv\n");
 
 constexpr std::int64_t MaxCount = std::numeric_limits<std::int64_t>::max();
 
@@ -82,8 +78,7 @@ std::vector<OptionInfo> allOptions()
         {"field", "PATTERN", N_("Letter mode: the classes allowed at each position.")},
         {"pieces", "FILE", N_("Piece mode: a text file of pieces, one per line, at least two lines.")},
         {"per-nick", "K", N_("Pieces per nick, 1 to 16 (default 2).")},
-        {"rules", "FILE",
-         N_("A rule file of forbidden fragments, one per line; repeat for more files.")},
+        {"rules", "FILE", N_("A rule file of forbidden fragments, one per line; repeat for more files.")},
         {"ignore-case", nullptr,
          N_("With --rules: a rule line matches whatever the case of the Latin and Russian letters "
             "(Ё and ё included), in the line and in the nick. Needed when the rule files are in "
@@ -93,9 +88,7 @@ std::vector<OptionInfo> allOptions()
          N_("The generator's start value, 0 to 4294967295 (default: a random value from the "
             "system, which --verbose prints so that the run can be made again).")},
     };
-    const auto add = [&all](const std::vector<OptionInfo>& more) {
-        all.insert(all.end(), more.begin(), more.end());
-    };
+    const auto add = [&all](const std::vector<OptionInfo>& more) { all.insert(all.end(), more.begin(), more.end()); };
     add(outputOptionList());
     add({{"verbose", nullptr,
           N_("Print the seed, the run's figures and how each rule and pieces file was read (lines, "
@@ -233,16 +226,12 @@ ParsedArguments parseArguments(const std::vector<std::string>& arguments)
     return parsed;
 }
 
-std::string usageHint()
-{
-    return std::string(tr("Try 'klichkoplet-cli --help' for the options.")) + '\n';
-}
+std::string usageHint() { return std::string(tr("Try 'klichkoplet-cli --help' for the options.")) + '\n'; }
 
 std::string helpText()
 {
-    return tr("Usage: ") + std::string(Synopsis) + '\n' + tr(Description) + likeDescription()
-        + checksDescription() + "\n\n"
-        + tr("Options:") + '\n' + optionLines(allOptions()) + '\n' + tr(Examples) + tr(CheckExamples)
+    return tr("Usage: ") + std::string(Synopsis) + '\n' + tr(Description) + likeDescription() + checksDescription()
+        + "\n\n" + tr("Options:") + '\n' + optionLines(allOptions()) + '\n' + tr(Examples) + tr(CheckExamples)
         + likeExamples();
 }
 

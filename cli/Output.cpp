@@ -25,8 +25,7 @@ int choice(const std::string& value, std::initializer_list<const char*> names)
 std::vector<OptionInfo> outputOptionList()
 {
     return {
-        {"raw", nullptr,
-         N_("Short for --encoding cp1251 --eol crlf: the window's own nick file format.")},
+        {"raw", nullptr, N_("Short for --encoding cp1251 --eol crlf: the window's own nick file format.")},
         {"output", "FILE",
          N_("Write the nicks to FILE, which takes them whole at the end of the run, in the same "
             "form as on standard output; a failed write leaves FILE as it was.")},
@@ -39,8 +38,7 @@ std::vector<OptionInfo> outputFormatOptionList()
         {"encoding", "E",
          N_("utf-8 or cp1251 (Windows-1251), for standard output or --output alike "
             "(default utf-8).")},
-        {"eol", "E",
-         N_("The line end after each nick, lf or crlf (default lf).")},
+        {"eol", "E", N_("The line end after each nick, lf or crlf (default lf).")},
     };
 }
 
@@ -60,8 +58,7 @@ std::string readOutputOptions(const CommandLine& line, OutputOptions& output)
     if (line.isSet("encoding")) {
         const int e = choice(line.value("encoding"), {"utf-8", "utf8", "cp1251", "windows-1251"});
         if (e < 0)
-            return formats::substitute(tr("--encoding wants utf-8 or cp1251, not '%1'"),
-                                       {line.value("encoding")});
+            return formats::substitute(tr("--encoding wants utf-8 or cp1251, not '%1'"), {line.value("encoding")});
         output.format.encoding = e < 2 ? LineFormat::Encoding::Utf8 : LineFormat::Encoding::Cp1251;
     }
     if (line.isSet("eol")) {

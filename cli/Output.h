@@ -13,11 +13,11 @@ namespace cli {
 // Where the nicks go and how they are written: --output, --raw, --encoding
 // and --eol.
 struct OutputOptions {
-    LineFormat format;     // for standard output or the file alike
-    std::string path;      // empty: standard output
+    LineFormat format;  // for standard output or the file alike
+    std::string path;   // empty: standard output
 };
 
-std::vector<OptionInfo> outputOptionList();      // --raw, --output
+std::vector<OptionInfo> outputOptionList();        // --raw, --output
 std::vector<OptionInfo> outputFormatOptionList();  // --encoding, --eol
 
 // Reads the options into `output`; returns the usage error, or "".

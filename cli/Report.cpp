@@ -34,12 +34,10 @@ void Reporter::error(const gen::AppError& e, const std::string& path)
 {
     if (const auto* refused = dynamic_cast<const gen::TextRefused*>(&e)) {
         const auto given = spellings_.find(e.path());
-        return line(refusalText(given != spellings_.end() ? given->second : !path.empty() ? path : e.path(),
-                                *refused));
+        return line(refusalText(given != spellings_.end() ? given->second : !path.empty() ? path : e.path(), *refused));
     }
     if (e.path().empty() && e.errorNumber() != 0 && e.what() == gen::msg::StreamWriteError)
-        return line(formats::substitute(tr("Cannot write to standard output: %1."),
-                                        {std::strerror(e.errorNumber())}));
+        return line(formats::substitute(tr("Cannot write to standard output: %1."), {std::strerror(e.errorNumber())}));
     if (!e.path().empty() && (e.errorNumber() != 0 || e.path() == output_)) {
         const bool output = e.path() == output_;
         const auto given = spellings_.find(e.path());
@@ -59,10 +57,7 @@ void Reporter::error(const gen::AppError& e, const std::string& path)
     line((file.empty() ? std::string() : file + ": ") + gen::withFullStop(text));
 }
 
-void Reporter::spell(const std::string& enginePath, const std::string& given)
-{
-    spellings_.emplace(enginePath, given);
-}
+void Reporter::spell(const std::string& enginePath, const std::string& given) { spellings_.emplace(enginePath, given); }
 
 void Reporter::line(std::string_view text)
 {
@@ -72,8 +67,7 @@ void Reporter::line(std::string_view text)
 
 int Reporter::interrupted(int signal, const std::string& outputPath)
 {
-    line(formats::substitute(tr("Interrupted by signal %1 (%2)."),
-                             {std::to_string(signal), ::strsignal(signal)}));
+    line(formats::substitute(tr("Interrupted by signal %1 (%2)."), {std::to_string(signal), ::strsignal(signal)}));
     if (!outputPath.empty())
         line(formats::substitute(tr("%1 was not written."), {outputPath}));
     return 128 + signal;
@@ -122,19 +116,18 @@ std::string fileErrorText(const std::string& path, int errnum, FileUse use)
             {path});
     if (errnum == ENOENT || errnum == ENOTDIR) {
         if (const std::string folder = missingFolder(path); !folder.empty())
-            return formats::substitute(
-                reading ? tr("%1: there is no folder %2; check the path.")
-                        : tr("%1: there is no folder %2; create it first, or check the path."),
-                {path, folder});
+            return formats::substitute(reading ? tr("%1: there is no folder %2; check the path.")
+                                               : tr("%1: there is no folder %2; create it first, or check the path."),
+                                       {path, folder});
         if (reading)
             return formats::substitute(tr("%1: there is no such file; check its name."), {path});
     }
     if (errnum == EACCES || errnum == EPERM)
-        return formats::substitute(
-            reading ? tr("%1: no permission to read it; check its permissions (ls -l).")
-                    : tr("%1: no permission to write it; check the permissions of the file and its "
-                         "folder (ls -ld)."),
-            {path});
+        return formats::substitute(reading
+                                       ? tr("%1: no permission to read it; check its permissions (ls -l).")
+                                       : tr("%1: no permission to write it; check the permissions of the file and its "
+                                            "folder (ls -ld)."),
+                                   {path});
     if (errnum == 0)
         return {};
     return formats::substitute(reading ? tr("%1: cannot be read: %2.") : tr("%1: cannot be written: %2."),
@@ -174,8 +167,8 @@ std::string encodingText(const gen::TextFacts& facts)
 std::string lineEndsText(const gen::TextFacts& facts)
 {
     std::string text;
-    for (const auto& [count, kind] : {std::pair{facts.crlf, "CR LF"}, std::pair{facts.lf, "LF"},
-                                      std::pair{facts.cr, "CR"}}) {
+    for (const auto& [count, kind] :
+         {std::pair{facts.crlf, "CR LF"}, std::pair{facts.lf, "LF"}, std::pair{facts.cr, "CR"}}) {
         if (count == 0)
             continue;
         text = text.empty() ? kind : formats::substitute(tr("%1 and %2"), {text, kind});
@@ -191,19 +184,18 @@ std::string describeFile(const char* kind, const std::string& path, const gen::T
         return formats::substitute(tr("%1 %2: not read during the run"), {tr(kind), path});
     const std::string lines = std::to_string(facts->lines);
     const std::string unmapped = std::to_string(facts->unmapped);
-    std::string text = formats::substitute(
-        tr("%1 %2: %3, %4, line ends %5, %6"),
-        {tr(kind), path, formats::substitute(trn("%1 line", "%1 lines", facts->lines), {lines}),
-         encodingText(*facts), lineEndsText(*facts),
-         formats::substitute(trn("%1 character without a Windows-1251 form",
-                                 "%1 characters without a Windows-1251 form", facts->unmapped),
-                             {unmapped})});
+    std::string text =
+        formats::substitute(tr("%1 %2: %3, %4, line ends %5, %6"),
+                            {tr(kind), path, formats::substitute(trn("%1 line", "%1 lines", facts->lines), {lines}),
+                             encodingText(*facts), lineEndsText(*facts),
+                             formats::substitute(trn("%1 character without a Windows-1251 form",
+                                                     "%1 characters without a Windows-1251 form", facts->unmapped),
+                                                 {unmapped})});
     if (facts->unmapped > 0)
         text += tr(" (read as \"?\")");
     if (facts->illFormed > 0)
         text += formats::substitute(trn(", of them %1 ill-formed sequence, the first on line %2",
-                                        ", of them %1 ill-formed sequences, the first on line %2",
-                                        facts->illFormed),
+                                        ", of them %1 ill-formed sequences, the first on line %2", facts->illFormed),
                                     {std::to_string(facts->illFormed), std::to_string(facts->firstIllFormedLine)});
     return text;
 }

@@ -65,9 +65,9 @@ std::string statsText(gen::RunHost& host, std::int64_t count, const CheckOptions
              {space.oneScript->toString()});
     if (figures.spelled)
         line(figures.spellingInOneScript ? N_("Of them in one alphabet and keeping to Russian spelling: %1 (exact; the "
-                            "figures below leave --russian-spelling out)")
-                       : N_("Of them keeping to Russian spelling: %1 (exact; the figures below leave "
-                            "--russian-spelling out)"),
+                                              "figures below leave --russian-spelling out)")
+                                         : N_("Of them keeping to Russian spelling: %1 (exact; the figures below leave "
+                                              "--russian-spelling out)"),
              {figures.spelled->toString()});
     if (figures.sayable)
         line(N_("Of them pronounceable, passing the checks above too: %1 (exact; the figures below leave "
@@ -80,8 +80,7 @@ std::string statsText(gen::RunHost& host, std::int64_t count, const CheckOptions
     const std::string bits = fixed(space.collisionBits);
     const std::string chance = number(std::exp2(-space.collisionBits));
     if (space.collisionExact)
-        line(N_("Collision entropy: %1 bits (exact); two nicks are equal with a chance of %2"),
-             {bits, chance});
+        line(N_("Collision entropy: %1 bits (exact); two nicks are equal with a chance of %2"), {bits, chance});
     else
         line(N_("Collision entropy: at most %1 bits; two nicks are equal with a chance of at "
                 "least %2"),

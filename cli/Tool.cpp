@@ -83,8 +83,8 @@ bool readInputs(const Options& options, Prepared& prepared, CliHost& host, Repor
             return false;
     }
     return options.mode != gen::Mode::Like
-        || loadLike(options.like, options.checks.minLength, options.checks.maxLength, options.stats,
-                    prepared.like, report);
+        || loadLike(options.like, options.checks.minLength, options.checks.maxLength, options.stats, prepared.like,
+                    report);
 }
 
 bool openNickOutput(const Options& options, std::FILE* out, Prepared& prepared, Reporter& report)
@@ -110,8 +110,7 @@ bool setUpHost(const Options& options, Prepared& prepared, CliHost& host, Report
     if (options.mode != gen::Mode::Pieces)
         return true;
     try {
-        if (host.pieces().load(formats::absolutePath(options.piecesPath))
-            == gen::PiecesFile::LoadResult::TooFewLines) {
+        if (host.pieces().load(formats::absolutePath(options.piecesPath)) == gen::PiecesFile::LoadResult::TooFewLines) {
             report.line(formats::substitute(
                 tr("%1 holds fewer than two pieces; a pieces file needs at least two lines, one piece "
                    "each."),
@@ -126,12 +125,11 @@ bool setUpHost(const Options& options, Prepared& prepared, CliHost& host, Report
 }
 
 // --stats: the figures of the settings on `out`.
-int printFigures(const Options& options, Prepared& prepared, CliHost& host, std::FILE* out,
-                 Reporter& report)
+int printFigures(const Options& options, Prepared& prepared, CliHost& host, std::FILE* out, Reporter& report)
 {
     const std::string text = forTerminal(options.mode == gen::Mode::Like
-        ? likeStatsText(prepared.like)
-        : statsText(host, options.count, options.checks));
+                                             ? likeStatsText(prepared.like)
+                                             : statsText(host, options.count, options.checks));
     try {
         writeToStream(out, text.data(), text.size());
     } catch (const gen::AppError& e) {
@@ -184,8 +182,7 @@ RunResult makeNicks(const Options& options, CliHost& host, NickOutput& output)
     return result;
 }
 
-void reportRun(const Options& options, const Prepared& prepared, CliHost& host,
-               const RunResult& run, Reporter& report)
+void reportRun(const Options& options, const Prepared& prepared, CliHost& host, const RunResult& run, Reporter& report)
 {
     for (const std::string& text : host.messages())
         report.message(text);
@@ -249,8 +246,7 @@ int runTool(const Options& options, std::FILE* out, std::FILE* err)
         reportRun(options, prepared, host, run, report);
         if (run.interrupted)
             return report.interrupted(run.interrupted->signal, options.output.path);
-        return run.stats.outcome == gen::RunOutcome::Completed && !run.failure && !run.refused ? ExitMade
-                                                                                                  : ExitStopped;
+        return run.stats.outcome == gen::RunOutcome::Completed && !run.failure && !run.refused ? ExitMade : ExitStopped;
     } catch (const Interrupted& stop) {
         return report.interrupted(stop.signal, options.output.path);
     }
@@ -279,8 +275,7 @@ int runCommandLine(const std::vector<std::string>& arguments, std::FILE* out, st
     case ParsedArguments::Action::UsageError:
         std::fputs(forTerminal("klichkoplet-cli: " + parsed.error + '\n' + usageHint()).c_str(), err);
         return ExitUsage;
-    case ParsedArguments::Action::Run:
-        break;
+    case ParsedArguments::Action::Run: break;
     }
     try {
         return runTool(parsed.options, out, err);

@@ -54,9 +54,9 @@ Charset charsetWanted()
 // are 0x20 above.
 constexpr std::u32string_view Koi8Order = U"юабцдефгхийклмнопярстужвьызшэщчъ";
 
-constexpr const char* Latin[32] = {"a", "b", "v", "g", "d", "e", "zh", "z", "i", "y", "k",
-                                   "l", "m", "n", "o", "p", "r", "s", "t", "u", "f", "kh",
-                                   "ts", "ch", "sh", "shch", "\"", "y", "'", "e", "yu", "ya"};
+constexpr const char* Latin[32] = {"a",  "b",  "v",  "g",    "d",  "e", "zh", "z", "i",  "y", "k",
+                                   "l",  "m",  "n",  "o",    "p",  "r", "s",  "t", "u",  "f", "kh",
+                                   "ts", "ch", "sh", "shch", "\"", "y", "'",  "e", "yu", "ya"};
 
 // The next code point of a UTF-8 text, or U+FFFD for a broken sequence.
 char32_t nextCodePoint(std::string_view text, std::size_t& at)

@@ -2,9 +2,9 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <utility>
 #include <optional>
 #include <random>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -39,15 +39,11 @@ Texts textsOf(Kind kind)
     case Kind::EmptyGroup: return {"empty group", "пустая группа"};
     case Kind::BraceInGroup: return {"'{' inside a group", "«{» внутри группы"};
     case Kind::BraceNeverClosed:
-        return {"'{' at character %1 of the pattern is never closed",
-                "скобка «{» (символ %1 шаблона) не закрыта"};
+        return {"'{' at character %1 of the pattern is never closed", "скобка «{» (символ %1 шаблона) не закрыта"};
     case Kind::BracketNeverClosed:
-        return {"'[' at character %1 of the pattern is never closed",
-                "скобка «[» (символ %1 шаблона) не закрыта"};
-    case Kind::BadText:
-        return {" in the text at character %1 of the pattern", " в тексте с символа %1 шаблона"};
-    case Kind::UnknownLetter:
-        return {"unknown class letter '%1'", "неизвестная буква класса «%1»"};
+        return {"'[' at character %1 of the pattern is never closed", "скобка «[» (символ %1 шаблона) не закрыта"};
+    case Kind::BadText: return {" in the text at character %1 of the pattern", " в тексте с символа %1 шаблона"};
+    case Kind::UnknownLetter: return {"unknown class letter '%1'", "неизвестная буква класса «%1»"};
     case Kind::PositionCount:
         return {"the pattern has %1 positions; it needs 1 to %2", "позиций в шаблоне: %1, а нужно от 1 до %2"};
     case Kind::None: break;
@@ -69,16 +65,16 @@ std::string textErrorMessage(const TextError& error, Language language)
 {
     const std::string code = codePoint(error.character);
     if (error.kind == TextError::Kind::Control)
-        return substitute(pick({"the control character %1 cannot stand in a nick",
-                                "управляющий символ %1 не может стоять в нике"},
-                               language),
-                          {code});
+        return substitute(
+            pick({"the control character %1 cannot stand in a nick", "управляющий символ %1 не может стоять в нике"},
+                 language),
+            {code});
     std::string character;
     appendUtf8(character, error.character);
-    return substitute(pick({"the character '%1' (%2) has no Windows-1251 form",
-                            "у символа «%1» (%2) нет формы в Windows-1251"},
-                           language),
-                      {character, code});
+    return substitute(
+        pick({"the character '%1' (%2) has no Windows-1251 form", "у символа «%1» (%2) нет формы в Windows-1251"},
+             language),
+        {character, code});
 }
 
 std::string PatternError::message(Language language) const
@@ -89,20 +85,15 @@ std::string PatternError::message(Language language) const
     case Kind::BracketInGroup:
     case Kind::CloseWithoutOpen:
     case Kind::EmptyGroup:
-    case Kind::BraceInGroup:
-        return what + substitute(pick(Where, language), {place});
+    case Kind::BraceInGroup: return what + substitute(pick(Where, language), {place});
     case Kind::BraceNeverClosed:
-    case Kind::BracketNeverClosed:
-        return substitute(what, {place});
-    case Kind::BadText:
-        return textErrorMessage(text, language) + substitute(what, {place});
+    case Kind::BracketNeverClosed: return substitute(what, {place});
+    case Kind::BadText: return textErrorMessage(text, language) + substitute(what, {place});
     case Kind::UnknownLetter:
         return substitute(what, {letter}) + substitute(pick(Where, language), {place})
-            + pick({" (use c v C V d p r, a [group] or {text})",
-                    " (допустимы c v C V d p r, [группа] или {текст})"},
+            + pick({" (use c v C V d p r, a [group] or {text})", " (допустимы c v C V d p r, [группа] или {текст})"},
                    language);
-    case Kind::PositionCount:
-        return substitute(what, {std::to_string(positions), std::to_string(gen::FieldPositions)});
+    case Kind::PositionCount: return substitute(what, {std::to_string(positions), std::to_string(gen::FieldPositions)});
     case Kind::None: break;
     }
     return {};
@@ -145,8 +136,8 @@ Pattern read(std::string_view utf8)
             }
             // The text ends at the first '}' after its first character, so
             // "{}}" is a closing brace itself.
-            const auto close = std::find(text.begin() + static_cast<std::ptrdiff_t>(std::min(i + 2, text.size())),
-                                         text.end(), U'}');
+            const auto close =
+                std::find(text.begin() + static_cast<std::ptrdiff_t>(std::min(i + 2, text.size())), text.end(), U'}');
             if (close == text.end()) {
                 result.error = failure(Kind::BraceNeverClosed, i + 1);
                 return result;
@@ -218,8 +209,7 @@ std::string patternText(const std::vector<std::uint8_t>& positions)
     return text;
 }
 
-std::string patternText(const std::vector<std::uint8_t>& positions,
-                        const std::vector<std::optional<char>>& fixed)
+std::string patternText(const std::vector<std::uint8_t>& positions, const std::vector<std::optional<char>>& fixed)
 {
     std::string text;
     bool inText = false;

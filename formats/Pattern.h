@@ -27,15 +27,15 @@ int rowOfLetter(char32_t letter);
 struct PatternError {
     enum class Kind {
         None,
-        BracketInGroup,     // '[' inside a group
-        CloseWithoutOpen,   // ']' without '['
+        BracketInGroup,    // '[' inside a group
+        CloseWithoutOpen,  // ']' without '['
         EmptyGroup,
-        BraceInGroup,       // '{' inside a group
+        BraceInGroup,  // '{' inside a group
         BraceNeverClosed,
         BracketNeverClosed,
-        BadText,            // a character of the braced text; see text
-        UnknownLetter,      // see letter
-        PositionCount,      // see positions
+        BadText,        // a character of the braced text; see text
+        UnknownLetter,  // see letter
+        PositionCount,  // see positions
     };
     Kind kind = Kind::None;
     std::size_t at = 0;         // the character of the pattern it concerns, from 1
@@ -69,8 +69,7 @@ std::string patternText(const std::vector<std::uint8_t>& positions);
 
 // The same with fixed text: each run of fixed positions in braces, as UTF-8.
 // A "}" that would end the text early opens braces of its own ("{}}").
-std::string patternText(const std::vector<std::uint8_t>& positions,
-                        const std::vector<std::optional<char>>& fixed);
+std::string patternText(const std::vector<std::uint8_t>& positions, const std::vector<std::optional<char>>& fixed);
 
 // The ticked rows of positions 1..placeWidth of a field.
 std::vector<std::uint8_t> fieldPositions(const gen::LetterField& field);

@@ -17,8 +17,7 @@ namespace {
 
 // Whether a rule line that can match (one without a stand-in "?") occurs in
 // the candidate.
-bool scanLines(const std::vector<std::string>& lines, const std::vector<bool>& lossy,
-               std::string_view candidate)
+bool scanLines(const std::vector<std::string>& lines, const std::vector<bool>& lossy, std::string_view candidate)
 {
     for (std::size_t i = 0; i < lines.size(); ++i)
         if (!lines[i].empty() && !lossy[i] && candidate.find(lines[i]) != std::string_view::npos)

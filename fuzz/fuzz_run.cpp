@@ -25,10 +25,10 @@
 #include "generation/Alphabets.h"
 #include "generation/AppError.h"
 #include "generation/Case.h"
-#include "generation/like/LikeRun.h"
 #include "generation/Random.h"
 #include "generation/Run.h"
 #include "generation/TextFile.h"
+#include "generation/like/LikeRun.h"
 
 namespace {
 
@@ -69,8 +69,7 @@ bool fitsPattern(std::string_view nick, const std::vector<std::uint8_t>& pattern
         const bool random = (pattern[p] >> (gen::RandomRow - 1)) & 1u;
         bool found = false;
         for (std::size_t row = 0; row < gen::Alphabets.size(); ++row)
-            if ((random || ((pattern[p] >> row) & 1u))
-                && gen::Alphabets[row].find(nick[p]) != std::string_view::npos)
+            if ((random || ((pattern[p] >> row) & 1u)) && gen::Alphabets[row].find(nick[p]) != std::string_view::npos)
                 found = true;
         if (!found)
             return false;
@@ -194,8 +193,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             if (examples.count() < 2)
                 return 0;
-            const gen::LikeSettings settings{options.like.order, options.checks.minLength,
-                                             options.checks.maxLength, options.like.allowExamples};
+            const gen::LikeSettings settings{options.like.order, options.checks.minLength, options.checks.maxLength,
+                                             options.like.allowExamples};
             if (gen::prepareLikeRun(examples, settings, like).refused)
                 return 0;
             host.setLikeRun(&like);

@@ -19,6 +19,6 @@ inline constexpr std::string_view PrepChars = "~!@#$%^&*()_+|`-=\\{}[]:\";<>?,./
 
 // Rows 1 to 6 of the field, in row order; row 7 ("random") draws from all six.
 inline constexpr std::array<std::string_view, 6> Alphabets = {SLatChars, GLatChars, SRusChars,
-                                                              GRusChars, NumChars, PrepChars};
+                                                              GRusChars, NumChars,  PrepChars};
 
 }  // namespace gen

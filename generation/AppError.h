@@ -15,8 +15,7 @@ class AppError : public std::runtime_error {
 public:
     explicit AppError(const std::string& message, std::string path = {}, int errorNumber = 0)
         : std::runtime_error(message), path_(std::move(path)), errorNumber_(errorNumber)
-    {
-    }
+    {}
     explicit AppError(const char* message) : AppError(std::string(message)) {}
 
     const std::string& path() const noexcept { return path_; }

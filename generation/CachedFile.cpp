@@ -20,8 +20,7 @@ std::int64_t monotonicNowNs(MonotonicClock* clock)
 {
     if (clock)
         return clock->nowNs();
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 

@@ -40,8 +40,7 @@ std::vector<double> middles(const std::vector<ChanceGroup>& groups)
 // memory beyond the bands. The steps work in double, which holds every
 // chance of a nick (at least 2^-512) and bounds to far more digits than are
 // printed.
-std::vector<ChanceGroup> spread(const std::vector<ChanceGroup>& a,
-                                const std::vector<ChanceGroup>& b, std::size_t bands,
+std::vector<ChanceGroup> spread(const std::vector<ChanceGroup>& a, const std::vector<ChanceGroup>& b, std::size_t bands,
                                 StopCheck& stop)
 {
     struct Band {
@@ -53,8 +52,7 @@ std::vector<ChanceGroup> spread(const std::vector<ChanceGroup>& a,
     const std::vector<double> mb = middles(b);
     std::vector<Band> outcomes;
     for (const ChanceGroup& y : b)
-        outcomes.push_back({static_cast<double>(y.low), static_cast<double>(y.high),
-                            static_cast<double>(y.share)});
+        outcomes.push_back({static_cast<double>(y.low), static_cast<double>(y.high), static_cast<double>(y.share)});
     const auto [aLeast, aMost] = std::minmax_element(ma.begin(), ma.end());
     const auto [bLeast, bMost] = std::minmax_element(mb.begin(), mb.end());
     const double base = *aLeast + *bLeast;
@@ -82,8 +80,7 @@ std::vector<ChanceGroup> spread(const std::vector<ChanceGroup>& a,
     return groups;
 }
 
-std::vector<ChanceGroup> banded(const std::vector<ChanceGroup>& groups, std::size_t bands,
-                                StopCheck& stop)
+std::vector<ChanceGroup> banded(const std::vector<ChanceGroup>& groups, std::size_t bands, StopCheck& stop)
 {
     if (groups.size() <= bands)
         return groups;
@@ -160,12 +157,10 @@ void ChanceProduct::times(std::vector<ChanceGroup> draw)
         }
     }
     exact_ = false;
-    groups_ = spread(banded(groups_, BandCount, stop_), banded(draw, DrawBandCount, stop_),
-                     BandCount, stop_);
+    groups_ = spread(banded(groups_, BandCount, stop_), banded(draw, DrawBandCount, stop_), BandCount, stop_);
 }
 
-Repeats expectedRepeats(const std::vector<ChanceGroup>& groups, long double squares,
-                        std::int64_t count)
+Repeats expectedRepeats(const std::vector<ChanceGroup>& groups, long double squares, std::int64_t count)
 {
     const auto n = static_cast<long double>(count);
     const long double pairs = n * (n - 1) / 2;

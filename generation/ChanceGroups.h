@@ -59,7 +59,6 @@ struct Repeats {
     long double low = 0;
     long double high = 0;
 };
-Repeats expectedRepeats(const std::vector<ChanceGroup>& groups, long double squares,
-                        std::int64_t count);
+Repeats expectedRepeats(const std::vector<ChanceGroup>& groups, long double squares, std::int64_t count);
 
 }  // namespace gen

@@ -24,9 +24,6 @@ bool GaugeModel::setProgress(std::int64_t progress)
     return percent() != before;
 }
 
-int GaugeModel::percent() const
-{
-    return max_ == 0 ? 0 : static_cast<int>(progress_ * 100 / max_);
-}
+int GaugeModel::percent() const { return max_ == 0 ? 0 : static_cast<int>(progress_ * 100 / max_); }
 
 }  // namespace gen

@@ -13,8 +13,7 @@ inline constexpr std::string_view AttemptLimit =
 inline constexpr std::string_view NoPiecesFile = "Не загружен файл с \"кусочками\" ников";
 inline constexpr std::string_view PiecesIsRuleFile =
     "Файл с \"кусочками\" совпадает с фалом с правилами.\rВыберите разные файлы";
-inline constexpr std::string_view TooFewPieces =
-    "В файле слишком мало \"кусочков\"\rВыберите другой файл";
+inline constexpr std::string_view TooFewPieces = "В файле слишком мало \"кусочков\"\rВыберите другой файл";
 
 // Messages of failures the system detects.
 inline constexpr std::string_view FileNotFound = "File not found";

@@ -21,8 +21,7 @@ void NickChecks::startRun(std::int64_t count)
     // Growing the table on the way costs more than the run's own work; a
     // huge count gets its room step by step, as far as memory goes.
     if (unique)
-        made_.reserve(static_cast<std::size_t>(std::clamp<std::int64_t>(count, 0, MaxReserve)),
-                      stop_);
+        made_.reserve(static_cast<std::size_t>(std::clamp<std::int64_t>(count, 0, MaxReserve)), stop_);
 }
 
 bool NickChecks::accept(std::string_view candidate)
@@ -35,8 +34,7 @@ bool NickChecks::accept(std::string_view candidate)
         ++rejections_.spelling;
         return false;
     }
-    if (pronounceable && drawn_ != Drawn::Sayable
-        && (drawn_ == Drawn::NoneSayable || !isPronounceable(candidate))) {
+    if (pronounceable && drawn_ != Drawn::Sayable && (drawn_ == Drawn::NoneSayable || !isPronounceable(candidate))) {
         ++rejections_.pronounceable;
         return false;
     }

@@ -45,10 +45,7 @@ private:
     // below them; 0 when free. The table is indexed by the hash's top bits.
     static constexpr std::uint64_t IndexMask = 0xFFFFFFFFull;
 
-    std::string_view cut(std::uint32_t line) const
-    {
-        return pieces_.line(line).substr(0, MaxNickLength);
-    }
+    std::string_view cut(std::uint32_t line) const { return pieces_.line(line).substr(0, MaxNickLength); }
 
     void add(std::uint32_t line, StopCheck& stop)
     {
@@ -113,8 +110,8 @@ struct Glued {
 // Glues every sequence of perNick distinct texts, as the run would, and
 // works out the figures of the nicks they give: at most GlueLimit of them,
 // kept in one array with a table of their places.
-void glueAll(const LineCounts& texts, std::uint32_t lines, int perNick,
-             std::string_view separator, bool chances, StopCheck& stop, NickSpace& space)
+void glueAll(const LineCounts& texts, std::uint32_t lines, int perNick, std::string_view separator, bool chances,
+             StopCheck& stop, NickSpace& space)
 {
     const std::size_t d = texts.size();
     const auto sequences = static_cast<std::size_t>(std::pow(static_cast<long double>(d), perNick));
@@ -221,8 +218,7 @@ NickSpace letterSpace(const LetterPlan& plan, bool chances, StopCheck stop)
     return space;
 }
 
-NickSpace pieceSpace(const PiecesFile& pieces, int perNick, std::string_view separator,
-                     bool chances, StopCheck stop)
+NickSpace pieceSpace(const PiecesFile& pieces, int perNick, std::string_view separator, bool chances, StopCheck stop)
 {
     // A line never adds more than a nick holds.
     const LineCounts texts(pieces, stop);

@@ -36,8 +36,7 @@ struct PiecesFile::Cache {
             starts.push_back(static_cast<std::uint32_t>(reader.next().data() - text.data()));
         }
         const std::string_view rest = text;
-        starts.push_back(static_cast<std::uint32_t>(
-            reader.atEnd() ? rest.size() : reader.next().data() - text.data()));
+        starts.push_back(static_cast<std::uint32_t>(reader.atEnd() ? rest.size() : reader.next().data() - text.data()));
     }
 
     void forget()
@@ -79,10 +78,7 @@ void PiecesFile::unload()
     cache_->forget();
 }
 
-const TextFacts* PiecesFile::facts() const
-{
-    return cache_->file.valid() ? &cache_->file.content().facts : nullptr;
-}
+const TextFacts* PiecesFile::facts() const { return cache_->file.valid() ? &cache_->file.content().facts : nullptr; }
 
 void PiecesFile::checkAtNextUse() { cache_->file.checkAtNextUse(); }
 

@@ -107,10 +107,7 @@ std::uint16_t stepOf(int state, unsigned char byte)
 struct Steps {
     std::vector<std::uint16_t> next;
     std::vector<bool> endsWell;
-    std::uint16_t at(int state, unsigned char byte) const
-    {
-        return next[static_cast<std::size_t>(state) * 256 + byte];
-    }
+    std::uint16_t at(int state, unsigned char byte) const { return next[static_cast<std::size_t>(state) * 256 + byte]; }
     // A fixed character ends a run and is not judged itself.
     std::uint16_t fixedAt(int state) const { return endsWell[static_cast<std::size_t>(state)] ? 0 : Dead; }
 };
@@ -133,9 +130,12 @@ const Steps& steps()
                 byLetter[LatinLetters + i] = stepOf(state, static_cast<unsigned char>(letterOf(Script::Russian, i)));
             for (int c = 0; c < 256; ++c) {
                 const LetterIndex letter = LetterIndexes[c];
-                const int at = letter.index == 0 ? 0 : letter.script == Script::Latin ? letter.index : LatinLetters + letter.index;
+                const int at = letter.index == 0     ? 0
+                    : letter.script == Script::Latin ? letter.index
+                                                     : LatinLetters + letter.index;
                 t.next[static_cast<std::size_t>(state) * 256 + c] =
-                    letter.index == 0 && letter.script != Script::Neither ? Dead : byLetter[static_cast<std::size_t>(at)];
+                    letter.index == 0 && letter.script != Script::Neither ? Dead
+                                                                          : byLetter[static_cast<std::size_t>(at)];
             }
         }
         return t;
@@ -191,8 +191,8 @@ void SayableDraw::weigh(int position, std::uint16_t state)
     counts_.clear();
     outcomes_.clear();
     for (const auto& [c, q] : letters_[static_cast<std::size_t>(position)]) {
-        const std::uint16_t next = fixed_[static_cast<std::size_t>(position)] ? s.fixedAt(state)
-                                                                              : s.at(state, static_cast<unsigned char>(c));
+        const std::uint16_t next =
+            fixed_[static_cast<std::size_t>(position)] ? s.fixedAt(state) : s.at(state, static_cast<unsigned char>(c));
         const double w = q * after[next];
         if (w <= 0)
             continue;
@@ -270,8 +270,7 @@ struct Any {
     }
 };
 
-template <class Count>
-Count countSayable(const LetterPlan& plan, bool spelling, bool oneScript, StopCheck stop)
+template <class Count> Count countSayable(const LetterPlan& plan, bool spelling, bool oneScript, StopCheck stop)
 {
     // Distinct beginnings by the state of the check, the last Russian letter
     // (for spelling) and the alphabets met so far (bit 0 Latin, bit 1 Russian).

@@ -54,7 +54,7 @@ private:
     struct Cache;
     std::vector<std::string> paths_;
     std::vector<std::unique_ptr<Cache>> caches_;  // one per path, same order
-    MonotonicClock* clock_ = nullptr;  // none: the system's
+    MonotonicClock* clock_ = nullptr;             // none: the system's
     StopCheck stop_;
     bool ignoreCase_ = false;
     std::string folded_;  // the candidate in lower case, while ignoring case

@@ -13,10 +13,7 @@ namespace {
 constexpr std::uint64_t HashStart = 14695981039346656037ull;  // FNV-1a
 constexpr std::uint64_t HashFactor = 1099511628211ull;
 
-std::uint64_t step(std::uint64_t hash, char byte)
-{
-    return (hash ^ static_cast<unsigned char>(byte)) * HashFactor;
-}
+std::uint64_t step(std::uint64_t hash, char byte) { return (hash ^ static_cast<unsigned char>(byte)) * HashFactor; }
 
 std::uint64_t mix(std::uint64_t hash) { return hash * 0x9E3779B97F4A7C15ull; }
 
@@ -61,8 +58,7 @@ bool RuleSet::lossy(std::string_view line, std::size_t& next) const
     return next < standIns_.size() && standIns_[next] < start + line.size();
 }
 
-void RuleSet::build(std::string_view text, std::span<const std::uint32_t> standIns, bool folded,
-                    StopCheck stop)
+void RuleSet::build(std::string_view text, std::span<const std::uint32_t> standIns, bool folded, StopCheck stop)
 {
     clear();
     text_ = textOf(text, stop);
@@ -107,8 +103,8 @@ void RuleSet::buildFilter(StopCheck& stop)
     for (const Slot& slot : slots_) {
         stop.tick();
         if (slot.length != 0)
-            set(filter_.data(), static_cast<unsigned>(
-                                    filterMix(lineHash(text_.substr(slot.offset, slot.length))) >> filterShift_));
+            set(filter_.data(),
+                static_cast<unsigned>(filterMix(lineHash(text_.substr(slot.offset, slot.length))) >> filterShift_));
     }
 }
 
@@ -200,8 +196,7 @@ bool RuleSet::scanText(std::string_view candidate) const
     std::size_t nextStandIn = 0;
     for (LineReader lines(text_); !lines.atEnd();) {
         const std::string_view line = lines.next();
-        if (!line.empty() && candidate.find(line) != std::string_view::npos
-            && !lossy(line, nextStandIn))
+        if (!line.empty() && candidate.find(line) != std::string_view::npos && !lossy(line, nextStandIn))
             return true;
     }
     return false;

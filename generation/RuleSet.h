@@ -29,8 +29,8 @@ public:
     // set keeps the lines with their Latin and Russian letters in lower case
     // (a copy of the text), to be matched against candidates folded alike.
     // Asks `stop` every so many lines.
-    void build(std::string_view text, std::span<const std::uint32_t> standIns = {},
-               bool folded = false, StopCheck stop = {});
+    void build(std::string_view text, std::span<const std::uint32_t> standIns = {}, bool folded = false,
+               StopCheck stop = {});
     void clear();
 
     // True when a non-empty line occurs in the candidate as a contiguous run

@@ -6,12 +6,12 @@
 #include <typeinfo>
 
 #include "generation/LetterPlan.h"
-#include "generation/like/LikeRun.h"
 #include "generation/Messages.h"
 #include "generation/NickChecks.h"
 #include "generation/PiecesFile.h"
 #include "generation/Pronounce.h"
 #include "generation/RuleFiles.h"
+#include "generation/like/LikeRun.h"
 
 namespace gen {
 namespace {
@@ -19,10 +19,8 @@ namespace {
 // Shared frame of the modes: counts attempts and accepts nicks.
 class Making {
 public:
-    Making(RunHost& host, RunStats& stats, std::uint16_t limit, std::int64_t count,
-           const LikeRun* like = nullptr)
-        : host_(host), stats_(stats), checks_(host.nickChecks()), limit_(limit), count_(count),
-          like_(like)
+    Making(RunHost& host, RunStats& stats, std::uint16_t limit, std::int64_t count, const LikeRun* like = nullptr)
+        : host_(host), stats_(stats), checks_(host.nickChecks()), limit_(limit), count_(count), like_(like)
     {
         if (checks_)
             checks_->startRun(count);
@@ -135,10 +133,7 @@ std::int64_t runLetters(RunHost& host, RandomSource& random, RunStats& stats)
 }
 
 // Appends as much of `text` as fits into a nick.
-void appendCut(std::string& nick, std::string_view text)
-{
-    nick.append(text.substr(0, MaxNickLength - nick.size()));
-}
+void appendCut(std::string& nick, std::string_view text) { nick.append(text.substr(0, MaxNickLength - nick.size())); }
 
 // Returns -1 when one of piece mode's own checks stopped the run.
 std::int64_t runPieces(RunHost& host, RandomSource& random, RunStats& stats)
@@ -233,7 +228,8 @@ std::int64_t runLike(RunHost& host, RandomSource& random, RunStats& stats)
     std::array<char, MaxNickLength> text{};
     while (making.nextAttempt()) {
         std::size_t used = 0;
-        const std::string_view candidate(text.data(), like->model.make(random, text.data(), limit, used, LikeModel::Tables::Weighted));
+        const std::string_view candidate(
+            text.data(), like->model.make(random, text.data(), limit, used, LikeModel::Tables::Weighted));
         for (; used + 1 < DrawsPerCandidate; ++used)
             random.draw(1);
         const std::uint32_t lengthDraw = random.draw(LikeRun::KeepScale);
@@ -289,8 +285,8 @@ void generate(RunHost& host, RandomSource& random, Clock& clock, RunStats& stats
     host.piecesFile().checkAtNextUse();
 
     const std::int64_t made = mode == Mode::Letters ? runLetters(host, random, stats)
-                              : mode == Mode::Pieces ? runPieces(host, random, stats)
-                                                     : runLike(host, random, stats);
+        : mode == Mode::Pieces                      ? runPieces(host, random, stats)
+                                                    : runLike(host, random, stats);
     if (made < 0)
         return;
 

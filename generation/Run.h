@@ -13,9 +13,9 @@ inline constexpr std::uint16_t PieceAttemptLimit = 10000;
 inline constexpr std::uint16_t LikeAttemptLimit = 65534;
 
 enum class RunOutcome {
-    NotStarted,     // stopped by a check (piece mode's own ones come after reseeding)
-    Completed,      // every nick made
-    AttemptLimit,   // stopped at the attempt limit; the nicks made stay
+    NotStarted,    // stopped by a check (piece mode's own ones come after reseeding)
+    Completed,     // every nick made
+    AttemptLimit,  // stopped at the attempt limit; the nicks made stay
 };
 
 // Figures of one run, kept up to date while it goes, so that they are right

@@ -9,7 +9,8 @@ std::vector<StopReason> stopReasons(Mode mode, bool rulesIgnoreCase, const RunSt
 {
     const bool like = mode == Mode::Like;
     std::vector<StopReason> reasons = {
-        {StopCause::Rules, stats.rejectedRules, rulesIgnoreCase ? StopAdvice::FewerRulesOrCase : StopAdvice::FewerRules},
+        {StopCause::Rules, stats.rejectedRules,
+         rulesIgnoreCase ? StopAdvice::FewerRulesOrCase : StopAdvice::FewerRules},
         {StopCause::Examples, stats.rejectedExamples, StopAdvice::AllowExamples},
         {StopCause::Taken, checks.taken, StopAdvice::FewerTaken},
         {StopCause::Repeats, checks.repeats, StopAdvice::FewerRepeats},

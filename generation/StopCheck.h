@@ -41,8 +41,7 @@ private:
 
 // Makes `table` `size` copies of `value`, a megabyte at a time, asking `stop`
 // in between: the first touch of a large table's memory takes a while.
-template <typename T>
-void fillAsking(std::vector<T>& table, std::size_t size, const T& value, StopCheck& stop)
+template <typename T> void fillAsking(std::vector<T>& table, std::size_t size, const T& value, StopCheck& stop)
 {
     constexpr std::size_t stretch = std::max<std::size_t>(1, (std::size_t{1} << 20) / sizeof(T));
     table.clear();

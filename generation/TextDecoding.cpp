@@ -295,16 +295,11 @@ void countLineEnds(std::string_view text, TextFacts& facts, StopCheck stop)
 std::string_view encodingName(Encoding encoding)
 {
     switch (encoding) {
-    case Encoding::Ascii:
-        return "ASCII";
-    case Encoding::Windows1251:
-        return "Windows-1251";
-    case Encoding::Utf8:
-        return "UTF-8";
-    case Encoding::Utf16:
-        return "UTF-16LE";
-    case Encoding::Utf16BigEndian:
-        return "UTF-16BE";
+    case Encoding::Ascii: return "ASCII";
+    case Encoding::Windows1251: return "Windows-1251";
+    case Encoding::Utf8: return "UTF-8";
+    case Encoding::Utf16: return "UTF-16LE";
+    case Encoding::Utf16BigEndian: return "UTF-16BE";
     }
     return "";
 }
@@ -312,8 +307,8 @@ std::string_view encodingName(Encoding encoding)
 std::string lineEndsName(const TextFacts& facts)
 {
     std::string name;
-    for (const auto& [count, kind] : {std::pair{facts.crlf, "CR LF"}, std::pair{facts.lf, "LF"},
-                                      std::pair{facts.cr, "CR"}}) {
+    for (const auto& [count, kind] :
+         {std::pair{facts.crlf, "CR LF"}, std::pair{facts.lf, "LF"}, std::pair{facts.cr, "CR"}}) {
         if (count == 0)
             continue;
         if (!name.empty())

@@ -34,10 +34,7 @@ bool folderOfPathMissing(const std::string& path)
     return !S_ISDIR(st.st_mode);
 }
 
-std::int64_t nanoseconds(const timespec& t)
-{
-    return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
-}
+std::int64_t nanoseconds(const timespec& t) { return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
 
 FileStamp stampOf(const struct stat& st)
 {
@@ -125,10 +122,7 @@ FileStamp readFileBytes(const std::string& path, std::string& bytes, StopCheck s
     return stampOf(st);
 }
 
-std::string_view textOf(std::string_view bytes)
-{
-    return bytes.substr(0, bytes.find(TextEnd));
-}
+std::string_view textOf(std::string_view bytes) { return bytes.substr(0, bytes.find(TextEnd)); }
 
 std::string_view textOf(std::string_view bytes, StopCheck& stop)
 {
@@ -158,16 +152,12 @@ std::string_view LineReader::next()
 std::string ioErrorMessage(int errnum, bool folderMissing)
 {
     switch (errnum) {
-    case ENOENT:
-        return std::string(folderMissing ? msg::InvalidFilename : msg::FileNotFound);
-    case ENOTDIR:
-        return std::string(msg::InvalidFilename);
+    case ENOENT: return std::string(folderMissing ? msg::InvalidFilename : msg::FileNotFound);
+    case ENOTDIR: return std::string(msg::InvalidFilename);
     case EMFILE:
-    case ENFILE:
-        return std::string(msg::TooManyOpenFiles);
+    case ENFILE: return std::string(msg::TooManyOpenFiles);
     case EACCES:
-    case EPERM:
-        return std::string(msg::FileAccessDenied);
+    case EPERM: return std::string(msg::FileAccessDenied);
     default: {
         std::string text(msg::IoErrorFormat);
         text.replace(text.find("%d"), 2, std::to_string(errnum));
@@ -231,8 +221,7 @@ std::string refusalMessage(TextRefused::Reason reason, const std::string& path, 
     switch (reason) {
     case TextRefused::Reason::Utf16WithoutMark:
         return file + " записан в UTF-16 без метки порядка байтов.\rСохраните его в UTF-8";
-    case TextRefused::Reason::NulBytes:
-        return file + " не текстовый: в нём есть нулевые байты.\rВыберите другой файл";
+    case TextRefused::Reason::NulBytes: return file + " не текстовый: в нём есть нулевые байты.\rВыберите другой файл";
     case TextRefused::Reason::ControlCharacter:
         return file + ", строка " + std::to_string(line) + ": управляющий символ.\rУберите его из файла";
     }
@@ -242,12 +231,9 @@ std::string refusalMessage(TextRefused::Reason reason, const std::string& path, 
 }  // namespace
 
 TextRefused::TextRefused(Reason reason, std::string path, std::uint64_t line, char character)
-    : AppError(refusalMessage(reason, path, line), path),
-      reason_(reason),
-      line_(line),
+    : AppError(refusalMessage(reason, path, line), path), reason_(reason), line_(line),
       character_(static_cast<unsigned char>(character))
-{
-}
+{}
 
 void refuseControlCharacters(std::string_view text, const std::string& path, StopCheck stop)
 {

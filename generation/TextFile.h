@@ -63,8 +63,8 @@ struct TextFacts {
     std::uint64_t crlf = 0;  // line ends of each kind
     std::uint64_t lf = 0;
     std::uint64_t cr = 0;
-    std::uint64_t unmapped = 0;  // characters read as "?": without a Windows-1251 form, or ill-formed
-    std::uint64_t illFormed = 0;  // of those, ill-formed sequences
+    std::uint64_t unmapped = 0;            // characters read as "?": without a Windows-1251 form, or ill-formed
+    std::uint64_t illFormed = 0;           // of those, ill-formed sequences
     std::uint64_t firstIllFormedLine = 0;  // counted from 1; 0 when none
 };
 

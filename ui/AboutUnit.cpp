@@ -3,8 +3,8 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QScrollArea>
-#include <QTextOption>
 #include <QTextCursor>
+#include <QTextOption>
 
 #include "ui/Appearance.h"
 #include "ui/PushButton.h"
@@ -16,19 +16,19 @@ constexpr int MemoHeight = 89;
 constexpr int MinClientWidth = 128;
 constexpr int MinClientHeight = 123;
 
-const char* const AboutText =
-    "Программа генерирует ники.\n"
-    "Автор: Кличкоплёт\n"
-    "(klichkoplet)\n"
-    "Отзывы, идеи, замечания\n"
-    "и заказы пишите на почту:\n"
-    "klichkoplet@example.org";
+const char* const AboutText = "Программа генерирует ники.\n"
+                              "Автор: Кличкоплёт\n"
+                              "(klichkoplet)\n"
+                              "Отзывы, идеи, замечания\n"
+                              "и заказы пишите на почту:\n"
+                              "klichkoplet@example.org";
 
 }  // namespace
 
 TAboutBox::TAboutBox(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                  | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QString::fromUtf8("О программе"));
@@ -81,10 +81,7 @@ int TAboutBox::ShowModal()
     return 2;
 }
 
-void TAboutBox::OKBtnClick(QObject*)
-{
-    close();
-}
+void TAboutBox::OKBtnClick(QObject*) { close(); }
 
 void TAboutBox::keyPressEvent(QKeyEvent* event)
 {
@@ -93,11 +90,8 @@ void TAboutBox::keyPressEvent(QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_Escape:
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        event->accept();
-        return;
-    default:
-        QDialog::keyPressEvent(event);
+    case Qt::Key_Enter: event->accept(); return;
+    default: QDialog::keyPressEvent(event);
     }
 }
 

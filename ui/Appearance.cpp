@@ -5,9 +5,9 @@
 #include <QScreen>
 #include <QWidget>
 
-#include <algorithm>
 #include <QStyle>
 #include <QStyleFactory>
+#include <algorithm>
 
 // The icons are compiled into this static library; its resources are
 // registered by hand, since nothing else would pull them into the program.

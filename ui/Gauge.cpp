@@ -73,10 +73,7 @@ void TGauge::changed()
     QAccessible::updateAccessibility(&event);
 }
 
-QString TGauge::text() const
-{
-    return QStringLiteral("%1%").arg(model_.percent());
-}
+QString TGauge::text() const { return QStringLiteral("%1%").arg(model_.percent()); }
 
 void TGauge::paintEvent(QPaintEvent*)
 {

@@ -48,9 +48,7 @@ bool TInputGroupBox::eventFilter(QObject* watched, QEvent* event)
     case QEvent::TouchEnd:
     case QEvent::TabletPress:
     case QEvent::TabletRelease:
-    case QEvent::TabletMove:
-        return true;
-    default:
-        return QGroupBox::eventFilter(watched, event);
+    case QEvent::TabletMove: return true;
+    default: return QGroupBox::eventFilter(watched, event);
     }
 }

@@ -57,10 +57,7 @@ int TSpinEdit::value() const
     return std::clamp(v, min_, max_);
 }
 
-void TSpinEdit::setValue(int value)
-{
-    lineEdit()->setText(QString::number(std::clamp(value, min_, max_)));
-}
+void TSpinEdit::setValue(int value) { lineEdit()->setText(QString::number(std::clamp(value, min_, max_))); }
 
 void TSpinEdit::stepBy(int steps)
 {

@@ -16,9 +16,9 @@
 #include "ui/WindowTexts.h"
 
 TGenForm::TGenForm(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                          | Qt::WindowCloseButtonHint)
+    : QWidget(parent,
+              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                  | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("GenForm"));
     setWindowTitle(QString::fromUtf8(dialogs::AppTitle));
@@ -59,10 +59,7 @@ int TGenForm::piecesPerNick() { return CountKusSpin->value(); }
 
 void TGenForm::showMessage(std::string_view text) { dialogs::showMessage(text); }
 
-void TGenForm::showError(std::string_view text)
-{
-    dialogs::messageDlg(text, dialogs::Kind::Error, dialogs::mbOK);
-}
+void TGenForm::showError(std::string_view text) { dialogs::messageDlg(text, dialogs::Kind::Error, dialogs::mbOK); }
 
 void TGenForm::setGaugeMax(std::int64_t max) { Gauge->setMaxValue(max); }
 
@@ -95,10 +92,7 @@ bool TGenForm::ticked(int row, int pos) const { return Checks[row - 1][pos - 1]-
 
 void TGenForm::setTicked(int row, int pos, bool on) { Checks[row - 1][pos - 1]->setChecked(on); }
 
-bool TGenForm::boxEnabled(int row, int pos) const
-{
-    return Checks[row - 1][pos - 1]->isEnabledTo(PlaceBox);
-}
+bool TGenForm::boxEnabled(int row, int pos) const { return Checks[row - 1][pos - 1]->isEnabledTo(PlaceBox); }
 
 void TGenForm::setBoxEnabled(int row, int pos, bool on) { Checks[row - 1][pos - 1]->setEnabled(on); }
 

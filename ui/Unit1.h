@@ -185,8 +185,7 @@ private:
     // was refused.
     std::optional<QString> chooseFileToRead();
     // Runs a handler's body; a failure ends it and shows the error box.
-    template <class Body>
-    void guarded(Body&& body);
+    template <class Body> void guarded(Body&& body);
 
     NickListModel* NiksModel;
     TAboutBox* AboutBox = nullptr;
@@ -204,8 +203,7 @@ private:
     gen::RunStats lastRun_;
 };
 
-template <class Body>
-void TGenForm::guarded(Body&& body)
+template <class Body> void TGenForm::guarded(Body&& body)
 {
     // An exception must not leave a handler into Qt's event loop.
     try {

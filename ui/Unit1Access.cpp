@@ -13,7 +13,7 @@ void TGenForm::setupAccessibility()
 {
     // A box of the field has no caption: its row and column say what it is.
     const std::array<QLabel*, gen::FieldRows> rowLabels{SLatLabel, GLatLabel, SRusLabel, GRusLabel,
-                                                         NumLabel,  PrepLabel, RndLabel};
+                                                        NumLabel,  PrepLabel, RndLabel};
     for (int r = 0; r < gen::FieldRows; ++r) {
         const QString rowName = rowLabels[r]->text().toLower();
         for (int p = 0; p < gen::FieldPositions; ++p)

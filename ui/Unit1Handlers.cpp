@@ -31,14 +31,14 @@ void TGenForm::connectHandlers()
     };
     click(CreatePlaceBtn, &TGenForm::CreatePlaceBtnClick);
     click(ClearPlaceBtn, &TGenForm::ClearPlaceBtnClick);
-    static constexpr std::array checkRow{
-        &TGenForm::CheckChecks1BtnClick, &TGenForm::CheckChecks2BtnClick, &TGenForm::CheckChecks3BtnClick,
-        &TGenForm::CheckChecks4BtnClick, &TGenForm::CheckChecks5BtnClick, &TGenForm::CheckChecks6BtnClick,
-        &TGenForm::CheckChecks7BtnClick};
-    static constexpr std::array clearRow{
-        &TGenForm::ClearChecks1BtnClick, &TGenForm::ClearChecks2BtnClick, &TGenForm::ClearChecks3BtnClick,
-        &TGenForm::ClearChecks4BtnClick, &TGenForm::ClearChecks5BtnClick, &TGenForm::ClearChecks6BtnClick,
-        &TGenForm::ClearChecks7BtnClick};
+    static constexpr std::array checkRow{&TGenForm::CheckChecks1BtnClick, &TGenForm::CheckChecks2BtnClick,
+                                         &TGenForm::CheckChecks3BtnClick, &TGenForm::CheckChecks4BtnClick,
+                                         &TGenForm::CheckChecks5BtnClick, &TGenForm::CheckChecks6BtnClick,
+                                         &TGenForm::CheckChecks7BtnClick};
+    static constexpr std::array clearRow{&TGenForm::ClearChecks1BtnClick, &TGenForm::ClearChecks2BtnClick,
+                                         &TGenForm::ClearChecks3BtnClick, &TGenForm::ClearChecks4BtnClick,
+                                         &TGenForm::ClearChecks5BtnClick, &TGenForm::ClearChecks6BtnClick,
+                                         &TGenForm::ClearChecks7BtnClick};
     for (int r = 0; r < gen::FieldRows; ++r) {
         click(CheckChecksBtns[r], checkRow[r]);
         click(ClearChecksBtns[r], clearRow[r]);
@@ -84,8 +84,8 @@ bool TGenForm::eventFilter(QObject* watched, QEvent* event)
         // jump to a typed count either.
         const int k = key->key();
         const bool listKey = k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape;
-        if (k != Qt::Key_Tab && k != Qt::Key_Backtab && !(inList && listKey)
-            && key->text() != QStringLiteral("\x7f") && typedIntoCountBox(key->text()) != key->text())
+        if (k != Qt::Key_Tab && k != Qt::Key_Backtab && !(inList && listKey) && key->text() != QStringLiteral("\x7f")
+            && typedIntoCountBox(key->text()) != key->text())
             return true;
     }
     // Composed characters (dead keys, a compose key, an input method) come
@@ -129,20 +129,62 @@ void TGenForm::ClearPlaceBtnClick(QObject*)
     guarded([&] { Field.untickAll(); });
 }
 
-void TGenForm::CheckChecks1BtnClick(QObject*) { guarded([&] { Field.tickRow(1); }); }
-void TGenForm::CheckChecks2BtnClick(QObject*) { guarded([&] { Field.tickRow(2); }); }
-void TGenForm::CheckChecks3BtnClick(QObject*) { guarded([&] { Field.tickRow(3); }); }
-void TGenForm::CheckChecks4BtnClick(QObject*) { guarded([&] { Field.tickRow(4); }); }
-void TGenForm::CheckChecks5BtnClick(QObject*) { guarded([&] { Field.tickRow(5); }); }
-void TGenForm::CheckChecks6BtnClick(QObject*) { guarded([&] { Field.tickRow(6); }); }
-void TGenForm::CheckChecks7BtnClick(QObject*) { guarded([&] { Field.tickRow(7); }); }
-void TGenForm::ClearChecks1BtnClick(QObject*) { guarded([&] { Field.untickRow(1); }); }
-void TGenForm::ClearChecks2BtnClick(QObject*) { guarded([&] { Field.untickRow(2); }); }
-void TGenForm::ClearChecks3BtnClick(QObject*) { guarded([&] { Field.untickRow(3); }); }
-void TGenForm::ClearChecks4BtnClick(QObject*) { guarded([&] { Field.untickRow(4); }); }
-void TGenForm::ClearChecks5BtnClick(QObject*) { guarded([&] { Field.untickRow(5); }); }
-void TGenForm::ClearChecks6BtnClick(QObject*) { guarded([&] { Field.untickRow(6); }); }
-void TGenForm::ClearChecks7BtnClick(QObject*) { guarded([&] { Field.untickRow(7); }); }
+void TGenForm::CheckChecks1BtnClick(QObject*)
+{
+    guarded([&] { Field.tickRow(1); });
+}
+void TGenForm::CheckChecks2BtnClick(QObject*)
+{
+    guarded([&] { Field.tickRow(2); });
+}
+void TGenForm::CheckChecks3BtnClick(QObject*)
+{
+    guarded([&] { Field.tickRow(3); });
+}
+void TGenForm::CheckChecks4BtnClick(QObject*)
+{
+    guarded([&] { Field.tickRow(4); });
+}
+void TGenForm::CheckChecks5BtnClick(QObject*)
+{
+    guarded([&] { Field.tickRow(5); });
+}
+void TGenForm::CheckChecks6BtnClick(QObject*)
+{
+    guarded([&] { Field.tickRow(6); });
+}
+void TGenForm::CheckChecks7BtnClick(QObject*)
+{
+    guarded([&] { Field.tickRow(7); });
+}
+void TGenForm::ClearChecks1BtnClick(QObject*)
+{
+    guarded([&] { Field.untickRow(1); });
+}
+void TGenForm::ClearChecks2BtnClick(QObject*)
+{
+    guarded([&] { Field.untickRow(2); });
+}
+void TGenForm::ClearChecks3BtnClick(QObject*)
+{
+    guarded([&] { Field.untickRow(3); });
+}
+void TGenForm::ClearChecks4BtnClick(QObject*)
+{
+    guarded([&] { Field.untickRow(4); });
+}
+void TGenForm::ClearChecks5BtnClick(QObject*)
+{
+    guarded([&] { Field.untickRow(5); });
+}
+void TGenForm::ClearChecks6BtnClick(QObject*)
+{
+    guarded([&] { Field.untickRow(6); });
+}
+void TGenForm::ClearChecks7BtnClick(QObject*)
+{
+    guarded([&] { Field.untickRow(7); });
+}
 
 void TGenForm::GenBtnClick(QObject*)
 {
@@ -235,8 +277,7 @@ void TGenForm::AboutBtnClick(QObject*)
 std::optional<QString> TGenForm::chooseFileToRead()
 {
     // Only No stops: a question closed by its title bar goes on as Yes.
-    if (dialogs::messageDlg(ui::msg::FileLockWarning, dialogs::Kind::Information,
-                            dialogs::mbYes | dialogs::mbNo)
+    if (dialogs::messageDlg(ui::msg::FileLockWarning, dialogs::Kind::Information, dialogs::mbYes | dialogs::mbNo)
         == dialogs::mrNo)
         return std::nullopt;
     std::optional<QString> path = dialogs::openFileName(this, OpenDialogFileName);

@@ -21,8 +21,7 @@ namespace {
 
 QString utf8(const char* text) { return QString::fromUtf8(text); }
 
-template <class W>
-W* named(W* w, const char* name, const char* hint = nullptr)
+template <class W> W* named(W* w, const char* name, const char* hint = nullptr)
 {
     w->setObjectName(QString::fromLatin1(name));
     if (hint)
@@ -32,8 +31,8 @@ W* named(W* w, const char* name, const char* hint = nullptr)
 
 // A label sized to its caption, its right edge where the design has it, so
 // that it stays next to the control it names whatever the font's widths.
-QLabel* label(QWidget* parent, const char* name, const char* caption, const char* hint,
-              int left, int top, int designWidth)
+QLabel* label(QWidget* parent, const char* name, const char* caption, const char* hint, int left, int top,
+              int designWidth)
 {
     auto* l = named(new QLabel(utf8(caption), parent), name, hint);
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -43,8 +42,7 @@ QLabel* label(QWidget* parent, const char* name, const char* caption, const char
     return l;
 }
 
-TButton* button(QWidget* parent, const char* name, const char* caption, const char* hint,
-                const QRect& geometry)
+TButton* button(QWidget* parent, const char* name, const char* caption, const char* hint, const QRect& geometry)
 {
     auto* b = named(new TButton(parent), name, hint);
     b->setText(utf8(caption));
@@ -60,15 +58,14 @@ void TGenForm::setupPlaceBox()
     PlaceBox->setTitle(utf8("Настройки поля"));
     PlaceBox->setGeometry(0, 0, 767, 189);
 
-    CountSimLabel = label(PlaceBox, "CountSimLabel", "Количество букв в нике",
-                          "Количество букв в генерируемых никах", 38, 21, 121);
-    CountSimSpin = named(new TSpinEdit(1, 32, 6, PlaceBox), "CountSimSpin",
-                         "Количество букв в генерируемых никах");
+    CountSimLabel =
+        label(PlaceBox, "CountSimLabel", "Количество букв в нике", "Количество букв в генерируемых никах", 38, 21, 121);
+    CountSimSpin = named(new TSpinEdit(1, 32, 6, PlaceBox), "CountSimSpin", "Количество букв в генерируемых никах");
     CountSimSpin->setGeometry(162, 17, 45, 22);
-    CreatePlaceBtn = button(PlaceBox, "CreatePlaceBtn", "Создать поле",
-                            "Создает поле для настройки генерации ников", {210, 16, 80, 25});
-    ClearPlaceBtn = button(PlaceBox, "ClearPlaceBtn", "Очистить поле",
-                           "Очищает поле для настроек генерации ников", {290, 16, 83, 25});
+    CreatePlaceBtn = button(PlaceBox, "CreatePlaceBtn", "Создать поле", "Создает поле для настройки генерации ников",
+                            {210, 16, 80, 25});
+    ClearPlaceBtn = button(PlaceBox, "ClearPlaceBtn", "Очистить поле", "Очищает поле для настроек генерации ников",
+                           {290, 16, 83, 25});
 
     const char* hint = "Выбор нужной буквы";
     NumCharLabel = label(PlaceBox, "NumCharLabel", "Номер буквы в нике", hint, 14, 55, 104);
@@ -84,10 +81,8 @@ void TGenForm::setupPlaceBox()
     for (int r = 0; r < gen::FieldRows; ++r) {
         const QByteArray check = "CheckChecks" + QByteArray::number(r + 1) + "Btn";
         const QByteArray clear = "ClearChecks" + QByteArray::number(r + 1) + "Btn";
-        CheckChecksBtns[r] = button(PlaceBox, check.constData(), "Выделить все", nullptr,
-                                    {602, rowTops[r], 79, 13});
-        ClearChecksBtns[r] = button(PlaceBox, clear.constData(), "Очистить все", nullptr,
-                                    {682, rowTops[r], 79, 13});
+        CheckChecksBtns[r] = button(PlaceBox, check.constData(), "Выделить все", nullptr, {602, rowTops[r], 79, 13});
+        ClearChecksBtns[r] = button(PlaceBox, clear.constData(), "Очистить все", nullptr, {682, rowTops[r], 79, 13});
     }
 }
 
@@ -97,8 +92,7 @@ void TGenForm::setupGenBox()
     GenBox->setTitle(utf8("Генерация"));
     GenBox->setGeometry(0, 194, 767, 101);
 
-    NewNikLabel = label(GenBox, "NewNikLabel", "Твой новый ник", "Список сгенерированных ников",
-                        7, 22, 81);
+    NewNikLabel = label(GenBox, "NewNikLabel", "Твой новый ник", "Список сгенерированных ников", 7, 22, 81);
     NiksBox = named(new QComboBox(GenBox), "NiksBox", "Список сгенерированных ников");
     NiksBox->setGeometry(90, 16, 279, 24);
     NiksBox->setFont(appearance::courierFont(13));
@@ -117,21 +111,19 @@ void TGenForm::setupGenBox()
     // and move the selection; the list's selection is the run's to set.
     disconnect(NiksBox->lineEdit(), SIGNAL(editingFinished()), NiksBox, nullptr);
 
-    UsuallyBtn = named(new QRadioButton(utf8("Обычная генерация"), GenBox), "UsuallyBtn",
-                       "Обычная генерация ников");
+    UsuallyBtn = named(new QRadioButton(utf8("Обычная генерация"), GenBox), "UsuallyBtn", "Обычная генерация ников");
     UsuallyBtn->setGeometry(376, 16, 151, 17);
     UsuallyBtn->setChecked(true);
-    SaveBtn = button(GenBox, "SaveBtn", "Сохранить ники в файл", "Сохранение ников в текстовый файл",
-                     {542, 16, 217, 17});
+    SaveBtn =
+        button(GenBox, "SaveBtn", "Сохранить ники в файл", "Сохранение ников в текстовый файл", {542, 16, 217, 17});
     KusBtn = named(new QRadioButton(utf8("Генерация по \"кусочкам\""), GenBox), "KusBtn",
                    "Генерация ников по кусочкам из файла");
     KusBtn->setGeometry(376, 34, 151, 17);
-    OpKusBtn = button(GenBox, "OpKusBtn", "Добавить файл с \"кусочками\" ников",
-                      "Загрузка файла с \"кусочками\" ников", {542, 34, 217, 17});
+    OpKusBtn = button(GenBox, "OpKusBtn", "Добавить файл с \"кусочками\" ников", "Загрузка файла с \"кусочками\" ников",
+                      {542, 34, 217, 17});
     OpKusBtn->setEnabled(false);
 
-    CountGenLabel = label(GenBox, "CountGenLabel", "Количество генераций", "Количество генераций",
-                          30, 50, 115);
+    CountGenLabel = label(GenBox, "CountGenLabel", "Количество генераций", "Количество генераций", 30, 50, 115);
     CountZarvoBox = named(new QComboBox(GenBox), "CountZarvoBox", "Количество генераций");
     CountZarvoBox->setGeometry(147, 46, 57, 21);
     CountZarvoBox->setEditable(true);
@@ -149,27 +141,23 @@ void TGenForm::setupGenBox()
     CountZarvoBox->installEventFilter(this);
     CountZarvoBox->view()->installEventFilter(this);
     GenBtn = button(GenBox, "GenBtn", "Сгенерить", "Начать генерирование", {208, 45, 63, 25});
-    ClearBtn = button(GenBox, "ClearBtn", "Очистить список", "Очищает список сгенерированных ников",
-                      {274, 45, 95, 25});
+    ClearBtn = button(GenBox, "ClearBtn", "Очистить список", "Очищает список сгенерированных ников", {274, 45, 95, 25});
     RCheck = named(new QCheckBox(utf8("Генерация по правилам"), GenBox), "RCheck",
                    "Генерация ников по правилам, загруженным из файла");
     RCheck->setGeometry(377, 52, 151, 17);
-    AddRBtn = button(GenBox, "AddRBtn", "Добавить правила", "Добавить файл правил к списку правил",
-                     {542, 52, 108, 17});
+    AddRBtn = button(GenBox, "AddRBtn", "Добавить правила", "Добавить файл правил к списку правил", {542, 52, 108, 17});
     AddRBtn->setEnabled(false);
-    ClearRBtn = button(GenBox, "ClearRBtn", "Очистить правила", "Очистить список правил",
-                       {651, 52, 108, 17});
+    ClearRBtn = button(GenBox, "ClearRBtn", "Очистить правила", "Очистить список правил", {651, 52, 108, 17});
     ClearRBtn->setEnabled(false);
 
     AboutBtn = button(GenBox, "AboutBtn", "О программе", "Информация о программе", {6, 72, 103, 25});
     Gauge = named(new TGauge(GenBox), "Gauge", "Процесс генерации");
     Gauge->setGeometry(112, 72, 413, 25);
-    CountKusLabel = label(GenBox, "CountKusLabel", "Количество \"кусочков\" в нике",
-                          "Количество \"кусков\" в нике", 556, 77, 154);
+    CountKusLabel =
+        label(GenBox, "CountKusLabel", "Количество \"кусочков\" в нике", "Количество \"кусков\" в нике", 556, 77, 154);
     CountKusLabel->setEnabled(false);
-    CountKusSpin =
-        named(new TSpinEdit(gen::MinPiecesPerNick, gen::MaxPiecesPerNick, gen::DefaultPiecesPerNick, GenBox),
-              "CountKusSpin", "Количество \"кусков\" в нике");
+    CountKusSpin = named(new TSpinEdit(gen::MinPiecesPerNick, gen::MaxPiecesPerNick, gen::DefaultPiecesPerNick, GenBox),
+                         "CountKusSpin", "Количество \"кусков\" в нике");
     CountKusSpin->setGeometry(714, 73, 45, 22);
     CountKusSpin->setEnabled(false);
 }
@@ -206,13 +194,14 @@ void TGenForm::setupTabOrder()
     std::vector<QWidget*> order{CreatePlaceBtn, ClearPlaceBtn};
     for (int r : {1, 2, 3})
         order.insert(order.end(), {CheckChecksBtns[r - 1], ClearChecksBtns[r - 1]});
-    order.insert(order.end(), {CheckChecksBtns[5], CheckChecksBtns[3], ClearChecksBtns[5],
-                               ClearChecksBtns[3], CheckChecksBtns[6], CheckChecksBtns[4],
-                               ClearChecksBtns[6], ClearChecksBtns[4], CountSimSpin});
+    order.insert(order.end(),
+                 {CheckChecksBtns[5], CheckChecksBtns[3], ClearChecksBtns[5], ClearChecksBtns[3], CheckChecksBtns[6],
+                  CheckChecksBtns[4], ClearChecksBtns[6], ClearChecksBtns[4], CountSimSpin});
     for (const auto& row : Checks)
         order.insert(order.end(), row.begin(), row.end());
-    order.insert(order.end(), {NiksBox, CountZarvoBox, ClearBtn, GenBtn, UsuallyBtn, KusBtn, SaveBtn,
-                               AddRBtn, OpKusBtn, RCheck, CountKusSpin, AboutBtn, ClearRBtn});
+    order.insert(order.end(),
+                 {NiksBox, CountZarvoBox, ClearBtn, GenBtn, UsuallyBtn, KusBtn, SaveBtn, AddRBtn, OpKusBtn, RCheck,
+                  CountKusSpin, AboutBtn, ClearRBtn});
     for (std::size_t i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }

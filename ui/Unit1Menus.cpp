@@ -39,8 +39,8 @@ void TGenForm::setupShortcutsAndMenus()
     auto bind = [this](const QKeySequence& keys, auto handler) {
         connect(new QShortcut(keys, this), &QShortcut::activated, this, handler);
     };
-    for (const QKeySequence& keys : {QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_Return),
-                                    QKeySequence(Qt::CTRL | Qt::Key_Enter)})
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)})
         bind(keys, [this] { pressByKey(GenBtn); });
     bind(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { pressByKey(SaveBtn); });
     bind(CopyAllKeys, [this] { CopyAllNiksClick(this); });
@@ -72,8 +72,7 @@ void TGenForm::pressByKey(TButton* button)
 bool TGenForm::niksListMouse(QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease
-        && type != QEvent::MouseButtonDblClick)
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
         return false;
     const auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->button() != Qt::RightButton)
@@ -177,8 +176,8 @@ void TGenForm::PastePatternClick(QObject*)
         const QString text = QGuiApplication::clipboard()->text().trimmed();
         const formats::Pattern pattern = formats::parsePattern(text.toStdString());
         if (!pattern.ok()) {
-            dialogs::showMessage(std::string(BadPattern) + "\r("
-                                 + pattern.error.message(formats::Language::Russian) + ")");
+            dialogs::showMessage(std::string(BadPattern) + "\r(" + pattern.error.message(formats::Language::Russian)
+                                 + ")");
             return;
         }
         if (pattern.hasFixedText()) {

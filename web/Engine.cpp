@@ -18,9 +18,8 @@ namespace {
 
 // Hands a batch of nicks to the page's Module.onNicks, copied out of the
 // module's memory.
-EM_JS(void, postNicks, (const char* bytes, std::size_t size, const std::uint32_t* ends, std::size_t count, double made), {
-    Module["onNicks"](HEAPU8.slice(bytes, bytes + size), HEAPU32.slice(ends >> 2, (ends >> 2) + count), made);
-});
+EM_JS(void, postNicks, (const char* bytes, std::size_t size, const std::uint32_t* ends, std::size_t count, double made),
+      { Module["onNicks"](HEAPU8.slice(bytes, bytes + size), HEAPU32.slice(ends >> 2, (ends >> 2) + count), made); });
 
 void sink(const char* bytes, std::size_t size, const std::uint32_t* ends, std::size_t count, std::int64_t made)
 {
@@ -58,10 +57,7 @@ EMSCRIPTEN_KEEPALIVE const char* page_configure(const char* json) { return refus
 
 EMSCRIPTEN_KEEPALIVE const char* page_file_facts(const char* path) { return give(web::Session::fileFacts(path)); }
 
-EMSCRIPTEN_KEEPALIVE const char* page_run(double seed)
-{
-    return give(session().run(static_cast<std::uint32_t>(seed)));
-}
+EMSCRIPTEN_KEEPALIVE const char* page_run(double seed) { return give(session().run(static_cast<std::uint32_t>(seed))); }
 
 EMSCRIPTEN_KEEPALIVE const char* page_figures() { return give(session().figures()); }
 
@@ -109,5 +105,4 @@ EMSCRIPTEN_KEEPALIVE const std::uint32_t* page_unicode_table()
         table[b] = formats::unicodeOf(static_cast<unsigned char>(b));
     return table;
 }
-
 }

@@ -7,7 +7,6 @@
 #include "formats/Pattern.h"
 #include "formats/Substitute.h"
 #include "generation/AppError.h"
-#include "generation/like/LikeRun.h"
 #include "generation/Messages.h"
 #include "generation/Random.h"
 #include "generation/Run.h"
@@ -15,6 +14,7 @@
 #include "generation/RunSpace.h"
 #include "generation/StopCauses.h"
 #include "generation/TextFile.h"
+#include "generation/like/LikeRun.h"
 #include "web/Json.h"
 #include "web/JsonValue.h"
 
@@ -94,10 +94,7 @@ double numberOf(const JsonValue* value)
     return std::trunc(value->number);
 }
 
-int intOf(const JsonValue* value)
-{
-    return static_cast<int>(std::clamp(numberOf(value), -2147483648.0, 2147483647.0));
-}
+int intOf(const JsonValue* value) { return static_cast<int>(std::clamp(numberOf(value), -2147483648.0, 2147483647.0)); }
 
 std::string textOf(const JsonValue* value)
 {
@@ -171,7 +168,8 @@ const char* adviceWords(gen::StopAdvice advice)
     case gen::StopAdvice::SayablePattern:
         return "Ставьте гласные между согласными в шаблоне или снимите «Произносимые».";
     case gen::StopAdvice::SayableOrder: return "Возьмите порядок повыше или снимите «Произносимые».";
-    case gen::StopAdvice::SayablePieces: return "Возьмите кусочки, которые можно произнести, или снимите «Произносимые».";
+    case gen::StopAdvice::SayablePieces:
+        return "Возьмите кусочки, которые можно произнести, или снимите «Произносимые».";
     }
     return "";
 }
@@ -221,9 +219,10 @@ std::optional<Refusal> Session::configure(std::string_view json)
         settings.piecesPath = pathOf(textOf(page.get("pieces")));
         settings.perNick = intOf(page.get("perNick"));
         if (settings.perNick < gen::MinPiecesPerNick || settings.perNick > gen::MaxPiecesPerNick)
-            refusal = Refusal{"pieces", formats::substitute("Кусочков в нике: от %1 до %2.",
-                                                            {std::to_string(gen::MinPiecesPerNick),
-                                                             std::to_string(gen::MaxPiecesPerNick)})};
+            refusal = Refusal{
+                "pieces",
+                formats::substitute("Кусочков в нике: от %1 до %2.",
+                                    {std::to_string(gen::MinPiecesPerNick), std::to_string(gen::MaxPiecesPerNick)})};
         else
             refusal = setSeparator(textOf(page.get("separator")), settings);
         break;
@@ -305,49 +304,55 @@ std::optional<Refusal> Session::loadExamples(const gen::RunSettings& settings)
     if (outside(minLength) || outside(maxLength))
         return Refusal{"min-length", "Длина: от 1 до 32, или пусто."};
     if (examples_.count() < 2)
-        return Refusal{"like", "Нужно хотя бы два примера: непустые строки не длиннее 32 символов. "
-                               "В выбранных файлах их " + std::to_string(examples_.count()) + "."};
+        return Refusal{"like",
+                       "Нужно хотя бы два примера: непустые строки не длиннее 32 символов. "
+                       "В выбранных файлах их "
+                           + std::to_string(examples_.count()) + "."};
     if (examples_.count() > gen::LikeExamples::MaxCount)
-        return Refusal{"like", formats::substitute("Примеров больше %1: столько не поместится в модель.",
-                                                   {std::to_string(gen::LikeExamples::MaxCount)})};
+        return Refusal{"like",
+                       formats::substitute("Примеров больше %1: столько не поместится в модель.",
+                                           {std::to_string(gen::LikeExamples::MaxCount)})};
     if (minLength && maxLength && *minLength > *maxLength)
-        return Refusal{"min-length", formats::substitute("Наименьшая длина %1 больше наибольшей %2.",
-                                                         {std::to_string(*minLength), std::to_string(*maxLength)})};
+        return Refusal{"min-length",
+                       formats::substitute("Наименьшая длина %1 больше наибольшей %2.",
+                                           {std::to_string(*minLength), std::to_string(*maxLength)})};
     const gen::LikeSettings asked{order, minLength, maxLength, settings.like.allowExamples};
     if (gen::prepareLikeRun(examples_, asked, host_->like()).refused)
-        return Refusal{"like", "Модель этих примеров не поместится в память: "
-                               "выберите порядок меньше или возьмите меньше примеров."};
+        return Refusal{"like",
+                       "Модель этих примеров не поместится в память: "
+                       "выберите порядок меньше или возьмите меньше примеров."};
     return std::nullopt;
 }
 
 std::optional<Refusal> Session::shortfall()
 {
     const gen::NickChecks& checks = host_->checks();
-    const gen::ChecksShortfall s =
-        gen::checksShortfall(*host_, {checks.unique, checks.singleScript, checks.russianSpelling, checks.pronounceable});
+    const gen::ChecksShortfall s = gen::checksShortfall(
+        *host_, {checks.unique, checks.singleScript, checks.russianSpelling, checks.pronounceable});
     using Kind = gen::ChecksShortfall::Kind;
     if (s.kind == Kind::MixedOnly)
-        return Refusal{"single-script", "Каждый ник с этими настройками смешивает латинские и русские буквы, "
-                                        "а отмечено «Одна азбука в нике»."};
+        return Refusal{"single-script",
+                       "Каждый ник с этими настройками смешивает латинские и русские буквы, "
+                       "а отмечено «Одна азбука в нике»."};
     if (s.kind == Kind::Unspellable)
         return Refusal{"russian-spelling",
                        formats::substitute("Ни один ник с этими настройками%1 не пишется по правилам русского "
                                            "письма, а отмечено «Русское правописание».",
                                            {s.oneScript ? " в одной азбуке" : ""})};
     if (s.kind == Kind::Unsayable)
-        return Refusal{"pronounceable", "Ни один ник с этими настройками не произносим так, чтобы пройти остальные "
-                                        "проверки, а отмечено «Произносимые»."};
+        return Refusal{"pronounceable",
+                       "Ни один ник с этими настройками не произносим так, чтобы пройти остальные "
+                       "проверки, а отмечено «Произносимые»."};
     if (s.kind == Kind::TooFew)
-        return Refusal{"unique",
-                       formats::substitute("С отметкой «Без повторов» нужно %1, а эти настройки дают %2 %3%4%5.",
-                                           {counted(std::to_string(host_->count()), "ник", "ника", "ников"),
-                                            s.exact ? "только" : "не больше",
-                                            s.sayable ? counted(s.most.toString(), "разный произносимый ник",
-                                                                "разных произносимых ника", "разных произносимых ников")
-                                                      : counted(s.most.toString(), "разный ник", "разных ника",
-                                                                "разных ников"),
-                                            s.oneScript ? " в одной азбуке" : "",
-                                            s.spelled ? " по правилам русского письма" : ""})};
+        return Refusal{
+            "unique",
+            formats::substitute(
+                "С отметкой «Без повторов» нужно %1, а эти настройки дают %2 %3%4%5.",
+                {counted(std::to_string(host_->count()), "ник", "ника", "ников"), s.exact ? "только" : "не больше",
+                 s.sayable ? counted(s.most.toString(), "разный произносимый ник", "разных произносимых ника",
+                                     "разных произносимых ников")
+                           : counted(s.most.toString(), "разный ник", "разных ника", "разных ников"),
+                 s.oneScript ? " в одной азбуке" : "", s.spelled ? " по правилам русского письма" : ""})};
     return std::nullopt;
 }
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <utility>
 #include <stdexcept>
+#include <utility>
 
 #include "generation/like/LikeExamples.h"
 
@@ -99,11 +99,9 @@ void LikeAlphabet::learn(const LikeExamples& examples, StopCheck stop)
 // each symbol that followed it to its parent's continuation counts.
 struct LikeCounts::Walk {
     explicit Walk(LikeCounts& counts)
-        : counts(counts),
-          rawByFold(static_cast<std::size_t>((MaxOrder + 1) * 256 * counts.folds_)),
+        : counts(counts), rawByFold(static_cast<std::size_t>((MaxOrder + 1) * 256 * counts.folds_)),
           lostByFold(rawByFold.size())
-    {
-    }
+    {}
 
     // By fold: the raw counts, and the children whose count is all the fold's.
     std::size_t byFoldAt(int length, std::uint8_t s, int f) const
@@ -142,7 +140,8 @@ struct LikeCounts::Walk {
         context.pairs = static_cast<std::uint16_t>(nexts.size());
         Singletons& ones = counts.singletons_[length];
         for (const std::uint8_t s : nexts) {
-            Pair pair{raw[length][s], context.atStart() || length == counts.order_ ? raw[length][s] : continued[length][s], s};
+            Pair pair{raw[length][s],
+                      context.atStart() || length == counts.order_ ? raw[length][s] : continued[length][s], s};
             context.raw += pair.raw;
             ones.raw1 += pair.raw == 1;
             ones.raw2 += pair.raw == 2;
@@ -287,7 +286,6 @@ void LikeCounts::reserveRoom(StopCheck& stop)
     foldRaw_.reserve(pairs * static_cast<std::size_t>(folds_));
     foldLost_.reserve(pairs * static_cast<std::size_t>(folds_));
 }
-
 
 namespace {
 

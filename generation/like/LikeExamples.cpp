@@ -78,8 +78,8 @@ void ExampleSet::build(const LikeExamples& examples, StopCheck stop)
         std::size_t at = hash >> shift_;
         while (slots_[at].length != 0)
             at = (at + 1) & mask;
-        slots_[at] = Slot{static_cast<std::uint32_t>(text_.size()),
-                          static_cast<std::uint8_t>(example.size()), tagOf(hash)};
+        slots_[at] =
+            Slot{static_cast<std::uint32_t>(text_.size()), static_cast<std::uint8_t>(example.size()), tagOf(hash)};
         text_.append(example);
         for (const int which : {0, 1}) {
             const std::uint64_t bit = filterBit(hash, which, filterMask_);

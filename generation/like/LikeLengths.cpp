@@ -157,8 +157,7 @@ std::vector<std::uint64_t> LikeModel::entryShares(const std::vector<std::uint8_t
 // and its copy at l draws each entry in proportion to that product, which
 // makes a whole nick's chance its probability times its length's weight,
 // over the start table's worth at 0.
-bool LikeModel::weighLengths(std::span<const double> weights, std::size_t limit, StopCheck stop,
-                             std::size_t maxColumns)
+bool LikeModel::weighLengths(std::span<const double> weights, std::size_t limit, StopCheck stop, std::size_t maxColumns)
 {
     std::vector<Column>().swap(weighted_);
     limit = std::min(limit, LikeExamples::MaxLength);
@@ -176,7 +175,9 @@ bool LikeModel::weighLengths(std::span<const double> weights, std::size_t limit,
     const std::vector<std::uint32_t> tableOf = numberTables(tableColumns, tables, stop);
     std::vector<double> worth;
     fillAsking(worth, tables * limit, std::nan(""), stop);
-    const auto worthAt = [&](std::size_t l, std::uint32_t first) -> double& { return worth[l * tables + tableOf[first]]; };
+    const auto worthAt = [&](std::size_t l, std::uint32_t first) -> double& {
+        return worth[l * tables + tableOf[first]];
+    };
     const auto worthOf = [&](auto& self, std::size_t l, std::uint32_t first) -> double {
         double& known = worthAt(l, first);
         if (!std::isnan(known))
@@ -185,10 +186,10 @@ bool LikeModel::weighLengths(std::span<const double> weights, std::size_t limit,
         for (std::uint32_t j = 0; j < tableColumns[first]; ++j) {
             const Column& column = columns_[first + j];
             const std::uint8_t symbol = column.symbol[0];
-            const double value = symbol == 0         ? weightAt(l)
-                                 : symbol == BackOff ? self(self, l, column.first[0])
-                                 : l + 1 < limit     ? worthAt(l + 1, column.first[0])
-                                                     : weightAt(limit);
+            const double value = symbol == 0 ? weightAt(l)
+                : symbol == BackOff          ? self(self, l, column.first[0])
+                : l + 1 < limit              ? worthAt(l + 1, column.first[0])
+                                             : weightAt(limit);
             sum += static_cast<double>(share[first + j]) * value;
         }
         return known = sum / (static_cast<double>(Total) * tableColumns[first]);
@@ -210,7 +211,8 @@ std::vector<LikeModel::Column> LikeModel::weighedCopies(std::span<const double> 
                                                         const std::vector<std::uint8_t>& tableColumns,
                                                         const std::vector<std::uint64_t>& share,
                                                         const std::vector<double>& worth,
-                                                        const std::vector<std::uint32_t>& tableOf, StopCheck& stop) const
+                                                        const std::vector<std::uint32_t>& tableOf,
+                                                        StopCheck& stop) const
 {
     const std::size_t size = ended_;
     const std::size_t tables = worth.size() / limit;

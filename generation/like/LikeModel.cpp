@@ -47,7 +47,8 @@ std::vector<std::uint32_t> pairTargets(const std::vector<LikeCounts::Context>& c
             const std::uint8_t s = nexts[k];
             if (s == 0)
                 continue;
-            const std::uint64_t key = LikeCounts::keyOf(std::uint64_t{s} << 56 | (context.key & ~std::uint64_t{0xFF}) >> 8, length);
+            const std::uint64_t key =
+                LikeCounts::keyOf(std::uint64_t{s} << 56 | (context.key & ~std::uint64_t{0xFF}) >> 8, length);
             while (contexts[at[s]].key < key)
                 ++at[s];
             target[k] = static_cast<std::uint32_t>(at[s]);
@@ -149,7 +150,8 @@ LikeMemory LikeModel::build(const LikeExamples& examples, const LikeAlphabet& al
         model.isCharacter_[s] = 1;
     }
     LikeCounts counts;
-    counts.build(alphabet, examples.count(), [&examples](std::size_t i) { return examples[i]; }, model.order_, stop);
+    counts.build(
+        alphabet, examples.count(), [&examples](std::size_t i) { return examples[i]; }, model.order_, stop);
     counts.releaseScratch();
     if (counts.contexts().size() < 2)
         return memory;
@@ -204,9 +206,8 @@ std::uint64_t LikeModel::layoutBytes(const LikeCounts& counts, StopCheck& stop)
 
 // Sizes the tables, puts those of the contexts seen most often first, so
 // that a run keeps few cache lines busy, and fills them in.
-void LikeModel::layOut(const LikeCounts& counts, const std::vector<std::uint8_t>& nexts,
-                       const LikeSmoothing& smoothing, const std::vector<float>& probabilities,
-                       const std::vector<float>& rest, StopCheck& stop)
+void LikeModel::layOut(const LikeCounts& counts, const std::vector<std::uint8_t>& nexts, const LikeSmoothing& smoothing,
+                       const std::vector<float>& probabilities, const std::vector<float>& rest, StopCheck& stop)
 {
     const std::vector<LikeCounts::Context>& contexts = counts.contexts();
     const std::size_t n = contexts.size();
@@ -400,8 +401,8 @@ void LikeModel::makeSideBySide(const std::array<std::uint32_t, Lanes>& seeds, st
 
 // Any source, through its interface: a column, then a value below Total.
 template <bool WithProbability>
-std::size_t LikeModel::drawAny(const std::vector<Column>& columns, RandomSource& random, char* out,
-                               std::size_t limit, double& probability, std::size_t& draws) const
+std::size_t LikeModel::drawAny(const std::vector<Column>& columns, RandomSource& random, char* out, std::size_t limit,
+                               double& probability, std::size_t& draws) const
 {
     std::size_t length = 0;
     draws = 0;
@@ -425,8 +426,7 @@ std::size_t LikeModel::drawAny(const std::vector<Column>& columns, RandomSource&
     return length;
 }
 
-std::size_t LikeModel::make(RandomSource& random, char* out, std::size_t limit, std::size_t& draws,
-                            Tables tables) const
+std::size_t LikeModel::make(RandomSource& random, char* out, std::size_t limit, std::size_t& draws, Tables tables) const
 {
     double ignored = 1;
     return drawAny<false>(columnsFor(tables), random, out, limit, ignored, draws);
@@ -458,7 +458,9 @@ double LikeModel::probability(std::string_view beginning, int next) const
     if (keys_.empty())
         return 0;
     Table table = start_;
-    const auto symbolOf = [this](int c) { return c == End ? std::uint8_t{0} : alphabet_.symbolOf[static_cast<unsigned char>(c)]; };
+    const auto symbolOf = [this](int c) {
+        return c == End ? std::uint8_t{0} : alphabet_.symbolOf[static_cast<unsigned char>(c)];
+    };
     // The share of `symbol` in a table and the tables it backs off to, and
     // the table where it was found.
     const auto find = [this](Table& t, std::uint8_t symbol) {

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "generation/AliasTable.h"
-#include "generation/like/LikeCounts.h"
-#include "generation/like/LikeExamples.h"
 #include "generation/Random.h"
 #include "generation/StopCheck.h"
+#include "generation/like/LikeCounts.h"
+#include "generation/like/LikeExamples.h"
 
 namespace gen {
 
@@ -121,8 +121,8 @@ public:
         std::uint64_t hash;  // the FoldedHash of the text
         std::string_view view() const { return {text, length}; }
     };
-    void makeSideBySide(const std::array<std::uint32_t, Lanes>& seeds, std::size_t limit,
-                        std::array<Drawn, Lanes>& out, Tables tables = Tables::Model) const;
+    void makeSideBySide(const std::array<std::uint32_t, Lanes>& seeds, std::size_t limit, std::array<Drawn, Lanes>& out,
+                        Tables tables = Tables::Model) const;
 
     // The probability, as the tables draw it, of `next` (a byte from 0 to
     // 255, or End) after a beginning the model can make; 0 for one it
@@ -137,9 +137,9 @@ private:
     struct Column {
         // The generator's seeds below it take the column's own symbol.
         std::uint32_t threshold;
-        std::uint32_t first[2];  // the next table's first column: own choice, alias
+        std::uint32_t first[2];   // the next table's first column: own choice, alias
         std::uint8_t columns[2];  // the next table's number of columns
-        std::uint8_t symbol[2];  // the symbol drawn; the same twice when the column has no alias
+        std::uint8_t symbol[2];   // the symbol drawn; the same twice when the column has no alias
     };
     static_assert(sizeof(Column) == 16);
     // How much of Total a column gives its own symbol; the rest goes to its alias.
@@ -201,8 +201,8 @@ private:
     std::array<std::uint64_t, 256> hashTimes_{};
     std::array<std::uint64_t, 256> hashPlus_{};
     std::array<std::uint8_t, 256> isCharacter_{};
-    std::vector<std::uint64_t> keys_;    // the contexts, in key order, the empty one first
-    std::vector<Table> own_;             // each context's own table; none for the empty one
+    std::vector<std::uint64_t> keys_;  // the contexts, in key order, the empty one first
+    std::vector<Table> own_;           // each context's own table; none for the empty one
     std::vector<Column> columns_;
     std::vector<std::uint32_t> byFirst_;  // the contexts in the order of their own tables
     Table start_;

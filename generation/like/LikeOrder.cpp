@@ -25,15 +25,16 @@ void LikeOrderScores::score(const LikeExamples& examples, const LikeAlphabet& al
     // All folds are counted at once; each is scored under the counts of
     // the others, read from them.
     LikeCounts counts;
-    counts.build(alphabet, chosen.size(), [&chosen](std::size_t i) { return chosen[i]; }, LikeCounts::MaxOrder,
-                 stop, Folds);
+    counts.build(
+        alphabet, chosen.size(), [&chosen](std::size_t i) { return chosen[i]; }, LikeCounts::MaxOrder, stop, Folds);
     counts.index(stop);
     LikeSmoothing smoothing(counts, LikeCounts::MaxOrder, alphabet.size, stop);
     for (int fold = 0; fold < Folds; ++fold) {
         smoothing.leaveOut(fold, stop);
         // In the order of the counts' contexts, each different position once.
         counts.visitPositions(
-            [&](std::uint32_t context, std::uint8_t next, const std::array<std::uint32_t, LikeCounts::MaxFolds>& byFold) {
+            [&](std::uint32_t context, std::uint8_t next,
+                const std::array<std::uint32_t, LikeCounts::MaxFolds>& byFold) {
                 if (byFold[fold] == 0)
                     return;
                 smoothing.probabilitiesAfter(context, next, byOrder);

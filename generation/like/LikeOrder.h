@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
-#include "generation/like/LikeCounts.h"
 #include "generation/StopCheck.h"
+#include "generation/like/LikeCounts.h"
 
 namespace gen {
 
@@ -23,9 +23,9 @@ struct LikeOrderScores {
     // fold under the model of each order learnt from the other folds;
     // [0] is unused.
     std::array<double, LikeCounts::MaxOrder + 1> crossEntropy{};
-    std::size_t scored = 0;      // examples
+    std::size_t scored = 0;  // examples
     std::uint64_t characters = 0;
-    int best = 0;                // the order of the lowest; the lower one on a tie
+    int best = 0;  // the order of the lowest; the lower one on a tie
 
     // Splits the examples into Folds folds (every Folds-th one in each) and
     // scores orders 1 to MaxOrder. Needs at least Folds examples; with

@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "generation/like/LikeLengths.h"
 #include "generation/Random.h"
+#include "generation/like/LikeLengths.h"
 
 namespace gen {
 

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <optional>
 
+#include "generation/RunSettings.h"
+#include "generation/StopCheck.h"
 #include "generation/like/LikeExamples.h"
 #include "generation/like/LikeModel.h"
 #include "generation/like/LikeOrder.h"
-#include "generation/RunSettings.h"
-#include "generation/StopCheck.h"
 
 // Nicks in the style of examples, the stages in the order a run goes
 // through them; this header is all a program needs of them.
@@ -86,7 +86,10 @@ struct LikeRun {
     static constexpr std::uint32_t LengthSample = 50000;
 
     // Whether a candidate of this length is kept, for a draw below KeepScale.
-    bool keeps(std::size_t length, std::uint32_t draw) const { return draw < keep_[std::min(length, keep_.size() - 1)]; }
+    bool keeps(std::size_t length, std::uint32_t draw) const
+    {
+        return draw < keep_[std::min(length, keep_.size() - 1)];
+    }
     // The run's check of a candidate's length: within the bounds, and kept.
     bool keepsLength(std::size_t length, std::uint32_t draw) const
     {

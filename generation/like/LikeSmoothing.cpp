@@ -17,11 +17,8 @@ double discountFrom(std::uint64_t ones, std::uint64_t twos)
 }  // namespace
 
 LikeSmoothing::LikeSmoothing(const LikeCounts& counts, int order, int alphabetSize, StopCheck stop)
-    : counts_(counts),
-      order_(std::clamp(order, 1, counts.order())),
-      symbols_(alphabetSize + 1),
-      uniform_(1.0 / symbols_),
-      rootAdjusted_(counts.contexts().empty() ? 0 : counts.adjustedOf(counts.contexts()[0]))
+    : counts_(counts), order_(std::clamp(order, 1, counts.order())), symbols_(alphabetSize + 1),
+      uniform_(1.0 / symbols_), rootAdjusted_(counts.contexts().empty() ? 0 : counts.adjustedOf(counts.contexts()[0]))
 {
     for (const LikeCounts::Context& context : counts.contexts()) {
         stop.tick();
@@ -96,10 +93,7 @@ std::uint32_t LikeSmoothing::adjustedOf(const LikeCounts::Context& context, std:
     return counts_.pairs()[pair].adjusted - counts_.foldLost(pair, fold_);
 }
 
-double LikeSmoothing::discount(int length, bool highest) const
-{
-    return highest ? raw_[length] : adjusted_[length];
-}
+double LikeSmoothing::discount(int length, bool highest) const { return highest ? raw_[length] : adjusted_[length]; }
 
 void LikeSmoothing::probabilities(std::uint64_t symbols, int length, std::uint8_t next,
                                   std::array<double, LikeCounts::MaxOrder + 1>& byOrder) const
@@ -131,8 +125,8 @@ void LikeSmoothing::probabilitiesAfter(std::uint32_t longest, std::uint8_t next,
     {
         const std::int64_t at = counts_.pairOf(contexts[0], next);
         const std::uint32_t pairs = fold_ < 0 ? contexts[0].pairs : figures_[0].pairs;
-        mixed = mix(0, pairs, at < 0 ? 0 : adjustedOf(contexts[0], static_cast<std::size_t>(at)), false,
-                    rootAdjusted_, mixed);
+        mixed = mix(0, pairs, at < 0 ? 0 : adjustedOf(contexts[0], static_cast<std::size_t>(at)), false, rootAdjusted_,
+                    mixed);
     }
     // The context's suffixes are its parents.
     std::array<std::uint32_t, LikeCounts::MaxOrder + 1> chain{};

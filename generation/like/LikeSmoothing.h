@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "generation/like/LikeCounts.h"
 #include "generation/StopCheck.h"
+#include "generation/like/LikeCounts.h"
 
 namespace gen {
 
@@ -83,8 +83,8 @@ private:
     int order_;
     int symbols_;  // the alphabet and the end
     double uniform_;
-    std::uint32_t rootAdjusted_;  // the sum of the empty context's adjusted counts
-    std::array<bool, 256> middle_{};  // the symbols seen after a symbol
+    std::uint32_t rootAdjusted_;                               // the sum of the empty context's adjusted counts
+    std::array<bool, 256> middle_{};                           // the symbols seen after a symbol
     std::array<double, LikeCounts::MaxOrder + 1> raw_{};       // the discounts at the highest order
     std::array<double, LikeCounts::MaxOrder + 1> adjusted_{};  // and below it
 };

@@ -6,10 +6,10 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <functional>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
@@ -78,10 +78,7 @@ inline Result run(const Args& arguments, const std::string& folder = {}, const s
     return r;
 }
 
-inline Result runToFile(const Args& arguments, const std::string& stdoutFile)
-{
-    return run(arguments, {}, stdoutFile);
-}
+inline Result runToFile(const Args& arguments, const std::string& stdoutFile) { return run(arguments, {}, stdoutFile); }
 
 // The tool in a child process of its own, for what must reach it from its
 // start: inChild runs there before the tool does, `environment` holds

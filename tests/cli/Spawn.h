@@ -27,8 +27,7 @@ class Spawned {
 public:
     // environment: "NAME=value" entries added to the test's own, or
     // replacing them; program: another copy of the tool.
-    Spawned(const std::vector<std::string>& arguments, int stdoutFd,
-            const std::vector<std::string>& environment = {},
+    Spawned(const std::vector<std::string>& arguments, int stdoutFd, const std::vector<std::string>& environment = {},
             const std::string& program = KLICHKOPLET_CLI_PATH)
     {
         int err[2];

@@ -3,7 +3,6 @@
 // in piece mode, and what the tool says when they stop a run.
 #include <gtest/gtest.h>
 
-
 #include <algorithm>
 #include <map>
 #include <regex>
@@ -16,8 +15,8 @@
 
 namespace {
 
-using tooltest::Result;
 using tooltest::linesOf;
+using tooltest::Result;
 
 // The number after "label: " in the text, or -1.
 long long figure(const std::string& text, const std::string& label)
@@ -30,8 +29,17 @@ TEST(IgnoreCase, RejectsCapitalisedRootsTheSmallLetterRulesMissWithoutIt)
 {
     tooltest::Folder folder;
     const std::string pieces = folder.file("pieces.txt", "сука\nfuck\nла\n");
-    const tooltest::Args common = {"--pieces", pieces, "--per-nick", "1", "--capitalize", "--count", "100",
-                                "--seed", "3", "--rules", KLICHKOPLET_EXAMPLES_DIR "/rules-offensive.txt"};
+    const tooltest::Args common = {"--pieces",
+                                   pieces,
+                                   "--per-nick",
+                                   "1",
+                                   "--capitalize",
+                                   "--count",
+                                   "100",
+                                   "--seed",
+                                   "3",
+                                   "--rules",
+                                   KLICHKOPLET_EXAMPLES_DIR "/rules-offensive.txt"};
     const Result plain = tooltest::run(common);
     ASSERT_EQ(plain.status, 0) << plain.err;
     const std::vector<std::string> through = linesOf(plain.out);
@@ -52,12 +60,11 @@ TEST(IgnoreCase, GoesWithRules)
 
 // The rules of Russian spelling as a reader of them would write them, apart
 // from the tool's table; matches where a nick breaks one.
-const std::wregex BrokenSpelling(
-    L"(^|[^а-яё])[ъьы]"        // a sign or ы begins a run
-    L"|[аеёиоуыэюяйъь][ъь]"    // a sign after a vowel, й or a sign
-    L"|ъ([^еёюя]|$)"           // ъ not before е, ё, ю, я
-    L"|[бвгджзклмнпрстфхцчшщ]й"  // й after a consonant
-    L"|[жшчщьй]ы|[жшчщ]я|[чщ]ю|йй");
+const std::wregex BrokenSpelling(L"(^|[^а-яё])[ъьы]"          // a sign or ы begins a run
+                                 L"|[аеёиоуыэюяйъь][ъь]"      // a sign after a vowel, й or a sign
+                                 L"|ъ([^еёюя]|$)"             // ъ not before е, ё, ю, я
+                                 L"|[бвгджзклмнпрстфхцчшщ]й"  // й after a consonant
+                                 L"|[жшчщьй]ы|[жшчщ]я|[чщ]ю|йй");
 
 // A UTF-8 nick as code points, its capitals made small.
 std::wstring smallLetters(const std::string& utf8)
@@ -151,8 +158,9 @@ TEST(RussianSpelling, CountedByStatsAndByTheRefusalOfUniqueInLetterMode)
     // хю хя цё ця йё йы йэ.
     const Result stats = tooltest::run({"--stats", "--field", "CV", "--russian-spelling"});
     EXPECT_EQ(none.status, 2);
-    EXPECT_EQ(none.err, "klichkoplet-cli: --russian-spelling: no nick these settings make keeps to "
-                        "Russian spelling\n");
+    EXPECT_EQ(none.err,
+              "klichkoplet-cli: --russian-spelling: no nick these settings make keeps to "
+              "Russian spelling\n");
 
     tooltest::Folder folder;
     const std::string pieces = folder.file("pieces.txt", "ба\nъ\n");
@@ -170,9 +178,8 @@ TEST(Lengths, RejectPieceNicksOfOtherLengthsBeforeTheRules)
     const std::string pieces = folder.file("pieces.txt", "a\r\nbb\r\nccc\r\ndddd\r\n");
     // "cccdddd" is too long and holds a rule: the length rejects it first.
     const std::string rules = folder.file("rules.txt", "ab\r\ncd\r\n");
-    const Result r = tooltest::run({"--pieces", pieces, "--count", "200", "--seed", "6", "--raw",
-                                   "--min-length", "3", "--max-length", "5", "--rules", rules,
-                                   "--verbose"});
+    const Result r = tooltest::run({"--pieces", pieces, "--count", "200", "--seed", "6", "--raw", "--min-length", "3",
+                                    "--max-length", "5", "--rules", rules, "--verbose"});
     ASSERT_EQ(r.status, 0) << r.err;
     model::Lcg g{6};
     std::vector<std::string> expected;
@@ -194,8 +201,9 @@ TEST(Lengths, AreRefusedInLetterMode)
         const Result r = tooltest::run({"--field", "cvcv", option, "4"});
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.out, "");
-        EXPECT_NE(r.err.find(std::string(option) + " goes with --pieces or --like: every nick of a "
-                                                   "pattern has the pattern's length"),
+        EXPECT_NE(r.err.find(std::string(option)
+                             + " goes with --pieces or --like: every nick of a "
+                               "pattern has the pattern's length"),
                   std::string::npos)
             << r.err;
     }
@@ -228,39 +236,40 @@ TEST_P(AttemptLimit, NamesWhatRejectedTheCandidatesAndWhatToChange)
 
 INSTANTIATE_TEST_SUITE_P(
     Causes, AttemptLimit,
-    testing::Values(
-        StopCase{"Rules",
-                 {"--field", "d", "--rules", ""},
-                 "0\n1\n2\n3\n4\n5\n6\n7\n8\n9\n",
-                 {"No acceptable nick in 65534 candidates in a row: the run stopped with 0 of the 3 "
-                  "nicks made.\n"
-                  "Candidates the run rejected, the most common causes first:\n"
-                  "  by the rules: 65534\n"
-                  "Try fewer rules or longer rule lines (--rules).\n"}},
-        StopCase{"Examples",
-                 {"--like", ""},
-                 "abc\nxyz\nabc\nxyz\n",  // each pair of neighbours twice: nothing new
-                 {"  as equal to an example: 65534\n",
-                  "Try --allow-examples, a lower --order, or more examples.\n"}},
-        StopCase{"Taken", {"--field", "d", "--exclude", ""}, "0\n1\n2\n3\n4\n5\n6\n7\n8\n9\n",
-                 {"  as taken names: 65534\n"}},
-        StopCase{"SpellingAndLengthInPieceMode",
-                 {"--pieces", "", "--russian-spelling", "--max-length", "1", "--per-nick", "1"},
-                 "ъ\nь\nба\n",
-                 {"in 10000 candidates in a row", "  for Russian spelling: ", "  for their length: ",
-                  "leave out --russian-spelling", "a wider range of --min-length and --max-length"}},
-        StopCase{"RulesIgnoringCase",
-                 {"--field", "c", "--capitalize", "--rules", "", "--ignore-case"},
-                 "b\nc\nd\nf\ng\nh\nj\nk\nl\nm\nn\np\nq\nr\ns\nt\nv\nw\nx\nz\n",
-                 {"  by the rules: 65534\n", "or leave out --ignore-case."}}),
+    testing::Values(StopCase{"Rules",
+                             {"--field", "d", "--rules", ""},
+                             "0\n1\n2\n3\n4\n5\n6\n7\n8\n9\n",
+                             {"No acceptable nick in 65534 candidates in a row: the run stopped with 0 of the 3 "
+                              "nicks made.\n"
+                              "Candidates the run rejected, the most common causes first:\n"
+                              "  by the rules: 65534\n"
+                              "Try fewer rules or longer rule lines (--rules).\n"}},
+                    StopCase{"Examples",
+                             {"--like", ""},
+                             "abc\nxyz\nabc\nxyz\n",  // each pair of neighbours twice: nothing new
+                             {"  as equal to an example: 65534\n",
+                              "Try --allow-examples, a lower --order, or more examples.\n"}},
+                    StopCase{"Taken",
+                             {"--field", "d", "--exclude", ""},
+                             "0\n1\n2\n3\n4\n5\n6\n7\n8\n9\n",
+                             {"  as taken names: 65534\n"}},
+                    StopCase{"SpellingAndLengthInPieceMode",
+                             {"--pieces", "", "--russian-spelling", "--max-length", "1", "--per-nick", "1"},
+                             "ъ\nь\nба\n",
+                             {"in 10000 candidates in a row", "  for Russian spelling: ", "  for their length: ",
+                              "leave out --russian-spelling", "a wider range of --min-length and --max-length"}},
+                    StopCase{"RulesIgnoringCase",
+                             {"--field", "c", "--capitalize", "--rules", "", "--ignore-case"},
+                             "b\nc\nd\nf\ng\nh\nj\nk\nl\nm\nn\np\nq\nr\ns\nt\nv\nw\nx\nz\n",
+                             {"  by the rules: 65534\n", "or leave out --ignore-case."}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AttemptLimit, SpeaksRussian)
 {
     tooltest::Folder folder;
     const std::string rules = folder.file("rules.txt", "0\n1\n2\n3\n4\n5\n6\n7\n8\n9\n");
-    const Result r = tooltest::runWithLanguage({"--field", "d", "--rules", rules, "--count", "2"},
-                                              {{"LANG", "ru_RU.UTF-8"}});
+    const Result r =
+        tooltest::runWithLanguage({"--field", "d", "--rules", rules, "--count", "2"}, {{"LANG", "ru_RU.UTF-8"}});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("65534"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("правил"), std::string::npos) << r.err;

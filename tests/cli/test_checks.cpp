@@ -14,15 +14,14 @@
 
 namespace {
 
-using tooltest::Result;
 using tooltest::linesOf;
+using tooltest::Result;
 
 // The model's nicks for the seed, leaving out every candidate `reject` refuses
 // (it sees the nicks kept so far).
 using Reject = std::function<bool(const std::string&, const std::vector<std::string>&)>;
 
-std::vector<std::string> nicks(std::uint32_t seed, const std::vector<unsigned>& masks, int count,
-                               const Reject& reject)
+std::vector<std::string> nicks(std::uint32_t seed, const std::vector<unsigned>& masks, int count, const Reject& reject)
 {
     model::Lcg g{seed};
     std::vector<std::string> kept;
@@ -59,12 +58,13 @@ TEST(Unique, MakesEveryNickOfASmallPatternOnceAndRefusesOneMore)
 
     tooltest::Folder folder;
     const std::string out = folder.file("nicks.txt", "keep me\r\n");
-    const Result more = tooltest::run(
-        {"--field", "ddd", "--count", "1001", "--unique", "--output", out, "--seed", "4"});
+    const Result more =
+        tooltest::run({"--field", "ddd", "--count", "1001", "--unique", "--output", out, "--seed", "4"});
     EXPECT_EQ(more.status, 2);
     EXPECT_EQ(more.out, "");
-    EXPECT_EQ(more.err, "klichkoplet-cli: --unique: these settings make only 1000 distinct nicks, "
-                        "fewer than the 1001 asked\n");
+    EXPECT_EQ(more.err,
+              "klichkoplet-cli: --unique: these settings make only 1000 distinct nicks, "
+              "fewer than the 1001 asked\n");
     EXPECT_EQ(tooltest::Folder::read(out), "keep me\r\n");
 }
 
@@ -81,8 +81,7 @@ TEST(Unique, CountsPiecesGluedTwoWaysOnce)
               (std::set<std::string>{"\r", "a\r", "aa\r", "ab\r", "aab\r", "aba\r", "abab\r"}));
     const Result eight = tooltest::run({"--pieces", pieces, "--count", "8", "--unique"});
     EXPECT_EQ(eight.status, 2);
-    EXPECT_NE(eight.err.find("only 7 distinct nicks, fewer than the 8 asked"), std::string::npos)
-        << eight.err;
+    EXPECT_NE(eight.err.find("only 7 distinct nicks, fewer than the 8 asked"), std::string::npos) << eight.err;
 }
 
 struct CheckCase {
@@ -107,7 +106,8 @@ TEST_P(Checks, LeaveOutWhatTheyRejectAndKeepTheOtherNicksInOrder)
     const Result r = tooltest::run(arguments);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, model::nickFile(nicks(9, GetParam().masks, 300, GetParam().reject)));
-    EXPECT_EQ(r.err.find("rejected as repeats: ") != std::string::npos, std::count(GetParam().options.begin(), GetParam().options.end(), "--unique") > 0)
+    EXPECT_EQ(r.err.find("rejected as repeats: ") != std::string::npos,
+              std::count(GetParam().options.begin(), GetParam().options.end(), "--unique") > 0)
         << r.err;
 }
 
@@ -121,22 +121,25 @@ bool taken(const std::string& nick)
 
 INSTANTIATE_TEST_SUITE_P(
     Options, Checks,
-    testing::Values(
-        CheckCase{"Unique", {"--field", "[cd][vd]", "--unique"}, {1 | 16, 2 | 16},
-                  [](const std::string& n, const auto& kept) { return repeat(n, kept); }},
-        CheckCase{"Exclude", {"--field", "[cC][vV]", "--exclude", "taken.txt", "--exclude", "more.txt"},
-                  {1 | 4, 2 | 8},
-                  [](const std::string& n, const auto&) { return taken(n); }},
-        CheckCase{"SingleScript", {"--field", "[cC][vV]d", "--single-script"}, {1 | 4, 2 | 8, 16},
-                  [](const std::string& n, const auto&) { return mixes(n); }},
-        CheckCase{"AllTogetherWithRules",
-                  {"--field", "[cC][vV]", "--unique", "--exclude", "taken.txt", "--single-script",
-                   "--rules", "more.txt"},
-                  {1 | 4, 2 | 8},
-                  [](const std::string& n, const auto& kept) {
-                      return n.find("mo") != std::string::npos || mixes(n) || taken(n)
-                          || repeat(n, kept);
-                  }}),
+    testing::Values(CheckCase{"Unique",
+                              {"--field", "[cd][vd]", "--unique"},
+                              {1 | 16, 2 | 16},
+                              [](const std::string& n, const auto& kept) { return repeat(n, kept); }},
+                    CheckCase{"Exclude",
+                              {"--field", "[cC][vV]", "--exclude", "taken.txt", "--exclude", "more.txt"},
+                              {1 | 4, 2 | 8},
+                              [](const std::string& n, const auto&) { return taken(n); }},
+                    CheckCase{"SingleScript",
+                              {"--field", "[cC][vV]d", "--single-script"},
+                              {1 | 4, 2 | 8, 16},
+                              [](const std::string& n, const auto&) { return mixes(n); }},
+                    CheckCase{"AllTogetherWithRules",
+                              {"--field", "[cC][vV]", "--unique", "--exclude", "taken.txt", "--single-script",
+                               "--rules", "more.txt"},
+                              {1 | 4, 2 | 8},
+                              [](const std::string& n, const auto& kept) {
+                                  return n.find("mo") != std::string::npos || mixes(n) || taken(n) || repeat(n, kept);
+                              }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct RefusalCase {
@@ -160,18 +163,24 @@ TEST_P(Refusal, StopsBeforeAnyNickWithItsMessage)
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, Refusal,
-    testing::Values(
-        RefusalCase{"EveryNickMixesScripts", {"--field", "cC", "--single-script"}, 2,
-                    "--single-script: every nick these settings make mixes Latin and Russian"},
-        RefusalCase{"TooFewInOneAlphabet",
-                    {"--field", "[cC][cC]", "--count", "930", "--unique", "--single-script"}, 2,
-                    "only 929 distinct nicks in one alphabet, fewer than the 930 asked"},
-        RefusalCase{"ExcludeWithoutName", {"--field", "c", "--exclude", ""}, 2,
-                    "--exclude needs a file name"},
-        RefusalCase{"StatsToAFile", {"--field", "c", "--stats", "--output", "x.txt"}, 2,
-                    "--stats makes no nicks, so it takes no --output"},
-        RefusalCase{"MissingTakenNames", {"--field", "c", "--exclude", "/nonexistent/taken.txt"}, 1,
-                    "/nonexistent/taken.txt: there is no folder /nonexistent; check the path.\n"}),
+    testing::Values(RefusalCase{"EveryNickMixesScripts",
+                                {"--field", "cC", "--single-script"},
+                                2,
+                                "--single-script: every nick these settings make mixes Latin and Russian"},
+                    RefusalCase{"TooFewInOneAlphabet",
+                                {"--field", "[cC][cC]", "--count", "930", "--unique", "--single-script"},
+                                2,
+                                "only 929 distinct nicks in one alphabet, fewer than the 930 asked"},
+                    RefusalCase{
+                        "ExcludeWithoutName", {"--field", "c", "--exclude", ""}, 2, "--exclude needs a file name"},
+                    RefusalCase{"StatsToAFile",
+                                {"--field", "c", "--stats", "--output", "x.txt"},
+                                2,
+                                "--stats makes no nicks, so it takes no --output"},
+                    RefusalCase{"MissingTakenNames",
+                                {"--field", "c", "--exclude", "/nonexistent/taken.txt"},
+                                1,
+                                "/nonexistent/taken.txt: there is no folder /nonexistent; check the path.\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Stats, PrintTheFiguresOfAPatternAndMakeNoNicks)
@@ -200,9 +209,9 @@ TEST(Stats, OfManyPiecesAreBoundsAndSaySo)
     EXPECT_NE(few.out.find("Distinct nicks: 8464 (exact)"), std::string::npos) << few.out;
     const Result many = tooltest::run({"--stats", "--pieces", pieces, "--per-nick", "16"});
     EXPECT_EQ(many.status, 0) << many.err;
-    for (const char* part : {"Distinct nicks: at most 26339361174458854765907679379456 (",
-                             "log2 of the distinct nicks: 104.",
-                             "Collision entropy: at most 104.", "among 50: at least 4.651e-29\n"})
+    for (const char* part :
+         {"Distinct nicks: at most 26339361174458854765907679379456 (", "log2 of the distinct nicks: 104.",
+          "Collision entropy: at most 104.", "among 50: at least 4.651e-29\n"})
         EXPECT_NE(many.out.find(part), std::string::npos) << part << "\n" << many.out;
 }
 
@@ -247,51 +256,50 @@ TEST_P(ManyRepeatCounts, GiveExactFiguresAndLabelledBounds)
 
 INSTANTIATE_TEST_SUITE_P(
     Options, ManyRepeatCounts,
-    testing::Values(
-        FiguresCase{"TwoPiecesExact",
-                    false,
-                    {"--stats", "--per-nick", "2", "--count", "1000"},
-                    0,
-                    {"Distinct nicks: 6400 (exact)\n",
-                     "Collision entropy: 11.83 bits (exact); two nicks are equal with a chance of "
-                     "0.0002744\n",
-                     "among 1000: 122.6 (exact)\n"}},
-        FiguresCase{"ThreePiecesBounded",
-                    false,
-                    {"--stats", "--per-nick", "3", "--count", "100000"},
-                    0,
-                    {"Distinct nicks: 512000 (exact)\n", "Collision entropy: 17.75 bits (exact)",
-                     "among 100000: between 1.863e+04 and 1.865e+04 (bounds: the nicks fall into "
-                     "too many groups of equal chance to add up one by one)\n"}},
-        // The bounds agree to the four digits printed.
-        FiguresCase{"SixteenPiecesBoundsThatAgree",
-                    false,
-                    {"--stats", "--per-nick", "16", "--count", "1000000000000"},
-                    0,
-                    {"Distinct nicks: 2814749767106560000000000000000 (exact)\n",
-                     "Collision entropy: 94.65 bits (exact)", "among 1000000000000: 1.605e-05 (exact)\n"}},
-        FiguresCase{"GluedTwoWaysAtLeast",
-                    true,
-                    {"--stats", "--per-nick", "3", "--count", "100000"},
-                    0,
-                    {"Distinct nicks: at most 512000 (", "Collision entropy: at most 17.75 bits",
-                     "among 100000: at least 1.863e+04\n"}},
-        FiguresCase{"UniqueRefusesOneTooMany",
-                    false,
-                    {"--unique", "--per-nick", "3", "--count", "512001"},
-                    2,
-                    {"--unique: these settings make only 512000 distinct nicks, fewer than the "
-                     "512001 asked\n"}},
-        FiguresCase{"UniqueRefusesBeyondTheBound",
-                    true,
-                    {"--unique", "--per-nick", "3", "--count", "512001"},
-                    2,
-                    {"--unique: these settings make at most 512000 distinct nicks"}},
-        FiguresCase{"UniqueAndSingleScriptAtSixteenPieces",
-                    false,
-                    {"--unique", "--single-script", "--per-nick", "16", "--count", "3", "--seed", "1"},
-                    0,
-                    {"oAxCkBqBoCtBgBxBbCxAdCvAwCuAsBzC\n"}}),
+    testing::Values(FiguresCase{"TwoPiecesExact",
+                                false,
+                                {"--stats", "--per-nick", "2", "--count", "1000"},
+                                0,
+                                {"Distinct nicks: 6400 (exact)\n",
+                                 "Collision entropy: 11.83 bits (exact); two nicks are equal with a chance of "
+                                 "0.0002744\n",
+                                 "among 1000: 122.6 (exact)\n"}},
+                    FiguresCase{"ThreePiecesBounded",
+                                false,
+                                {"--stats", "--per-nick", "3", "--count", "100000"},
+                                0,
+                                {"Distinct nicks: 512000 (exact)\n", "Collision entropy: 17.75 bits (exact)",
+                                 "among 100000: between 1.863e+04 and 1.865e+04 (bounds: the nicks fall into "
+                                 "too many groups of equal chance to add up one by one)\n"}},
+                    // The bounds agree to the four digits printed.
+                    FiguresCase{"SixteenPiecesBoundsThatAgree",
+                                false,
+                                {"--stats", "--per-nick", "16", "--count", "1000000000000"},
+                                0,
+                                {"Distinct nicks: 2814749767106560000000000000000 (exact)\n",
+                                 "Collision entropy: 94.65 bits (exact)", "among 1000000000000: 1.605e-05 (exact)\n"}},
+                    FiguresCase{"GluedTwoWaysAtLeast",
+                                true,
+                                {"--stats", "--per-nick", "3", "--count", "100000"},
+                                0,
+                                {"Distinct nicks: at most 512000 (", "Collision entropy: at most 17.75 bits",
+                                 "among 100000: at least 1.863e+04\n"}},
+                    FiguresCase{"UniqueRefusesOneTooMany",
+                                false,
+                                {"--unique", "--per-nick", "3", "--count", "512001"},
+                                2,
+                                {"--unique: these settings make only 512000 distinct nicks, fewer than the "
+                                 "512001 asked\n"}},
+                    FiguresCase{"UniqueRefusesBeyondTheBound",
+                                true,
+                                {"--unique", "--per-nick", "3", "--count", "512001"},
+                                2,
+                                {"--unique: these settings make at most 512000 distinct nicks"}},
+                    FiguresCase{"UniqueAndSingleScriptAtSixteenPieces",
+                                false,
+                                {"--unique", "--single-script", "--per-nick", "16", "--count", "3", "--seed", "1"},
+                                0,
+                                {"oAxCkBqBoCtBgBxBbCxAdCvAwCuAsBzC\n"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct StatsErrorCase {
@@ -316,28 +324,30 @@ TEST_P(StatsErrors, AreReportedAsARunReportsThem)
         input = folder.path("mem");
         ASSERT_EQ(::symlink("/proc/self/mem", input.c_str()), 0);
     }
-    const Result r = tooltest::runToFile({"--stats", c.mode, input},
-                                        c.unreadable ? std::string() : std::string("/dev/full"));
+    const Result r =
+        tooltest::runToFile({"--stats", c.mode, input}, c.unreadable ? std::string() : std::string("/dev/full"));
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, (c.unreadable ? input : std::string()) + c.err);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, StatsErrors,
-    testing::Values(
-        StatsErrorCase{"PatternToAFullDisk", "--field", false, "Cannot write to standard output: No space left on device.\n"},
-        StatsErrorCase{"PiecesToAFullDisk", "--pieces", false, "Cannot write to standard output: No space left on device.\n"},
-        StatsErrorCase{"ExamplesToAFullDisk", "--like", false, "Cannot write to standard output: No space left on device.\n"},
-        StatsErrorCase{"UnreadablePieces", "--pieces", true, ": cannot be read: Input/output error.\n"},
-        StatsErrorCase{"UnreadableExamples", "--like", true, ": cannot be read: Input/output error.\n"}),
+    testing::Values(StatsErrorCase{"PatternToAFullDisk", "--field", false,
+                                   "Cannot write to standard output: No space left on device.\n"},
+                    StatsErrorCase{"PiecesToAFullDisk", "--pieces", false,
+                                   "Cannot write to standard output: No space left on device.\n"},
+                    StatsErrorCase{"ExamplesToAFullDisk", "--like", false,
+                                   "Cannot write to standard output: No space left on device.\n"},
+                    StatsErrorCase{"UnreadablePieces", "--pieces", true, ": cannot be read: Input/output error.\n"},
+                    StatsErrorCase{"UnreadableExamples", "--like", true, ": cannot be read: Input/output error.\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Help, ShowsTheChecksWithExamples)
 {
     const Result r = tooltest::run({"--help"});
-    for (const char* part : {"--unique", "--exclude <FILE>", "--single-script", "--stats",
-                             "bytes each", "--unique \\\n        --exclude taken.txt --single-script",
-                             "--stats --count 10000 --field cvcvcv"})
+    for (const char* part :
+         {"--unique", "--exclude <FILE>", "--single-script", "--stats", "bytes each",
+          "--unique \\\n        --exclude taken.txt --single-script", "--stats --count 10000 --field cvcvcv"})
         EXPECT_NE(r.out.find(part), std::string::npos) << part;
 }
 

@@ -36,43 +36,38 @@ TEST_P(OutputOverInput, IsAUsageErrorThatTouchesNothing)
     const std::string text = "ab\r\ncd\r\nef\r\n";
     const std::string original = folder.file(std::string("parts.txt"), text);
     ASSERT_EQ(::symlink("parts.txt", (folder.path() + "/link.txt").c_str()), 0);
-    ASSERT_EQ(::link(original.c_str(),
-                     (folder.path() + "/hard.txt").c_str()),
-              0);
+    ASSERT_EQ(::link(original.c_str(), (folder.path() + "/hard.txt").c_str()), 0);
     const tooltest::Args before = folder.entries();
 
     const std::string input = spelled(c.input, folder);
     const std::string output = spelled(c.output, folder);
     tooltest::Args arguments = {std::string(c.option), input, std::string("--output"), output};
     if (arguments.front() == "--rules")
-        arguments << "--field" << "cv";
+        arguments << "--field"
+                  << "cv";
     const tooltest::Result r = tooltest::run(arguments, folder.path());
 
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
-    EXPECT_NE(r.err.find("--output " + output + " is the same file as "
-                         + c.option + " " + input),
-              std::string::npos)
+    EXPECT_NE(r.err.find("--output " + output + " is the same file as " + c.option + " " + input), std::string::npos)
         << r.err;
     EXPECT_NE(r.err.find("Try 'klichkoplet-cli --help'"), std::string::npos) << r.err;
     EXPECT_EQ(Folder::read(original), text);
     EXPECT_EQ(folder.entries(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Spellings, OutputOverInput,
-    testing::Values(
-        ClashCase{"PiecesSameName", "--pieces", "parts.txt", "parts.txt"},
-        ClashCase{"PiecesDotSlash", "--pieces", "parts.txt", "./parts.txt"},
-        ClashCase{"PiecesAbsolute", "--pieces", "parts.txt", "@/parts.txt"},
-        ClashCase{"PiecesThroughLink", "--pieces", "parts.txt", "link.txt"},
-        ClashCase{"PiecesGivenAsLink", "--pieces", "link.txt", "@/./parts.txt"},
-        ClashCase{"PiecesHardLink", "--pieces", "parts.txt", "hard.txt"},
-        ClashCase{"RulesDotSlash", "--rules", "parts.txt", "./parts.txt"},
-        ClashCase{"RulesAbsolute", "--rules", "./parts.txt", "@/parts.txt"},
-        ClashCase{"RulesThroughLink", "--rules", "@/parts.txt", "link.txt"},
-        ClashCase{"LikeHardLink", "--like", "parts.txt", "hard.txt"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Spellings, OutputOverInput,
+                         testing::Values(ClashCase{"PiecesSameName", "--pieces", "parts.txt", "parts.txt"},
+                                         ClashCase{"PiecesDotSlash", "--pieces", "parts.txt", "./parts.txt"},
+                                         ClashCase{"PiecesAbsolute", "--pieces", "parts.txt", "@/parts.txt"},
+                                         ClashCase{"PiecesThroughLink", "--pieces", "parts.txt", "link.txt"},
+                                         ClashCase{"PiecesGivenAsLink", "--pieces", "link.txt", "@/./parts.txt"},
+                                         ClashCase{"PiecesHardLink", "--pieces", "parts.txt", "hard.txt"},
+                                         ClashCase{"RulesDotSlash", "--rules", "parts.txt", "./parts.txt"},
+                                         ClashCase{"RulesAbsolute", "--rules", "./parts.txt", "@/parts.txt"},
+                                         ClashCase{"RulesThroughLink", "--rules", "@/parts.txt", "link.txt"},
+                                         ClashCase{"LikeHardLink", "--like", "parts.txt", "hard.txt"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OutputBesideInputs, IsWrittenAsUsual)
 {
@@ -80,8 +75,8 @@ TEST(OutputBesideInputs, IsWrittenAsUsual)
     const std::string parts = folder.file(std::string("parts.txt"), "ab\r\ncd\r\n");
     const std::string rules = folder.file(std::string("rules.txt"), "x\r\n");
     const std::string copy = folder.file(std::string("copy.txt"), "ab\r\ncd\r\n");
-    const tooltest::Result r = tooltest::run({"--pieces", parts, "--rules", rules, "--rules", rules,
-                                            "--count", "3", "--raw", "--output", copy});
+    const tooltest::Result r = tooltest::run(
+        {"--pieces", parts, "--rules", rules, "--rules", rules, "--count", "3", "--raw", "--output", copy});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(Folder::read(copy).size(), 3u * 6u) << "a copy of an input is no input";
     EXPECT_EQ(Folder::read(parts), "ab\r\ncd\r\n");
@@ -106,12 +101,11 @@ TEST(ErrorsDuringTheRun, NameTheNickFile)
 {
     Folder folder;
     const std::string out = folder.file(std::string("nicks.txt"), "old\r\n");
-    const tooltest::Result r =
-        tooltest::runChild({"--field", "cvcvcv", "--count", "100000", "--output", out}, [] {
-            std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit small{4096, 4096};
-            ::setrlimit(RLIMIT_FSIZE, &small);
-        });
+    const tooltest::Result r = tooltest::runChild({"--field", "cvcvcv", "--count", "100000", "--output", out}, [] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit small{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+    });
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, out + ": cannot be written: File too large.\n");
     EXPECT_EQ(Folder::read(out), "old\r\n");
@@ -160,8 +154,8 @@ TEST_P(LongOutputName, IsWritten)
         environment = {std::string("LD_PRELOAD=") + KLICHKOPLET_NO_TMPFILE_PATH,
                        std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0"};
     }
-    const tooltest::Result r = tooltest::runChild(
-        {"--count", "3", "--field", "cv", "--seed", "1", "--raw", "--output", out}, {}, environment);
+    const tooltest::Result r =
+        tooltest::runChild({"--count", "3", "--field", "cv", "--seed", "1", "--raw", "--output", out}, {}, environment);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(Folder::read(out).size(), 12u);

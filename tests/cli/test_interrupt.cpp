@@ -109,13 +109,12 @@ TEST_P(Interrupt, LeavesTheFolderAsItWas)
     EXPECT_EQ(Folder::read(out), "old nicks\r\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Signals, Interrupt,
-    testing::Values(SignalCase{"Int", SIGINT, false}, SignalCase{"Term", SIGTERM, false},
-                    SignalCase{"IntNamedTemporary", SIGINT, true},
-                    SignalCase{"TermNamedTemporary", SIGTERM, true},
-                    SignalCase{"HupNamedTemporary", SIGHUP, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Signals, Interrupt,
+                         testing::Values(SignalCase{"Int", SIGINT, false}, SignalCase{"Term", SIGTERM, false},
+                                         SignalCase{"IntNamedTemporary", SIGINT, true},
+                                         SignalCase{"TermNamedTemporary", SIGTERM, true},
+                                         SignalCase{"HupNamedTemporary", SIGHUP, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The bytes the process has read with read() so far (/proc/PID/io), or -1
 // once it is gone.
@@ -250,16 +249,15 @@ TEST_P(InterruptBlockedOutput, StopsAWriteThatWaitsForTheReader)
     EXPECT_EQ(err.find("was not written"), std::string::npos) << err;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Signals, InterruptBlockedOutput,
-    testing::Values(BlockedCase{"IntPipeUnread", SIGINT, false, Reader::None},
-                    BlockedCase{"TermPipeUnread", SIGTERM, false, Reader::None},
-                    BlockedCase{"HupPipeUnread", SIGHUP, false, Reader::None},
-                    BlockedCase{"IntPipeReadByteByByte", SIGINT, false, Reader::ByteByByte},
-                    BlockedCase{"TermPipeReadByteByByte", SIGTERM, false, Reader::ByteByByte},
-                    BlockedCase{"IntFifoUnread", SIGINT, true, Reader::None},
-                    BlockedCase{"HupFifoReadByteByByte", SIGHUP, true, Reader::ByteByByte}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Signals, InterruptBlockedOutput,
+                         testing::Values(BlockedCase{"IntPipeUnread", SIGINT, false, Reader::None},
+                                         BlockedCase{"TermPipeUnread", SIGTERM, false, Reader::None},
+                                         BlockedCase{"HupPipeUnread", SIGHUP, false, Reader::None},
+                                         BlockedCase{"IntPipeReadByteByByte", SIGINT, false, Reader::ByteByByte},
+                                         BlockedCase{"TermPipeReadByteByByte", SIGTERM, false, Reader::ByteByByte},
+                                         BlockedCase{"IntFifoUnread", SIGINT, true, Reader::None},
+                                         BlockedCase{"HupFifoReadByteByByte", SIGHUP, true, Reader::ByteByByte}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A signal that comes while the model of examples is built, once the file
 // is read, stops the tool before its first nick.

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-
 #include <algorithm>
 #include <cstdio>
 #include <set>
@@ -15,18 +14,15 @@
 
 namespace {
 
-using tooltest::Result;
 using tooltest::linesOf;
+using tooltest::Result;
 
 // The lines of a text, each ended by `end`.
 std::string readFile(const std::string& path) { return tooltest::Folder::read(path); }
 
 class Like : public testing::Test {
 protected:
-    std::string file(const char* name, const std::string& bytes)
-    {
-        return dir.file(std::string(name), bytes);
-    }
+    std::string file(const char* name, const std::string& bytes) { return dir.file(std::string(name), bytes); }
 
     tooltest::Folder dir;
 };
@@ -99,8 +95,8 @@ TEST_F(Like, SameSeedSameNicksAndFilesAddUp)
 TEST_F(Like, LengthsAndExamplesAsAsked)
 {
     const std::string names = file("names.txt", "ab\r\nabab\r\nba\r\nbaba\r\n");
-    const Result r = tooltest::run({"--like", names, "--order", "1", "--count", "300", "--seed", "5",
-                                   "--min-length", "3", "--max-length", "6", "--verbose"});
+    const Result r = tooltest::run({"--like", names, "--order", "1", "--count", "300", "--seed", "5", "--min-length",
+                                    "3", "--max-length", "6", "--verbose"});
     ASSERT_EQ(r.status, 0) << r.err;
     for (const std::string& nick : linesOf(r.out)) {
         EXPECT_GE(nick.size(), 3u);
@@ -108,13 +104,13 @@ TEST_F(Like, LengthsAndExamplesAsAsked)
         EXPECT_NE(nick, "abab");
         EXPECT_NE(nick, "baba");
     }
-    for (const char* figure : {"examples: 4 (lines longer than 32 characters left out: 0)\n",
-                               "model: order 1, ", "rejected for their length: ", "rejected as examples: "})
+    for (const char* figure : {"examples: 4 (lines longer than 32 characters left out: 0)\n", "model: order 1, ",
+                               "rejected for their length: ", "rejected as examples: "})
         EXPECT_NE(r.err.find(figure), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("order scores"), std::string::npos) << "no scores for a given order";
 
-    const Result allowed = tooltest::run({"--like", names, "--order", "1", "--count", "300", "--seed", "5",
-                                         "--allow-examples", "--max-length", "4"});
+    const Result allowed = tooltest::run(
+        {"--like", names, "--order", "1", "--count", "300", "--seed", "5", "--allow-examples", "--max-length", "4"});
     ASSERT_EQ(allowed.status, 0) << allowed.err;
     const std::vector<std::string> nicks = linesOf(allowed.out);
     EXPECT_NE(std::find(nicks.begin(), nicks.end(), "abab"), nicks.end());
@@ -135,12 +131,13 @@ TEST_F(Like, OnlyExamplesToMakeStopsAtTheAttemptLimit)
 TEST_F(Like, ReadsUtf8WithLfAndCombinesWithCapitalsAndFormats)
 {
     // анна, антон, алина, олег in UTF-8 with LF, all in small letters.
-    const std::string names = file("names.txt", "\xD0\xB0\xD0\xBD\xD0\xBD\xD0\xB0\n"
-                                            "\xD0\xB0\xD0\xBD\xD1\x82\xD0\xBE\xD0\xBD\n"
-                                            "\xD0\xB0\xD0\xBB\xD0\xB8\xD0\xBD\xD0\xB0\n"
-                                            "\xD0\xBE\xD0\xBB\xD0\xB5\xD0\xB3\n");
-    const Result r = tooltest::run({"--like", names, "--order", "1", "--count", "50", "--seed", "9",
-                                   "--capitalize", "--encoding", "cp1251", "--eol", "crlf"});
+    const std::string names = file("names.txt",
+                                   "\xD0\xB0\xD0\xBD\xD0\xBD\xD0\xB0\n"
+                                   "\xD0\xB0\xD0\xBD\xD1\x82\xD0\xBE\xD0\xBD\n"
+                                   "\xD0\xB0\xD0\xBB\xD0\xB8\xD0\xBD\xD0\xB0\n"
+                                   "\xD0\xBE\xD0\xBB\xD0\xB5\xD0\xB3\n");
+    const Result r = tooltest::run({"--like", names, "--order", "1", "--count", "50", "--seed", "9", "--capitalize",
+                                    "--encoding", "cp1251", "--eol", "crlf"});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::vector<std::string> nicks = linesOf(r.out, "\r\n");
     ASSERT_EQ(nicks.size(), 50u);
@@ -157,8 +154,7 @@ TEST_F(Like, WritesANickFile)
 {
     const std::string names = file("names.txt", "ab\r\nabab\r\nba\r\nbaba\r\n");
     const std::string out = dir.path(std::string("nicks.txt"));
-    const Result r =
-        tooltest::run({"--like", names, "--count", "7", "--raw", "--output", out, "--seed", "1"});
+    const Result r = tooltest::run({"--like", names, "--count", "7", "--raw", "--output", out, "--seed", "1"});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string bytes = readFile(out);
     EXPECT_EQ(linesOf(bytes, "\r\n").size(), 7u);
@@ -190,13 +186,12 @@ constexpr const char* TooFew =
     "Fewer than 2 usable examples in the --like files (an example is a non-empty line of at most "
     "32 characters).";
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, LikeStops,
-    testing::Values(StopCase{"MissingFile", nullptr, "there is no such file; check its name."},
-                    StopCase{"EmptyFile", "", TooFew},
-                    StopCase{"OneUsableExample",
-                             "\r\nname\r\n\r\n123456789012345678901234567890123\r\n", TooFew}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, LikeStops,
+                         testing::Values(StopCase{"MissingFile", nullptr, "there is no such file; check its name."},
+                                         StopCase{"EmptyFile", "", TooFew},
+                                         StopCase{"OneUsableExample",
+                                                  "\r\nname\r\n\r\n123456789012345678901234567890123\r\n", TooFew}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct UsageCase {
     const char* name;
@@ -219,16 +214,17 @@ TEST_P(LikeUsage, ExitsWithTwo)
 INSTANTIATE_TEST_SUITE_P(
     Arguments, LikeUsage,
     testing::Values(
-        UsageCase{"OrderZero", {"--like", "n.txt", "--order", "0"},
+        UsageCase{"OrderZero",
+                  {"--like", "n.txt", "--order", "0"},
                   "--order wants auto or a whole number from 1 to 6, not '0'"},
         UsageCase{"OrderSeven", {"--like", "n.txt", "--order", "7"}, "from 1 to 6, not '7'"},
         UsageCase{"OrderWord", {"--like", "n.txt", "--order", "best"}, "not 'best'"},
-        UsageCase{"MinAboveMax", {"--like", "n.txt", "--min-length", "5", "--max-length", "4"},
+        UsageCase{"MinAboveMax",
+                  {"--like", "n.txt", "--min-length", "5", "--max-length", "4"},
                   "--min-length 5 is above --max-length 4"},
         UsageCase{"LengthBeyondANick", {"--like", "n.txt", "--max-length", "33"}, "from 1 to 32"},
         UsageCase{"OrderWithoutLike", {"--field", "cv", "--order", "2"}, "--order goes with --like"},
-        UsageCase{"AllowWithoutLike", {"--field", "cv", "--allow-examples"},
-                  "--allow-examples goes with --like"},
+        UsageCase{"AllowWithoutLike", {"--field", "cv", "--allow-examples"}, "--allow-examples goes with --like"},
         UsageCase{"LikeAndField", {"--field", "cv", "--like", "n.txt"}, "--like cannot go with --field or --pieces"},
         UsageCase{"PerNickWithLike", {"--like", "n.txt", "--per-nick", "2"}, "--per-nick goes with --pieces"},
         UsageCase{"TwoOrders", {"--like", "n.txt", "--order", "2", "--order", "3"}, "given more than once"},
@@ -239,8 +235,8 @@ TEST(LikeHelp, ExplainsTheOptions)
 {
     const Result r = tooltest::run({"--help"});
     EXPECT_EQ(r.status, 0);
-    for (const char* part : {"--like <FILE>", "--order <N>", "--min-length <N>", "--max-length <N>",
-                             "--allow-examples", "--like /usr/share/klichkoplet/examples/names.txt"})
+    for (const char* part : {"--like <FILE>", "--order <N>", "--min-length <N>", "--max-length <N>", "--allow-examples",
+                             "--like /usr/share/klichkoplet/examples/names.txt"})
         EXPECT_NE(r.out.find(part), std::string::npos) << part;
 }
 
@@ -273,10 +269,10 @@ TEST_F(Like, StatsEstimateTheNewNicksAndNameTheMethod)
     std::FILE* err = std::tmpfile();
     ASSERT_EQ(cli::runTool(options, out, err), cli::ExitMade);
     const std::string text = contentsOf(out);
-    for (const char* part : {"examples: 8\n", "order: 1 (held-out cross-entropy ", " nats per character)\n",
-                             "lengths: 1 to 5\n",
-                             "distinct new nicks it can make: about 5", "(an estimate, standard error ",
-                             "method: 100000 candidates", "scores 1/p", "54 of them\n  distinct"})
+    for (const char* part :
+         {"examples: 8\n", "order: 1 (held-out cross-entropy ", " nats per character)\n", "lengths: 1 to 5\n",
+          "distinct new nicks it can make: about 5", "(an estimate, standard error ", "method: 100000 candidates",
+          "scores 1/p", "54 of them\n  distinct"})
         EXPECT_NE(text.find(part), std::string::npos) << part << " in\n" << text;
     const std::size_t about = text.find("about ") + 6;
     EXPECT_NEAR(std::stod(text.substr(about)), 54, 3) << text;
@@ -308,14 +304,15 @@ TEST(StarterFiles, MakeTheNicksOfTheirWindowsForm)
     const auto run = [](const std::string& dir, const char* mode, const char* file) {
         tooltest::Args arguments = {"--seed", "7", "--count", "500", "--raw", mode, dir + file};
         if (std::string(mode) == "--pieces")
-            arguments << "--per-nick" << "3" << "--rules" << dir + "rules-offensive.txt";
+            arguments << "--per-nick"
+                      << "3"
+                      << "--rules" << dir + "rules-offensive.txt";
         const Result r = tooltest::run(arguments);
         EXPECT_EQ(r.status, 0) << r.err;
         return r.out;
     };
     for (const auto& [mode, file] : {std::pair{"--pieces", "syllables-ru.txt"},
-                                     std::pair{"--pieces", "syllables-latin.txt"},
-                                     std::pair{"--like", "names.txt"}}) {
+                                     std::pair{"--pieces", "syllables-latin.txt"}, std::pair{"--like", "names.txt"}}) {
         const std::string utf8 = run(examples, mode, file);
         EXPECT_EQ(linesOf(utf8, "\r\n").size(), 500u);
         EXPECT_EQ(utf8, run(windows.path() + '/', mode, file)) << file;

@@ -52,7 +52,8 @@ TEST_P(Messages, SayWhatToDoInTheUsersLanguage)
     const fs::path out = folder / "out";
     const int fd = c.fullDisk ? ::open("/dev/full", O_WRONLY | O_CLOEXEC)
                               : ::open(out.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    clitest::Spawned tool(arguments, fd, {"LANGUAGE=", "LC_ALL=", "LC_MESSAGES=", std::string("LANG=") + language.lang});
+    clitest::Spawned tool(arguments, fd,
+                          {"LANGUAGE=", "LC_ALL=", "LC_MESSAGES=", std::string("LANG=") + language.lang});
     ::close(fd);
     std::string err;
     EXPECT_EQ(tool.finish(err), c.status) << err;
@@ -74,28 +75,54 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Messages,
     testing::Combine(
         testing::Values(
-            MessageCase{"AbbreviationOfSeveral", {"--e", "utf-8", "--field", "c"}, false, 2,
+            MessageCase{"AbbreviationOfSeveral",
+                        {"--e", "utf-8", "--field", "c"},
+                        false,
+                        2,
                         "klichkoplet-cli: --e could be any of --encoding, --eol, --exclude; write more of "
-                        "the name\n" + TryEnglish,
+                        "the name\n"
+                            + TryEnglish,
                         "klichkoplet-cli: --e подходит к нескольким параметрам: --encoding, --eol, --exclude; "
-                        "напишите имя полнее\n" + TryRussian},
-            MessageCase{"AbbreviationOfVerboseOrVersion", {"--ver"}, false, 2,
+                        "напишите имя полнее\n"
+                            + TryRussian},
+            MessageCase{"AbbreviationOfVerboseOrVersion",
+                        {"--ver"},
+                        false,
+                        2,
                         "klichkoplet-cli: --ver could be any of --verbose, --version; write more of the "
-                        "name\n" + TryEnglish,
+                        "name\n"
+                            + TryEnglish,
                         "klichkoplet-cli: --ver подходит к нескольким параметрам: --verbose, --version; "
-                        "напишите имя полнее\n" + TryRussian},
-            MessageCase{"AbbreviationOfOne", {"--verb", "--fie", "c", "--count", "1"}, false, 0,
-                        "...nicks made: 1\n", "...сделано ников: 1\n"},
-            MessageCase{"CountZero", {"--field", "c", "--count", "0"}, false, 2,
+                        "напишите имя полнее\n"
+                            + TryRussian},
+            MessageCase{"AbbreviationOfOne",
+                        {"--verb", "--fie", "c", "--count", "1"},
+                        false,
+                        0,
+                        "...nicks made: 1\n",
+                        "...сделано ников: 1\n"},
+            MessageCase{"CountZero",
+                        {"--field", "c", "--count", "0"},
+                        false,
+                        2,
                         "klichkoplet-cli: --count wants a whole number, 1 or more, not '0'\n" + TryEnglish,
                         "klichkoplet-cli: для --count нужно целое число не меньше 1, а не «0»\n" + TryRussian},
-            MessageCase{"PerNickOutOfRange", {"--pieces", "p.txt", "--per-nick", "17"}, false, 2,
+            MessageCase{"PerNickOutOfRange",
+                        {"--pieces", "p.txt", "--per-nick", "17"},
+                        false,
+                        2,
                         "klichkoplet-cli: --per-nick wants a whole number from 1 to 16, not '17'\n" + TryEnglish,
                         "klichkoplet-cli: для --per-nick нужно целое число от 1 до 16, а не «17»\n" + TryRussian},
-            MessageCase{"StandardOutputFull", {"--field", "cv"}, true, 1,
+            MessageCase{"StandardOutputFull",
+                        {"--field", "cv"},
+                        true,
+                        1,
                         "Cannot write to standard output: No space left on device.\n",
                         "Не удаётся писать в стандартный вывод: На устройстве не осталось свободного места.\n"},
-            MessageCase{"PiecesOfOneLine", {"--pieces", "@/one.txt"}, false, 1,
+            MessageCase{"PiecesOfOneLine",
+                        {"--pieces", "@/one.txt"},
+                        false,
+                        1,
                         "@/one.txt holds fewer than two pieces; a pieces file needs at least two lines, one "
                         "piece each.\n",
                         "В @/one.txt меньше двух кусочков; в файле кусочков нужно не меньше двух строк, по "
@@ -103,11 +130,12 @@ INSTANTIATE_TEST_SUITE_P(
             MessageCase{"LikeTakesSeveralFiles",
                         {"--like", KLICHKOPLET_EXAMPLES_DIR "/names.txt", "--like",
                          KLICHKOPLET_EXAMPLES_DIR "/names.txt", "--count", "1"},
-                        false, 0, "", ""}),
+                        false,
+                        0,
+                        "",
+                        ""}),
         testing::Values(Language{"English", "C.UTF-8"}, Language{"Russian", "ru_RU.UTF-8"})),
-    [](const auto& info) {
-        return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
-    });
+    [](const auto& info) { return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name; });
 
 struct CharsetCase {
     const char* name;
@@ -139,19 +167,21 @@ TEST_P(Charsets, FollowTheLocale)
 
 INSTANTIATE_TEST_SUITE_P(
     Locales, Charsets,
-    testing::Values(
-        CharsetCase{"Utf8", {"LANG=ru_RU.UTF-8"},
-                    "klichkoplet-cli: для --count нужно целое число не меньше 1, а не «0»\n"
-                    "Параметры описаны в «klichkoplet-cli --help».\n"},
-        // "для" and "Параметры" in KOI8-R.
-        CharsetCase{"Koi8r", {"LANG=ru_RU.KOI8-R"},
-                    "klichkoplet-cli: \xC4\xCC\xD1 --count \xCE\xD5\xD6\xCE\xCF \xC3\xC5\xCC\xCF\xC5 "
-                    "\xDE\xC9\xD3\xCC\xCF \xCE\xC5 \xCD\xC5\xCE\xD8\xDB\xC5 1, \xC1 \xCE\xC5 <<0>>\n"
-                    "\xF0\xC1\xD2\xC1\xCD\xC5\xD4\xD2\xD9 \xCF\xD0\xC9\xD3\xC1\xCE\xD9 \xD7 "
-                    "<<klichkoplet-cli --help>>.\n"},
-        CharsetCase{"CLocaleWithRussianAsked", {"LANG=C", "LANGUAGE=ru"},
-                    "klichkoplet-cli: dlya --count nuzhno tseloe chislo ne men'she 1, a ne <<0>>\n"
-                    "Parametry opisany v <<klichkoplet-cli --help>>.\n"}),
+    testing::Values(CharsetCase{"Utf8",
+                                {"LANG=ru_RU.UTF-8"},
+                                "klichkoplet-cli: для --count нужно целое число не меньше 1, а не «0»\n"
+                                "Параметры описаны в «klichkoplet-cli --help».\n"},
+                    // "для" and "Параметры" in KOI8-R.
+                    CharsetCase{"Koi8r",
+                                {"LANG=ru_RU.KOI8-R"},
+                                "klichkoplet-cli: \xC4\xCC\xD1 --count \xCE\xD5\xD6\xCE\xCF \xC3\xC5\xCC\xCF\xC5 "
+                                "\xDE\xC9\xD3\xCC\xCF \xCE\xC5 \xCD\xC5\xCE\xD8\xDB\xC5 1, \xC1 \xCE\xC5 <<0>>\n"
+                                "\xF0\xC1\xD2\xC1\xCD\xC5\xD4\xD2\xD9 \xCF\xD0\xC9\xD3\xC1\xCE\xD9 \xD7 "
+                                "<<klichkoplet-cli --help>>.\n"},
+                    CharsetCase{"CLocaleWithRussianAsked",
+                                {"LANG=C", "LANGUAGE=ru"},
+                                "klichkoplet-cli: dlya --count nuzhno tseloe chislo ne men'she 1, a ne <<0>>\n"
+                                "Parametry opisany v <<klichkoplet-cli --help>>.\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct EstimateCase {

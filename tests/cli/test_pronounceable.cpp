@@ -12,8 +12,8 @@
 
 namespace {
 
-using tooltest::Result;
 using tooltest::linesOf;
+using tooltest::Result;
 
 int unsayable(const std::vector<std::string>& nicks)
 {
@@ -28,9 +28,9 @@ TEST(Pronounceable, KeepsOnlySayableNicksInEveryMode)
     tooltest::Folder folder;
     const std::string pieces = folder.file("pieces.txt", "ка\nзз\nto\nqx\nма\nли\n");
     const std::string examples = folder.file("names.txt", "мария\nанна\nольга\nирина\nтатьяна\nелена\n");
-    for (const tooltest::Args& mode : {tooltest::Args{"--field", "CVCCVC"}, tooltest::Args{"--field", "[cC][vV]dcvc"},
-                                       tooltest::Args{"--pieces", pieces, "--per-nick", "2"},
-                                       tooltest::Args{"--like", examples, "--order", "1"}}) {
+    for (const tooltest::Args& mode :
+         {tooltest::Args{"--field", "CVCCVC"}, tooltest::Args{"--field", "[cC][vV]dcvc"},
+          tooltest::Args{"--pieces", pieces, "--per-nick", "2"}, tooltest::Args{"--like", examples, "--order", "1"}}) {
         const Result plain = tooltest::run(mode + tooltest::Args{"--count", "500", "--seed", "2"});
         ASSERT_EQ(plain.status, 0) << plain.err;
         EXPECT_GT(unsayable(linesOf(plain.out)), 0) << mode.front() + ' ' + mode[1];
@@ -64,17 +64,18 @@ TEST(Pronounceable, CountedExactlyInLetterModeAndEveryOneMade)
     const std::string more = std::to_string(sayable.size() + 1);
     const Result refused = tooltest::run({"--field", "vcv", "--pronounceable", "--unique", "--count", more});
     EXPECT_EQ(refused.status, 2);
-    EXPECT_EQ(refused.err, "klichkoplet-cli: --unique: these settings make only " + n
-                               + " distinct pronounceable nicks that pass the other checks, fewer than the "
-                               + more + " asked\n");
+    EXPECT_EQ(refused.err,
+              "klichkoplet-cli: --unique: these settings make only " + n
+                  + " distinct pronounceable nicks that pass the other checks, fewer than the " + more + " asked\n");
 }
 
 TEST(Pronounceable, RefusesAPatternWithNoSayableNickAndNamesItselfAtTheAttemptLimit)
 {
     const Result none = tooltest::run({"--field", "CCCCCCCCCCCC", "--pronounceable"});
     EXPECT_EQ(none.status, 2);
-    EXPECT_EQ(none.err, "klichkoplet-cli: --pronounceable: no nick these settings make is pronounceable and "
-                        "passes the other checks\n");
+    EXPECT_EQ(none.err,
+              "klichkoplet-cli: --pronounceable: no nick these settings make is pronounceable and "
+              "passes the other checks\n");
 
     tooltest::Folder folder;
     const std::string pieces = folder.file("pieces.txt", "qx\nzzk\n");

@@ -24,10 +24,7 @@ std::vector<std::string> splitNickFile(const std::string& bytes)
 class FileForms : public testing::Test {
 protected:
     tooltest::Folder dir;
-    std::string file(const char* name, const std::string& bytes)
-    {
-        return dir.file(std::string(name), bytes);
-    }
+    std::string file(const char* name, const std::string& bytes) { return dir.file(std::string(name), bytes); }
 };
 
 struct RuleForm {
@@ -48,8 +45,8 @@ TEST_F(FileForms, EveryFormOfARuleFileForbidsItsLines)
 {
     for (const RuleForm& form : RuleForms) {
         const std::string rules = file(form.name, form.bytes);
-        const Result r = tooltest::run({"--seed", "7", "--count", "2000", "--field", "CV", "--rules", rules,
-                                       "--raw", "--verbose"});
+        const Result r =
+            tooltest::run({"--seed", "7", "--count", "2000", "--field", "CV", "--rules", rules, "--raw", "--verbose"});
         EXPECT_EQ(r.status, 0) << form.name << ": " << r.err;
         const std::vector<std::string> nicks = splitNickFile(r.out);
         EXPECT_EQ(nicks.size(), 2000u) << form.name;
@@ -71,14 +68,15 @@ TEST_F(FileForms, Utf8PiecesGiveCyrillicNicks)
         expected += model::utf8(model::pieceNick(g, {"\xEA\xEE\xF2", "\xEF\xB8\xF1", "wolf"}, 2)) + "\n";
     EXPECT_EQ(r.out, expected);
     EXPECT_NE(r.err.find("pieces file "), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("3 lines, UTF-8, line ends LF, 0 characters without a Windows-1251 form"),
-              std::string::npos)
+    EXPECT_NE(r.err.find("3 lines, UTF-8, line ends LF, 0 characters without a Windows-1251 form"), std::string::npos)
         << r.err;
 }
 
 TEST_F(FileForms, VerboseCountsTheCharactersWithoutAWindows1251Form)
 {
-    const std::string pieces = file("pieces.txt", "\xEF\xBB\xBF" "кот🐱\r\nпёс\r\n");
+    const std::string pieces = file("pieces.txt",
+                                    "\xEF\xBB\xBF"
+                                    "кот🐱\r\nпёс\r\n");
     const Result r = tooltest::run({"--count", "1", "--pieces", pieces, "--verbose"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("2 lines, UTF-8 with byte order mark, line ends CR LF, 1 character without "
@@ -124,8 +122,8 @@ struct PiecesForm {
 
 void PrintTo(const PiecesForm& f, std::ostream* os) { *os << f.name; }
 
-const std::string Cat = "\xEA\xEE\xF2";    // кот
-const std::string Dog = "\xEF\xB8\xF1";    // пёс
+const std::string Cat = "\xEA\xEE\xF2";        // кот
+const std::string Dog = "\xEF\xB8\xF1";        // пёс
 const std::string Mouse = "\xEC\xFB\xF8\xFC";  // мышь
 
 class PiecesForms : public testing::TestWithParam<PiecesForm> {};
@@ -139,7 +137,7 @@ TEST_P(PiecesForms, MakeTheNicksTheirAuthorsMeant)
     const std::string pieces = folder.file("pieces.txt", form.bytes);
     for (const bool russian : {false, true}) {
         const Result r = tooltest::runWithLanguage({"--seed", "5", "--count", "30", "--pieces", pieces, "--raw"},
-                                                  {{"LANG", russian ? "ru_RU.UTF-8" : "C.UTF-8"}});
+                                                   {{"LANG", russian ? "ru_RU.UTF-8" : "C.UTF-8"}});
         const std::string& said = russian ? form.russian : form.english;
         if (said.empty())
             EXPECT_EQ(r.err, "") << form.name;
@@ -164,19 +162,34 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         PiecesForm{"Utf16LittleEndian", utf16("кот\r\nпёс\r\nмышь\r\n", false), {Cat, Dog, Mouse}, "", ""},
         PiecesForm{"Utf16BigEndian", utf16("кот\nпёс\nмышь", true), {Cat, Dog, Mouse}, "", ""},
-        PiecesForm{"Utf16WithoutMark", utf16("кот\r\nпёс\r\nмышь\r\n", false).substr(2), {},
+        PiecesForm{"Utf16WithoutMark",
+                   utf16("кот\r\nпёс\r\nмышь\r\n", false).substr(2),
+                   {},
                    "pieces.txt is UTF-16 without a byte order mark; save it as UTF-8, or as UTF-16 with the mark.",
                    "pieces.txt записан в UTF-16 без метки порядка байтов"},
-        PiecesForm{"BinaryFile", std::string("\x7F" "ELF\x02\x01\x01\0\0\0\0\0", 12), {},
+        PiecesForm{"BinaryFile",
+                   std::string("\x7F"
+                               "ELF\x02\x01\x01\0\0\0\0\0",
+                               12),
+                   {},
                    "pieces.txt holds NUL bytes, so it is no text file; name a text file.",
                    "pieces.txt: в файле есть нулевые байты"},
-        PiecesForm{"NearlyUtf8", "кот\nпёс\xFF\nмышь\n", {Cat, Dog + "?", Mouse},
+        PiecesForm{"NearlyUtf8",
+                   "кот\nпёс\xFF\nмышь\n",
+                   {Cat, Dog + "?", Mouse},
                    "pieces.txt: read as UTF-8, but for 1 sequence of bytes that is not UTF-8 and was read as "
                    "\"?\"; the first is on line 2.",
                    "pieces.txt: прочитан как UTF-8, кроме 1 последовательности байтов не в UTF-8"},
         PiecesForm{"Windows1251", Cat + "\r\n" + Dog + "\r\n" + Mouse + "\r\n", {Cat, Dog, Mouse}, "", ""},
-        PiecesForm{"Utf8WithByteOrderMark", "\xEF\xBB\xBF" "кот\nпёс\nмышь\n", {Cat, Dog, Mouse}, "", ""},
-        PiecesForm{"ControlCharacter", "кот\nп\x1B[1mёс\nмышь\n", {},
+        PiecesForm{"Utf8WithByteOrderMark",
+                   "\xEF\xBB\xBF"
+                   "кот\nпёс\nмышь\n",
+                   {Cat, Dog, Mouse},
+                   "",
+                   ""},
+        PiecesForm{"ControlCharacter",
+                   "кот\nп\x1B[1mёс\nмышь\n",
+                   {},
                    "pieces.txt, line 2: a control character (byte 27), which a nick cannot hold; remove it "
                    "from the file.",
                    "pieces.txt, строка 2: управляющий символ (байт 27)"}),
@@ -185,8 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FileForms, VerboseSaysHowAFileWasReadInRussian)
 {
     const std::string pieces = file("pieces.txt", utf16("кот\r\nпёс\xF0\x9F\x90\xB1\r\n", false));
-    const Result r = tooltest::runWithLanguage({"--count", "1", "--pieces", pieces, "--verbose"},
-                                              {{"LANG", "ru_RU.UTF-8"}});
+    const Result r =
+        tooltest::runWithLanguage({"--count", "1", "--pieces", pieces, "--verbose"}, {{"LANG", "ru_RU.UTF-8"}});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("файл кусочков "), std::string::npos) << r.err;
     EXPECT_NE(r.err.find(": 2 строки, UTF-16LE с меткой порядка байтов, концы строк CR LF, 1 символ без формы в "

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "formats/Cp1251.h"
 #include "generation/NickShape.h"
 #include "tests/cli/Harness.h"
 #include "tests/cli/Model.h"
-#include "formats/Cp1251.h"
 
 // Text in patterns, capitals, separators, the output's encoding and line
 // ends, and the language of the tool's own texts.
@@ -24,8 +24,7 @@ tooltest::Args utf8Args(std::initializer_list<const char*> list)
     return out;
 }
 
-std::vector<std::string> modelLetters(std::uint32_t seed, const std::vector<unsigned>& masks,
-                                      int count)
+std::vector<std::string> modelLetters(std::uint32_t seed, const std::vector<unsigned>& masks, int count)
 {
     model::Lcg g{seed};
     std::vector<std::string> nicks;
@@ -67,7 +66,7 @@ TEST(Capitalize, RaisesTheFirstLetterOfTheSameNicks)
     tooltest::Folder dir;
     const std::string pieces = dir.file("pieces.txt", "12\r\n\xEA\xEE\xF2\r\nab\r\n");
     const Outcome glued = tooltest::run({"--seed", "4", "--count", "100", "--pieces", pieces, "--capitalize",
-                                       "--separator", "-", "--per-nick", "3", "--raw"});
+                                         "--separator", "-", "--per-nick", "3", "--raw"});
     ASSERT_EQ(glued.status, 0) << glued.err;
     model::Lcg g{4};
     std::vector<std::string> expected;
@@ -85,7 +84,7 @@ TEST(Separator, CountsInTheThirtyTwoCharacters)
     tooltest::Folder dir;
     const std::string pieces = dir.file("pieces.txt", "0123456789\r\nabcdefghij\r\n");
     const Outcome r = tooltest::run({"--seed", "9", "--count", "50", "--pieces", pieces, "--per-nick", "16",
-                                   "--separator", std::string("ёЁ"), "--raw"});
+                                     "--separator", std::string("ёЁ"), "--raw"});
     ASSERT_EQ(r.status, 0) << r.err;
     model::Lcg g{9};
     const std::vector<std::string> lines = {"0123456789", "abcdefghij"};
@@ -140,13 +139,11 @@ TEST_P(Format, IsTheOneAskedForWhereverTheNicksGo)
 
 INSTANTIATE_TEST_SUITE_P(
     Targets, Format,
-    testing::Values(
-        FormatCase{"Default", {}, true, false},
-        FormatCase{"Cp1251", {"--encoding", "cp1251"}, false, false},
-        FormatCase{"CrLf", {"--eol", "crlf"}, true, true},
-        FormatCase{"Raw", {"--raw"}, false, true},
-        FormatCase{"BothNamed", {"--encoding", "windows-1251", "--eol", "CRLF"}, false, true},
-        FormatCase{"Utf8Lf", {"--encoding", "UTF8", "--eol", "lf"}, true, false}),
+    testing::Values(FormatCase{"Default", {}, true, false},
+                    FormatCase{"Cp1251", {"--encoding", "cp1251"}, false, false},
+                    FormatCase{"CrLf", {"--eol", "crlf"}, true, true}, FormatCase{"Raw", {"--raw"}, false, true},
+                    FormatCase{"BothNamed", {"--encoding", "windows-1251", "--eol", "CRLF"}, false, true},
+                    FormatCase{"Utf8Lf", {"--encoding", "UTF8", "--eol", "lf"}, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct RefusedCase {
@@ -173,18 +170,20 @@ TEST_P(Refused, IsAUsageError)
 INSTANTIATE_TEST_SUITE_P(
     Options, Refused,
     testing::Values(
-        RefusedCase{"SeparatorInLetterMode", {"--field", "c", "--separator", "-"},
-                    "--separator goes with --pieces"},
-        RefusedCase{"SeparatorWithoutCp1251Form", {"--pieces", "p.txt", "--separator", "\xE2\x86\x92"},
+        RefusedCase{"SeparatorInLetterMode", {"--field", "c", "--separator", "-"}, "--separator goes with --pieces"},
+        RefusedCase{"SeparatorWithoutCp1251Form",
+                    {"--pieces", "p.txt", "--separator", "\xE2\x86\x92"},
                     "the character '\xE2\x86\x92' (U+2192) has no Windows-1251 form"},
-        RefusedCase{"SeparatorWithATab", {"--pieces", "p.txt", "--separator", "\t"},
-                    "the control character U+0009"},
-        RefusedCase{"TwoSeparators", {"--pieces", "p.txt", "--separator", "-", "--separator", "+"},
+        RefusedCase{"SeparatorWithATab", {"--pieces", "p.txt", "--separator", "\t"}, "the control character U+0009"},
+        RefusedCase{"TwoSeparators",
+                    {"--pieces", "p.txt", "--separator", "-", "--separator", "+"},
                     "--separator is given more than once"},
-        RefusedCase{"RawWithEncoding", {"--field", "c", "--raw", "--encoding", "utf-8"},
+        RefusedCase{"RawWithEncoding",
+                    {"--field", "c", "--raw", "--encoding", "utf-8"},
                     "--raw is --encoding cp1251 --eol crlf"},
         RefusedCase{"RawWithEol", {"--field", "c", "--raw", "--eol", "lf"}, "--raw is"},
-        RefusedCase{"UnknownEncoding", {"--field", "c", "--encoding", "koi8-r"},
+        RefusedCase{"UnknownEncoding",
+                    {"--field", "c", "--encoding", "koi8-r"},
                     "--encoding wants utf-8 or cp1251, not 'koi8-r'"},
         RefusedCase{"UnknownEol", {"--field", "c", "--eol", "cr"}, "--eol wants lf or crlf, not 'cr'"},
         RefusedCase{"TextWithoutCp1251Form", {"--field", "{\xE2\x98\xBA}"}, "(U+263A)"}),
@@ -210,32 +209,28 @@ TEST_P(Language, FollowsTheUsersFirstLanguage)
     const Outcome usage = runWithLanguage({"--field", "c", "--count", "0"}, c.variables);
     EXPECT_EQ(usage.status, 2);
     if (c.russian) {
-        for (const char* part : {"Использование: klichkoplet-cli", "Параметры:", "Примеры:",
-                                 "Код выхода", "--capitalize", "Показывает номер версии."})
+        for (const char* part : {"Использование: klichkoplet-cli", "Параметры:", "Примеры:", "Код выхода",
+                                 "--capitalize", "Показывает номер версии."})
             EXPECT_NE(help.out.find(part), std::string::npos) << part;
-        EXPECT_NE(usage.err.find("для --count нужно целое число не меньше 1"), std::string::npos)
-            << usage.err;
+        EXPECT_NE(usage.err.find("для --count нужно целое число не меньше 1"), std::string::npos) << usage.err;
     } else {
         EXPECT_NE(help.out.find("Usage: klichkoplet-cli"), std::string::npos);
         EXPECT_NE(help.out.find("Displays version information."), std::string::npos);
-        EXPECT_NE(usage.err.find("--count wants a whole number, 1 or more"), std::string::npos)
-            << usage.err;
+        EXPECT_NE(usage.err.find("--count wants a whole number, 1 or more"), std::string::npos) << usage.err;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Variables, Language,
-    testing::Values(
-        LanguageCase{"Lang", {{"LANG", "ru_RU.UTF-8"}}, true},
-        LanguageCase{"LangWithoutTerritory", {{"LANG", "ru"}}, true},
-        LanguageCase{"LcMessages", {{"LANG", "C.UTF-8"}, {"LC_MESSAGES", "ru_RU.UTF-8"}}, true},
-        LanguageCase{"LcAllOverLang", {{"LANG", "en_US.UTF-8"}, {"LC_ALL", "ru_RU.UTF-8"}}, true},
-        LanguageCase{"LanguageListFallsToRussian", {{"LANG", "C.UTF-8"}, {"LANGUAGE", "de:ru"}}, true},
-        LanguageCase{"LanguageListNamesEnglishFirst",
-                     {{"LANG", "ru_RU.UTF-8"}, {"LANGUAGE", "en:ru"}}, false},
-        LanguageCase{"Nothing", {}, false},
-        LanguageCase{"CLocale", {{"LANG", "C.UTF-8"}}, false},
-        LanguageCase{"German", {{"LANG", "de_DE.UTF-8"}}, false}),
+    testing::Values(LanguageCase{"Lang", {{"LANG", "ru_RU.UTF-8"}}, true},
+                    LanguageCase{"LangWithoutTerritory", {{"LANG", "ru"}}, true},
+                    LanguageCase{"LcMessages", {{"LANG", "C.UTF-8"}, {"LC_MESSAGES", "ru_RU.UTF-8"}}, true},
+                    LanguageCase{"LcAllOverLang", {{"LANG", "en_US.UTF-8"}, {"LC_ALL", "ru_RU.UTF-8"}}, true},
+                    LanguageCase{"LanguageListFallsToRussian", {{"LANG", "C.UTF-8"}, {"LANGUAGE", "de:ru"}}, true},
+                    LanguageCase{
+                        "LanguageListNamesEnglishFirst", {{"LANG", "ru_RU.UTF-8"}, {"LANGUAGE", "en:ru"}}, false},
+                    LanguageCase{"Nothing", {}, false}, LanguageCase{"CLocale", {{"LANG", "C.UTF-8"}}, false},
+                    LanguageCase{"German", {{"LANG", "de_DE.UTF-8"}}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

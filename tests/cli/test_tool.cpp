@@ -24,8 +24,8 @@ tooltest::Args args(std::initializer_list<const char*> list)
     return out;
 }
 
-std::vector<std::string> letterNicks(std::uint32_t seed, const std::vector<unsigned>& masks,
-                                     int count, const std::vector<std::string>& rules = {})
+std::vector<std::string> letterNicks(std::uint32_t seed, const std::vector<unsigned>& masks, int count,
+                                     const std::vector<std::string>& rules = {})
 {
     model::Lcg g{seed};
     std::vector<std::string> nicks;
@@ -40,10 +40,7 @@ std::vector<std::string> letterNicks(std::uint32_t seed, const std::vector<unsig
 class Tool : public testing::Test {
 protected:
     // Writes a file into the test's folder and returns its path.
-    std::string file(const char* name, const std::string& bytes)
-    {
-        return dir.file(std::string(name), bytes);
-    }
+    std::string file(const char* name, const std::string& bytes) { return dir.file(std::string(name), bytes); }
     static std::string read(const std::string& path) { return tooltest::Folder::read(path); }
 
     tooltest::Folder dir;
@@ -66,26 +63,24 @@ class LetterNicks : public testing::TestWithParam<LetterCase> {};
 TEST_P(LetterNicks, AreTheGeneratorsForTheSeed)
 {
     const LetterCase& c = GetParam();
-    const Result r = tooltest::run({std::string("--seed"), std::to_string(c.seed),
-                                   std::string("--count"), std::to_string(c.count),
-                                   std::string("--field"), std::string(c.pattern),
-                                   std::string("--raw")});
+    const Result r =
+        tooltest::run({std::string("--seed"), std::to_string(c.seed), std::string("--count"), std::to_string(c.count),
+                       std::string("--field"), std::string(c.pattern), std::string("--raw")});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, model::nickFile(letterNicks(c.seed, c.masks, c.count)));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Seeds, LetterNicks,
-    testing::Values(
-        LetterCase{"SeedZero", 0, "cvcv", {1, 2, 1, 2}, 5},
-        LetterCase{"Mixed", 12345, "cv[cd]Vr", {1, 2, 1 | 16, 8, 64}, 50},
-        LetterCase{"RandomRowDropsOtherDraws", 77, "[vr]r", {2 | 64, 64}, 40},
-        LetterCase{"AllSixClassesAtOnce", 4294967295u, "[cvCVdp]", {63}, 40},
-        LetterCase{"Punctuation", 31, "pppppppppppppppppppppppppppppppp", std::vector<unsigned>(32, 32),
-                   20},
-        LetterCase{"ManyEightLetterNicks", 2024, "rrrrrrrr", std::vector<unsigned>(8, 64), 100000}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Seeds, LetterNicks,
+                         testing::Values(LetterCase{"SeedZero", 0, "cvcv", {1, 2, 1, 2}, 5},
+                                         LetterCase{"Mixed", 12345, "cv[cd]Vr", {1, 2, 1 | 16, 8, 64}, 50},
+                                         LetterCase{"RandomRowDropsOtherDraws", 77, "[vr]r", {2 | 64, 64}, 40},
+                                         LetterCase{"AllSixClassesAtOnce", 4294967295u, "[cvCVdp]", {63}, 40},
+                                         LetterCase{"Punctuation", 31, "pppppppppppppppppppppppppppppppp",
+                                                    std::vector<unsigned>(32, 32), 20},
+                                         LetterCase{"ManyEightLetterNicks", 2024, "rrrrrrrr",
+                                                    std::vector<unsigned>(8, 64), 100000}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Nicks worked out by hand and pinned by the engine's tests too, so the window
 // and the tool are held to the same list.
@@ -99,13 +94,18 @@ TEST(PinnedNicks, AreThoseTheWindowMakesForTheSeed)
     const std::vector<Pinned> cases = {
         {"0", "dddd", {"0823", "3000", "9767"}},
         {"12345", "[cv]Cr", {"k\xF0i", "u\xEC\xF9", "f\xE9=", "a\xF7^"}},
-        {"4294967295", "[cvCVdpr][cvCVdpr][cvCVdpr][cvCVdpr][cvCVdpr][cvCVdpr]",
-         {"yo\xEE" "8\xEC!", "osz\xEB" "a\\", "\xE9\xF6k\\\xB8o"}},
+        {"4294967295",
+         "[cvCVdpr][cvCVdpr][cvCVdpr][cvCVdpr][cvCVdpr][cvCVdpr]",
+         {"yo\xEE"
+          "8\xEC!",
+          "osz\xEB"
+          "a\\",
+          "\xE9\xF6k\\\xB8o"}},
         {"86399999", "pppppppp", {":)$>}()\"", "++\\~!$_)"}},
     };
     for (const Pinned& c : cases) {
-        const Result r = tooltest::run({"--seed", c.seed, "--count", std::to_string(c.nicks.size()),
-                                       "--field", c.pattern, "--raw"});
+        const Result r =
+            tooltest::run({"--seed", c.seed, "--count", std::to_string(c.nicks.size()), "--field", c.pattern, "--raw"});
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.out, model::nickFile(c.nicks)) << "seed " << c.seed;
     }
@@ -141,8 +141,8 @@ TEST_F(Tool, RulesLeaveOutEveryNickWithAForbiddenFragment)
 {
     const std::string a = file("a.txt", "5\r\nx");
     const std::string b = file("b.txt", "\r\n0\r\n");
-    const Result r = tooltest::run({"--seed", "3", "--count", "300", "--field", "dd", "--rules", a,
-                                   "--rules", b, "--raw", "--verbose"});
+    const Result r = tooltest::run(
+        {"--seed", "3", "--count", "300", "--field", "dd", "--rules", a, "--rules", b, "--raw", "--verbose"});
     EXPECT_EQ(r.status, 0) << r.err;
     const auto nicks = letterNicks(3, {16, 16}, 300, {"5", "x", "0"});
     EXPECT_EQ(r.out, model::nickFile(nicks));
@@ -154,8 +154,8 @@ TEST_F(Tool, PieceNicksAreTheGeneratorsForTheSeed)
     const std::vector<std::string> lines = {"ab", "", "\xEA\xEE\xF2", "0123456789", "q w"};
     const std::string pieces = file("pieces.txt", "ab\r\n\r\n\xEA\xEE\xF2\r\n0123456789\r\nq w");
     for (int k : {1, 2, 16}) {
-        const Result r = tooltest::run({"--seed", "99", "--count", "60", "--pieces", pieces,
-                                       "--per-nick", std::to_string(k), "--raw"});
+        const Result r = tooltest::run(
+            {"--seed", "99", "--count", "60", "--pieces", pieces, "--per-nick", std::to_string(k), "--raw"});
         EXPECT_EQ(r.status, 0) << r.err;
         model::Lcg g{99};
         std::vector<std::string> nicks;
@@ -182,14 +182,11 @@ TEST_F(Tool, PiecesPerNickDefaultsToTwo)
 TEST_F(Tool, RulesRejectingEverythingStopAtTheAttemptLimit)
 {
     const std::string rules = file("digits.txt", "0\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n");
-    const Result r = tooltest::run({"--seed", "1", "--count", "5", "--field", "d", "--rules", rules,
-                                   "--verbose"});
+    const Result r = tooltest::run({"--seed", "1", "--count", "5", "--field", "d", "--rules", rules, "--verbose"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("  by the rules: 65534\n"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("candidates built: 65534\nrejected: 65534\nnicks made: 0"),
-              std::string::npos)
-        << r.err;
+    EXPECT_NE(r.err.find("candidates built: 65534\nrejected: 65534\nnicks made: 0"), std::string::npos) << r.err;
 }
 
 TEST_F(Tool, PieceModeStopsAtItsOwnLimit)
@@ -208,9 +205,10 @@ TEST_F(Tool, APiecesFileOfOneLineIsRefusedAtLoad)
         const Result r = tooltest::run({"--pieces", pieces});
         EXPECT_EQ(r.status, 1) << text;
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, pieces
-                             + " holds fewer than two pieces; a pieces file needs at least two lines, one "
-                               "piece each.\n");
+        EXPECT_EQ(r.err,
+                  pieces
+                      + " holds fewer than two pieces; a pieces file needs at least two lines, one "
+                        "piece each.\n");
     }
 }
 
@@ -241,14 +239,12 @@ bool nobodyCanReach(const std::string& folder)
 {
     const pid_t child = ::fork();
     if (child == 0) {
-        const bool reach = ::setgid(65534) == 0 && ::setuid(65534) == 0
-            && ::access(KLICHKOPLET_CLI_PATH, X_OK) == 0
+        const bool reach = ::setgid(65534) == 0 && ::setuid(65534) == 0 && ::access(KLICHKOPLET_CLI_PATH, X_OK) == 0
             && ::access(folder.c_str(), X_OK) == 0;
         std::_Exit(reach ? 0 : 1);
     }
     int status = 0;
-    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)
-        && WEXITSTATUS(status) == 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 class FileError : public Tool, public testing::WithParamInterface<FileCase> {};
@@ -280,13 +276,12 @@ TEST_P(FileError, StopsBeforeTheRunSayingWhatToDo)
     if (arguments.front() != "--pieces" && arguments.front() != "--like")
         arguments << "--pieces" << pieces;
     for (const auto& [language, text] : {std::pair{"C.UTF-8", c.english}, std::pair{"ru_RU.UTF-8", c.russian}}) {
-        const Result r = tooltest::runChild(
-            arguments,
-            [nobody = c.asNobody] {
-                if (nobody && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-                    std::_Exit(99);
-            },
-            {std::string("LANG=") + language, "LANGUAGE", "LC_ALL", "LC_MESSAGES"});
+        const Result r = tooltest::runChild(arguments,
+                                            [nobody = c.asNobody] {
+                                                if (nobody && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+                                                    std::_Exit(99);
+                                            },
+                                            {std::string("LANG=") + language, "LANGUAGE", "LC_ALL", "LC_MESSAGES"});
         EXPECT_EQ(r.status, 1) << r.err;
         EXPECT_EQ(r.out, "");
         std::string expected = text;
@@ -299,39 +294,39 @@ TEST_P(FileError, StopsBeforeTheRunSayingWhatToDo)
 
 INSTANTIATE_TEST_SUITE_P(
     Files, FileError,
-    testing::Values(
-        FileCase{"MissingPieces", "--pieces", "none.txt", ": there is no such file; check its name.",
-                 ": нет такого файла; проверьте имя."},
-        FileCase{"MissingRules", "--rules", "none.txt", ": there is no such file; check its name.",
-                 ": нет такого файла; проверьте имя."},
-        FileCase{"PiecesInMissingFolder", "--pieces", "nowhere/p.txt",
-                 ": there is no folder %F/nowhere; check the path.", ": нет папки %F/nowhere; проверьте путь."},
-        FileCase{"RulesBehindAFile", "--rules", "pieces.txt/r.txt",
-                 ": there is no folder %F/pieces.txt; check the path.",
-                 ": нет папки %F/pieces.txt; проверьте путь."},
-        FileCase{"OutputInMissingFolder", "--output", "nowhere/deeper/nicks.txt",
-                 ": there is no folder %F/nowhere; create it first, or check the path.",
-                 ": нет папки %F/nowhere; сначала создайте её или проверьте путь."},
-        FileCase{"FolderAsPieces", "--pieces", "folder", " is a folder; name a file in it.",
-                 " — это папка; укажите файл в ней."},
-        FileCase{"FolderAsExamples", "--like", "folder", " is a folder; name a file in it.",
-                 " — это папка; укажите файл в ней."},
-        FileCase{"FolderAsOutput", "--output", "folder", " is a folder; name a file in it.",
-                 " — это папка; укажите файл в ней."},
-        FileCase{"DeviceAsRules", "--rules", "/dev/zero",
-                 " is not a regular file but a device, a pipe or a socket; name a text file.",
-                 " — не обычный файл, а устройство, канал или сокет; укажите текстовый файл."},
-        FileCase{"DeviceAsOutput", "--output", "/dev/full",
-                 " is not a regular file but a device, a pipe or a socket; the nicks go to a regular file, "
-                 "or to standard output without --output.",
-                 " — не обычный файл, а устройство, канал или сокет; ники пишутся в обычный файл или, без "
-                 "--output, на стандартный вывод."},
-        FileCase{"UnreadableTakenNames", "--exclude", "locked.txt",
-                 ": no permission to read it; check its permissions (ls -l).",
-                 ": нет права его читать; проверьте права доступа (ls -l).", true},
-        FileCase{"OutputInAFolderWithoutWriting", "--output", "shut/nicks.txt",
-                 ": no permission to write it; check the permissions of the file and its folder (ls -ld).",
-                 ": нет права его записать; проверьте права доступа к файлу и его папке (ls -ld).", true}),
+    testing::Values(FileCase{"MissingPieces", "--pieces", "none.txt", ": there is no such file; check its name.",
+                             ": нет такого файла; проверьте имя."},
+                    FileCase{"MissingRules", "--rules", "none.txt", ": there is no such file; check its name.",
+                             ": нет такого файла; проверьте имя."},
+                    FileCase{"PiecesInMissingFolder", "--pieces", "nowhere/p.txt",
+                             ": there is no folder %F/nowhere; check the path.",
+                             ": нет папки %F/nowhere; проверьте путь."},
+                    FileCase{"RulesBehindAFile", "--rules", "pieces.txt/r.txt",
+                             ": there is no folder %F/pieces.txt; check the path.",
+                             ": нет папки %F/pieces.txt; проверьте путь."},
+                    FileCase{"OutputInMissingFolder", "--output", "nowhere/deeper/nicks.txt",
+                             ": there is no folder %F/nowhere; create it first, or check the path.",
+                             ": нет папки %F/nowhere; сначала создайте её или проверьте путь."},
+                    FileCase{"FolderAsPieces", "--pieces", "folder", " is a folder; name a file in it.",
+                             " — это папка; укажите файл в ней."},
+                    FileCase{"FolderAsExamples", "--like", "folder", " is a folder; name a file in it.",
+                             " — это папка; укажите файл в ней."},
+                    FileCase{"FolderAsOutput", "--output", "folder", " is a folder; name a file in it.",
+                             " — это папка; укажите файл в ней."},
+                    FileCase{"DeviceAsRules", "--rules", "/dev/zero",
+                             " is not a regular file but a device, a pipe or a socket; name a text file.",
+                             " — не обычный файл, а устройство, канал или сокет; укажите текстовый файл."},
+                    FileCase{"DeviceAsOutput", "--output", "/dev/full",
+                             " is not a regular file but a device, a pipe or a socket; the nicks go to a regular file, "
+                             "or to standard output without --output.",
+                             " — не обычный файл, а устройство, канал или сокет; ники пишутся в обычный файл или, без "
+                             "--output, на стандартный вывод."},
+                    FileCase{"UnreadableTakenNames", "--exclude", "locked.txt",
+                             ": no permission to read it; check its permissions (ls -l).",
+                             ": нет права его читать; проверьте права доступа (ls -l).", true},
+                    FileCase{"OutputInAFolderWithoutWriting", "--output", "shut/nicks.txt",
+                             ": no permission to write it; check the permissions of the file and its folder (ls -ld).",
+                             ": нет права его записать; проверьте права доступа к файлу и его папке (ls -ld).", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- usage errors -------------------------------------------------------------
@@ -367,21 +362,18 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"EmptyGroup", {"--field", "[]"}, "empty group at character 2"},
         UsageCase{"UnbalancedGroup", {"--field", "[cv"}, "never closed"},
         UsageCase{"NoPositions", {"--field", ""}, "has 0 positions"},
-        UsageCase{"ThirtyThreePositions", {"--field", "ccccccccccccccccccccccccccccccccc"},
-                  "has 33 positions"},
+        UsageCase{"ThirtyThreePositions", {"--field", "ccccccccccccccccccccccccccccccccc"}, "has 33 positions"},
         UsageCase{"CountZero", {"--field", "c", "--count", "0"}, "--count wants a whole number"},
         UsageCase{"CountNegative", {"--field", "c", "--count", "-5"}, "not '-5'"},
-        UsageCase{"CountBeyondRange", {"--field", "c", "--count", "9223372036854775808"},
-                  "--count wants a whole number"},
+        UsageCase{
+            "CountBeyondRange", {"--field", "c", "--count", "9223372036854775808"}, "--count wants a whole number"},
         UsageCase{"CountNoNumber", {"--field", "c", "--count", "lots"}, "not 'lots'"},
         UsageCase{"SeedBeyondRange", {"--field", "c", "--seed", "4294967296"}, "--seed wants"},
         UsageCase{"SeedNegative", {"--field", "c", "--seed", "-1"}, "--seed wants"},
         UsageCase{"PerNickZero", {"--pieces", "p.txt", "--per-nick", "0"}, "1 to 16"},
         UsageCase{"PerNickSeventeen", {"--pieces", "p.txt", "--per-nick", "17"}, "1 to 16"},
-        UsageCase{"PerNickInLetterMode", {"--field", "c", "--per-nick", "2"},
-                  "--per-nick goes with --pieces"},
-        UsageCase{"TwoCounts", {"--field", "c", "--count", "1", "--count", "2"},
-                  "--count is given more than once"},
+        UsageCase{"PerNickInLetterMode", {"--field", "c", "--per-nick", "2"}, "--per-nick goes with --pieces"},
+        UsageCase{"TwoCounts", {"--field", "c", "--count", "1", "--count", "2"}, "--count is given more than once"},
         UsageCase{"UnknownOption", {"--field", "c", "--colour"}, "unknown option --colour"},
         UsageCase{"MissingValue", {"--field"}, "--field needs a value"},
         UsageCase{"StrayArgument", {"--field", "c", "extra"}, "unexpected argument 'extra'"}),
@@ -391,9 +383,9 @@ TEST(Help, ExplainsTheOptionsWithAnExampleOfEachMode)
 {
     const Result r = tooltest::run(args({"--help"}));
     EXPECT_EQ(r.status, 0);
-    for (const char* part : {"--count", "--field", "--pieces", "--per-nick", "--rules", "--seed",
-                             "--raw", "--output", "--verbose", "Examples:", "--field 'cv[cd]Vr'",
-                             "--pieces pieces.txt", "--rules bad.txt", "Exit status"})
+    for (const char* part :
+         {"--count", "--field", "--pieces", "--per-nick", "--rules", "--seed", "--raw", "--output", "--verbose",
+          "Examples:", "--field 'cv[cd]Vr'", "--pieces pieces.txt", "--rules bad.txt", "Exit status"})
         EXPECT_NE(r.out.find(part), std::string::npos) << part;
 }
 
@@ -402,8 +394,7 @@ TEST(Help, ExplainsTheOptionsWithAnExampleOfEachMode)
 TEST_F(Tool, OutputWritesANickFileInPlaceOfTheOldOne)
 {
     const std::string out = file("nicks.txt", "old contents that are longer than the new ones\r\n");
-    const Result r =
-        tooltest::run({"--seed", "11", "--count", "4", "--field", "Vc", "--raw", "--output", out});
+    const Result r = tooltest::run({"--seed", "11", "--count", "4", "--field", "Vc", "--raw", "--output", out});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(read(out), model::nickFile(letterNicks(11, {8, 1}, 4)));
@@ -423,8 +414,7 @@ TEST_F(Tool, AStoppedRunStillWritesTheNickFile)
 {
     const std::string out = file("nicks.txt", "old\r\n");
     const std::string rules = file("rules.txt", "a\r\ne\r\ni\r\no\r\nu\r\ny\r\n");
-    const Result r = tooltest::run({"--seed", "1", "--count", "3", "--field", "v", "--rules", rules,
-                                   "--output", out});
+    const Result r = tooltest::run({"--seed", "1", "--count", "3", "--field", "v", "--rules", rules, "--output", out});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(read(out), "") << "the run made no nick, and the file says so";
 }
@@ -435,8 +425,10 @@ TEST_F(Tool, ANickFileIsNeverPutInThePlaceOfAPipe)
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
     const Result r = tooltest::run({"--field", "c", "--output", pipe});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, pipe + " is not a regular file but a device, a pipe or a socket; the "
-                     "nicks go to a regular file, or to standard output without --output.\n");
+    EXPECT_EQ(r.err,
+              pipe
+                  + " is not a regular file but a device, a pipe or a socket; the "
+                    "nicks go to a regular file, or to standard output without --output.\n");
     struct stat st {};
     ASSERT_EQ(::stat(pipe.c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe is still a pipe";
@@ -445,10 +437,11 @@ TEST_F(Tool, ANickFileIsNeverPutInThePlaceOfAPipe)
 TEST(WriteError, OnStandardOutputIsReported)
 {
     for (const char* mode : {"--raw", "--verbose"}) {
-        const Result r = tooltest::runToFile(args({"--count", "100000", "--field", "cvcv", mode}),
-                                            std::string("/dev/full"));
+        const Result r =
+            tooltest::runToFile(args({"--count", "100000", "--field", "cvcv", mode}), std::string("/dev/full"));
         EXPECT_EQ(r.status, 1) << mode;
-        EXPECT_NE(r.err.find("Cannot write to standard output: No space left on device.\n"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("Cannot write to standard output: No space left on device.\n"), std::string::npos)
+            << r.err;
     }
 }
 
@@ -470,8 +463,7 @@ TEST(Seed, DiffersBetweenRunsStartedTogetherAndReplays)
     const std::size_t at = a.err.find("seed: ");
     ASSERT_NE(at, std::string::npos) << a.err;
     const std::string seed = a.err.substr(at + 6, a.err.find('\n', at) - at - 6);
-    const Result again = tooltest::run({"--count", "20", "--field", "cvcvcvcv", "--seed",
-                                       seed});
+    const Result again = tooltest::run({"--count", "20", "--field", "cvcvcvcv", "--seed", seed});
     EXPECT_EQ(again.out, a.out);
 }
 

@@ -25,10 +25,7 @@ std::string readAll(const fs::path& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void writeAll(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+void writeAll(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 std::uint32_t wordAt(const std::string& bytes, std::size_t at)
 {
@@ -74,56 +71,55 @@ TEST_P(Catalogue, IsUsedOnlyWhenWhole)
 // originals and translations, 20 and 24 the hash table's size and place.
 INSTANTIATE_TEST_SUITE_P(
     Files, Catalogue,
-    testing::Values(
-        CatalogueCase{"Intact", [](const fs::path& at, std::string mo) { writeAll(at, mo); }, true},
-        CatalogueCase{"Missing", [](const fs::path&, std::string) {}, false},
-        CatalogueCase{"Empty", [](const fs::path& at, std::string) { writeAll(at, ""); }, false},
-        CatalogueCase{"TruncatedInItsTexts",
-                      [](const fs::path& at, std::string mo) { writeAll(at, mo.substr(0, mo.size() - 100)); },
-                      false},
-        CatalogueCase{"TruncatedInItsHeader",
-                      [](const fs::path& at, std::string mo) { writeAll(at, mo.substr(0, 20)); }, false},
-        CatalogueCase{"WrongMagic",
-                      [](const fs::path& at, std::string mo) {
-                          mo[0] ^= 1;
-                          writeAll(at, mo);
-                      },
-                      false},
-        CatalogueCase{"TooManyTexts",
-                      [](const fs::path& at, std::string mo) {
-                          setWord(mo, 8, wordAt(mo, 8) + 1000);
-                          writeAll(at, mo);
-                      },
-                      false},
-        CatalogueCase{"TranslationsPastTheEnd",
-                      [](const fs::path& at, std::string mo) {
-                          setWord(mo, 16, static_cast<std::uint32_t>(mo.size()));
-                          writeAll(at, mo);
-                      },
-                      false},
-        CatalogueCase{"TextPastTheEnd",
-                      [](const fs::path& at, std::string mo) {
-                          const std::uint32_t translations = wordAt(mo, 16);
-                          setWord(mo, translations + 4, 0x7fffff00);
-                          writeAll(at, mo);
-                      },
-                      false},
-        CatalogueCase{"TextWithoutItsEnd",
-                      [](const fs::path& at, std::string mo) {
-                          const std::uint32_t originals = wordAt(mo, 12);
-                          setWord(mo, originals + 8, wordAt(mo, originals + 8) + 1);
-                          writeAll(at, mo);
-                      },
-                      false},
-        CatalogueCase{"HashEntryPastTheTexts",
-                      [](const fs::path& at, std::string mo) {
-                          ASSERT_GT(wordAt(mo, 20), 0u);
-                          setWord(mo, wordAt(mo, 24), wordAt(mo, 8) + 5);
-                          writeAll(at, mo);
-                      },
-                      false},
-        CatalogueCase{"Fifo", [](const fs::path& at, std::string) { ::mkfifo(at.c_str(), 0600); }, false},
-        CatalogueCase{"Folder", [](const fs::path& at, std::string) { fs::create_directory(at); }, false}),
+    testing::Values(CatalogueCase{"Intact", [](const fs::path& at, std::string mo) { writeAll(at, mo); }, true},
+                    CatalogueCase{"Missing", [](const fs::path&, std::string) {}, false},
+                    CatalogueCase{"Empty", [](const fs::path& at, std::string) { writeAll(at, ""); }, false},
+                    CatalogueCase{
+                        "TruncatedInItsTexts",
+                        [](const fs::path& at, std::string mo) { writeAll(at, mo.substr(0, mo.size() - 100)); }, false},
+                    CatalogueCase{"TruncatedInItsHeader",
+                                  [](const fs::path& at, std::string mo) { writeAll(at, mo.substr(0, 20)); }, false},
+                    CatalogueCase{"WrongMagic",
+                                  [](const fs::path& at, std::string mo) {
+                                      mo[0] ^= 1;
+                                      writeAll(at, mo);
+                                  },
+                                  false},
+                    CatalogueCase{"TooManyTexts",
+                                  [](const fs::path& at, std::string mo) {
+                                      setWord(mo, 8, wordAt(mo, 8) + 1000);
+                                      writeAll(at, mo);
+                                  },
+                                  false},
+                    CatalogueCase{"TranslationsPastTheEnd",
+                                  [](const fs::path& at, std::string mo) {
+                                      setWord(mo, 16, static_cast<std::uint32_t>(mo.size()));
+                                      writeAll(at, mo);
+                                  },
+                                  false},
+                    CatalogueCase{"TextPastTheEnd",
+                                  [](const fs::path& at, std::string mo) {
+                                      const std::uint32_t translations = wordAt(mo, 16);
+                                      setWord(mo, translations + 4, 0x7fffff00);
+                                      writeAll(at, mo);
+                                  },
+                                  false},
+                    CatalogueCase{"TextWithoutItsEnd",
+                                  [](const fs::path& at, std::string mo) {
+                                      const std::uint32_t originals = wordAt(mo, 12);
+                                      setWord(mo, originals + 8, wordAt(mo, originals + 8) + 1);
+                                      writeAll(at, mo);
+                                  },
+                                  false},
+                    CatalogueCase{"HashEntryPastTheTexts",
+                                  [](const fs::path& at, std::string mo) {
+                                      ASSERT_GT(wordAt(mo, 20), 0u);
+                                      setWord(mo, wordAt(mo, 24), wordAt(mo, 8) + 5);
+                                      writeAll(at, mo);
+                                  },
+                                  false},
+                    CatalogueCase{"Fifo", [](const fs::path& at, std::string) { ::mkfifo(at.c_str(), 0600); }, false},
+                    CatalogueCase{"Folder", [](const fs::path& at, std::string) { fs::create_directory(at); }, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A copy of the tool beside a damaged catalogue speaks English, and a
@@ -140,13 +136,14 @@ TEST(DamagedCatalogue, GivesEnglishTexts)
     writeAll(folder.path / "share/locale/ru/LC_MESSAGES/klichkoplet-cli.mo", mo);
 
     const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    clitest::Spawned run({"--field", "cv", "--count", "200", "--unique"}, null,
-                         {"LANGUAGE=ru", "LANG=ru_RU.UTF-8"}, tool.string());
+    clitest::Spawned run({"--field", "cv", "--count", "200", "--unique"}, null, {"LANGUAGE=ru", "LANG=ru_RU.UTF-8"},
+                         tool.string());
     ::close(null);
     std::string err;
     EXPECT_EQ(run.finish(err), 2) << err;
-    EXPECT_EQ(err, "klichkoplet-cli: --unique: these settings make only 120 distinct nicks, fewer than the "
-                   "200 asked\n");
+    EXPECT_EQ(err,
+              "klichkoplet-cli: --unique: these settings make only 120 distinct nicks, fewer than the "
+              "200 asked\n");
 }
 
 }  // namespace

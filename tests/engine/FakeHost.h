@@ -31,7 +31,7 @@ public:
     const gen::LikeRun* like = nullptr;
     gen::NickShape shape;
 
-    std::vector<std::string> items;       // the list's nicks, as bytes
+    std::vector<std::string> items;  // the list's nicks, as bytes
     std::int64_t selected = -1;
     std::vector<std::string> transcript;  // effects in order
     bool record_appends = true;

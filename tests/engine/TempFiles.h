@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <stdexcept>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -46,8 +46,7 @@ private:
 };
 
 // n lines of CR LF text made by line(i) for i = 0..n-1.
-template <typename MakeLine>
-std::string linesOf(std::size_t n, MakeLine line)
+template <typename MakeLine> std::string linesOf(std::size_t n, MakeLine line)
 {
     std::string text;
     for (std::size_t i = 0; i < n; ++i) {

@@ -25,13 +25,11 @@ TEST_P(FullStop, IsAppendedAfterBytesAboveTheFullStop)
 INSTANTIATE_TEST_SUITE_P(
     Messages, FullStop,
     testing::Values(FullStopCase{"Letter", "File not found", "File not found."},
-                    FullStopCase{"Digit", "I/O error 32", "I/O error 32."},
-                    FullStopCase{"FullStop", "Done.", "Done."},
+                    FullStopCase{"Digit", "I/O error 32", "I/O error 32."}, FullStopCase{"FullStop", "Done.", "Done."},
                     FullStopCase{"Bracket", "value (x)", "value (x)"},
                     FullStopCase{"Quote", "'' is not a valid integer value", "'' is not a valid integer value."},
                     FullStopCase{"Slash", "Cannot create file /tmp/", "Cannot create file /tmp/."},
-                    FullStopCase{"Cyrillic", "Файл", "Файл."},
-                    FullStopCase{"Empty", "", ""}),
+                    FullStopCase{"Cyrillic", "Файл", "Файл."}, FullStopCase{"Empty", "", ""}),
     [](const testing::TestParamInfo<FullStopCase>& info) { return info.param.name; });
 
 // The path and the number ride along; the message stays the error box's.

@@ -99,20 +99,27 @@ INSTANTIATE_TEST_SUITE_P(
         EncodingCase{"Ascii", "abc\ndef\r\n", Encoding::Ascii, "abc\ndef\r\n", 0},
         EncodingCase{"Windows1251Russian", "\xEF\xF0\xE8\xE2\xE5\xF2\r\n", Encoding::Windows1251,
                      "\xEF\xF0\xE8\xE2\xE5\xF2\r\n", 0},
-        EncodingCase{"Utf8Russian", "привет\nЁж\n", Encoding::Utf8,
-                     "\xEF\xF0\xE8\xE2\xE5\xF2\n\xA8\xE6\n", 0},
+        EncodingCase{"Utf8Russian", "привет\nЁж\n", Encoding::Utf8, "\xEF\xF0\xE8\xE2\xE5\xF2\n\xA8\xE6\n", 0},
         EncodingCase{"Utf8OtherSignsOfWindows1251", "€ї«»—", Encoding::Utf8, "\x88\xBF\xAB\xBB\x97", 0},
-        EncodingCase{"ByteOrderMark", "\xEF\xBB\xBF" "кот", Encoding::Utf8, "\xEA\xEE\xF2", 0},
-        EncodingCase{"ByteOrderMarkOnAscii", "\xEF\xBB\xBF" "ab", Encoding::Utf8, "ab", 0},
-        EncodingCase{"EndMarkAfterByteOrderMark", "\xEF\xBB\xBF\x1A" "кот", Encoding::Utf8, "", 0},
+        EncodingCase{"ByteOrderMark",
+                     "\xEF\xBB\xBF"
+                     "кот",
+                     Encoding::Utf8, "\xEA\xEE\xF2", 0},
+        EncodingCase{"ByteOrderMarkOnAscii",
+                     "\xEF\xBB\xBF"
+                     "ab",
+                     Encoding::Utf8, "ab", 0},
+        EncodingCase{"EndMarkAfterByteOrderMark",
+                     "\xEF\xBB\xBF\x1A"
+                     "кот",
+                     Encoding::Utf8, "", 0},
         EncodingCase{"Emoji", "кот🐱\nпёс", Encoding::Utf8, "\xEA\xEE\xF2?\n\xEF\xB8\xF1", 1},
         EncodingCase{"ChineseLetters", "中文", Encoding::Utf8, "??", 2},
         // A question mark of the file itself is no stand-in.
         EncodingCase{"OwnQuestionMarkKept", "а?🐱", Encoding::Utf8, "\xE0??", 1},
         // "Рђ" happens to be valid UTF-8 ("А"), the Windows-1251 "да" after it
         // is not: the whole file is Windows-1251.
-        EncodingCase{"Windows1251WithAValidPair", "\xD0\x90 \xE4\xE0", Encoding::Windows1251,
-                     "\xD0\x90 \xE4\xE0", 0},
+        EncodingCase{"Windows1251WithAValidPair", "\xD0\x90 \xE4\xE0", Encoding::Windows1251, "\xD0\x90 \xE4\xE0", 0},
         EncodingCase{"InvalidAfterValid", "привет\n\xFF", Encoding::Windows1251, "привет\n\xFF", 0},
         EncodingCase{"CutSequenceAtTheEnd", "при\xD0", Encoding::Windows1251, "при\xD0", 0},
         EncodingCase{"OverlongForm", "a\xC0\x80", Encoding::Windows1251, "a\xC0\x80", 0},
@@ -121,38 +128,70 @@ INSTANTIATE_TEST_SUITE_P(
         EncodingCase{"InvalidAfterEndMark", "кот\x1A\xFF", Encoding::Utf8, "\xEA\xEE\xF2", 0},
         // With the byte order mark the file is UTF-8 whatever follows; a
         // malformed byte becomes a stand-in like a missing character.
-        EncodingCase{"ByteOrderMarkThenMalformedByte", "\xEF\xBB\xBF" "a\xFF" "b", Encoding::Utf8, "a?b", 1},
+        EncodingCase{"ByteOrderMarkThenMalformedByte",
+                     "\xEF\xBB\xBF"
+                     "a\xFF"
+                     "b",
+                     Encoding::Utf8, "a?b", 1},
         // Each ill-formed sequence is one stand-in: the longest start of a
         // well-formed character, or else one byte.
-        EncodingCase{"OneByteOfFour", "\xEF\xBB\xBF" "a\xF0" "b", Encoding::Utf8, "a?b", 1},
-        EncodingCase{"TwoBytesOfFour", "\xEF\xBB\xBF" "a\xF0\xBF" "b\nxy\n", Encoding::Utf8,
-                     "a?b\nxy\n", 1},
-        EncodingCase{"ThreeBytesOfFour", "\xEF\xBB\xBF" "a\xF0\x9F\x90" "b", Encoding::Utf8, "a?b", 1},
-        EncodingCase{"ThreeBytesOfFourBeforeALetter", "\xEF\xBB\xBF\xF0\x9F\x90" "ж", Encoding::Utf8,
-                     "?\xE6", 1},
-        EncodingCase{"ThreeBytesOfFourAtTheEnd", "\xEF\xBB\xBF" "a\xF0\x9F\x90", Encoding::Utf8, "a?", 1},
-        EncodingCase{"StrayContinuationBytes", "\xEF\xBB\xBF" "a\x80" "b\xBF\xBF", Encoding::Utf8,
-                     "a?b??", 3},
+        EncodingCase{"OneByteOfFour",
+                     "\xEF\xBB\xBF"
+                     "a\xF0"
+                     "b",
+                     Encoding::Utf8, "a?b", 1},
+        EncodingCase{"TwoBytesOfFour",
+                     "\xEF\xBB\xBF"
+                     "a\xF0\xBF"
+                     "b\nxy\n",
+                     Encoding::Utf8, "a?b\nxy\n", 1},
+        EncodingCase{"ThreeBytesOfFour",
+                     "\xEF\xBB\xBF"
+                     "a\xF0\x9F\x90"
+                     "b",
+                     Encoding::Utf8, "a?b", 1},
+        EncodingCase{"ThreeBytesOfFourBeforeALetter",
+                     "\xEF\xBB\xBF\xF0\x9F\x90"
+                     "ж",
+                     Encoding::Utf8, "?\xE6", 1},
+        EncodingCase{"ThreeBytesOfFourAtTheEnd",
+                     "\xEF\xBB\xBF"
+                     "a\xF0\x9F\x90",
+                     Encoding::Utf8, "a?", 1},
+        EncodingCase{"StrayContinuationBytes",
+                     "\xEF\xBB\xBF"
+                     "a\x80"
+                     "b\xBF\xBF",
+                     Encoding::Utf8, "a?b??", 3},
         // No character starts with C0 or takes 80 after E0: each byte alone.
-        EncodingCase{"OverlongTwoBytes", "\xEF\xBB\xBF" "a\xC0\xAF" "b", Encoding::Utf8, "a??b", 2},
-        EncodingCase{"OverlongThreeBytes", "\xEF\xBB\xBF" "a\xE0\x80\xAF" "b", Encoding::Utf8,
-                     "a???b", 3},
+        EncodingCase{"OverlongTwoBytes",
+                     "\xEF\xBB\xBF"
+                     "a\xC0\xAF"
+                     "b",
+                     Encoding::Utf8, "a??b", 2},
+        EncodingCase{"OverlongThreeBytes",
+                     "\xEF\xBB\xBF"
+                     "a\xE0\x80\xAF"
+                     "b",
+                     Encoding::Utf8, "a???b", 3},
         EncodingCase{"SurrogateAfterMark", "\xEF\xBB\xBF\xED\xA0\x80", Encoding::Utf8, "???", 3},
-        EncodingCase{"AboveTheLastCharacter", "\xEF\xBB\xBF\xF4\x90\x80\x80", Encoding::Utf8,
-                     "????", 4},
+        EncodingCase{"AboveTheLastCharacter", "\xEF\xBB\xBF\xF4\x90\x80\x80", Encoding::Utf8, "????", 4},
         // Unicode's own example of maximal subparts.
         EncodingCase{"UnicodeExample",
-                     "\xEF\xBB\xBF" "a\xF1\x80\x80\xE1\x80\xC2" "b\x80" "c\x80\xBF" "d",
+                     "\xEF\xBB\xBF"
+                     "a\xF1\x80\x80\xE1\x80\xC2"
+                     "b\x80"
+                     "c\x80\xBF"
+                     "d",
                      Encoding::Utf8, "a???b?c??d", 6},
         // Letters written as a letter and a combining mark are composed; a
         // mark Windows-1251 has no letter for stays, and has no form.
         EncodingCase{"DecomposedLetters", "и\xCC\x86 Е\xCC\x88", Encoding::Utf8, "\xE9 \xA8", 0},
         EncodingCase{"MarkWithoutItsLetter", "a\xCC\x81", Encoding::Utf8, "a?", 1},
         // Nine in ten of the sequences above 127 well formed make UTF-8.
-        EncodingCase{"NineInTenWellFormed", "абвгдежзи\xFF", Encoding::Utf8,
-                     "\xE0\xE1\xE2\xE3\xE4\xE5\xE6\xE7\xE8?", 1},
-        EncodingCase{"EightInTenWellFormed", "абвгдежз\xFF\xFF", Encoding::Windows1251,
-                     "абвгдежз\xFF\xFF", 0},
+        EncodingCase{"NineInTenWellFormed", "абвгдежзи\xFF", Encoding::Utf8, "\xE0\xE1\xE2\xE3\xE4\xE5\xE6\xE7\xE8?",
+                     1},
+        EncodingCase{"EightInTenWellFormed", "абвгдежз\xFF\xFF", Encoding::Windows1251, "абвгдежз\xFF\xFF", 0},
         // A Windows-1251 text that is all valid UTF-8: two-byte pairs only.
         EncodingCase{"ShortAmbiguousText", "\xC2\xAB", Encoding::Utf8, "\xAB", 0}),
     [](const testing::TestParamInfo<EncodingCase>& info) { return std::string(info.param.name); });
@@ -196,13 +235,12 @@ TEST_P(LineEndNames, NameTheKindsFound)
     EXPECT_EQ(gen::lineEndsName(facts), GetParam().ends);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, LineEndNames,
-    testing::Values(EndsCase{"None", "abc", "none"}, EndsCase{"CrLf", "a\r\nb\r\n", "CR LF"},
-                    EndsCase{"Lf", "a\nb\n", "LF"}, EndsCase{"Cr", "a\rb", "CR"},
-                    EndsCase{"LfCrIsTwoEnds", "a\n\rb", "LF and CR"},
-                    EndsCase{"AllThree", "a\r\nb\nc\r", "CR LF and LF and CR"}),
-    [](const testing::TestParamInfo<EndsCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, LineEndNames,
+                         testing::Values(EndsCase{"None", "abc", "none"}, EndsCase{"CrLf", "a\r\nb\r\n", "CR LF"},
+                                         EndsCase{"Lf", "a\nb\n", "LF"}, EndsCase{"Cr", "a\rb", "CR"},
+                                         EndsCase{"LfCrIsTwoEnds", "a\n\rb", "LF and CR"},
+                                         EndsCase{"AllThree", "a\r\nb\nc\r", "CR LF and LF and CR"}),
+                         [](const testing::TestParamInfo<EndsCase>& info) { return std::string(info.param.name); });
 
 TEST(ReadTextFile, GivesTheDecodedLinesAndTheFacts)
 {

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "generation/like/LikeRun.h"
 #include "generation/PiecesFile.h"
 #include "generation/RuleFiles.h"
 #include "generation/TakenNames.h"
 #include "generation/TextCodec.h"
 #include "generation/TextFile.h"
+#include "generation/like/LikeRun.h"
 #include "tests/engine/TempFiles.h"
 
 namespace {
@@ -114,21 +114,49 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"Utf16LittleEndian", utf16("Мария\r\nОльга\r\n", false), {}, Encoding::Utf16, {Maria, Olga}},
         FileCase{"Utf16BigEndian", utf16("Мария\nОльга", true), {}, Encoding::Utf16BigEndian, {Maria, Olga}},
         // "К" is 1A 04: only the character 26 ends a UTF-16 text, not the byte.
-        FileCase{"Utf16WithByte26", utf16("Кот\nab\x1A" "cd\n", false), {}, Encoding::Utf16,
+        FileCase{"Utf16WithByte26",
+                 utf16("Кот\nab\x1A"
+                       "cd\n",
+                       false),
+                 {},
+                 Encoding::Utf16,
                  {"\xCA\xEE\xF2", "ab"}},
         FileCase{"Utf16BeyondTheBasicPlane", utf16("a🐱\nb", false), {}, Encoding::Utf16, {"a?", "b"}},
-        FileCase{"Utf16LoneSurrogate", "\xFF\xFE" "a\0" "\0\xD8" "b\0" "\n\0" "c\0" "d"s,
-                 {}, Encoding::Utf16, {"a?b", "c?"}, 2, 1},
+        FileCase{"Utf16LoneSurrogate",
+                 "\xFF\xFE"
+                 "a\0"
+                 "\0\xD8"
+                 "b\0"
+                 "\n\0"
+                 "c\0"
+                 "d"s,
+                 {},
+                 Encoding::Utf16,
+                 {"a?b", "c?"},
+                 2,
+                 1},
         FileCase{"Utf16WithoutMark", withoutMark(utf16("Мария\r\nОльга\r\n", false)), Reason::Utf16WithoutMark},
-        FileCase{"Utf16BigEndianWithoutMark", withoutMark(utf16("Maria\nOlga\n", true)),
-                 Reason::Utf16WithoutMark},
+        FileCase{"Utf16BigEndianWithoutMark", withoutMark(utf16("Maria\nOlga\n", true)), Reason::Utf16WithoutMark},
         FileCase{"NulBytes", "GIF89a\0\x01\0\x02\xFF\0\0\x10"s, Reason::NulBytes},
         FileCase{"NulInUtf16", utf16("ab\ncd", false) + "\0\0"s + "e", Reason::NulBytes},
         // One stray byte among Russian letters: the author wrote UTF-8.
-        FileCase{"NearlyUtf8", "Мурзик\nБарсик\xFF\nПушок\n", {}, Encoding::Utf8,
-                 {"\xCC\xF3\xF0\xE7\xE8\xEA", "\xC1\xE0\xF0\xF1\xE8\xEA?", "\xCF\xF3\xF8\xEE\xEA"}, 1, 2},
-        FileCase{"Utf8WithByteOrderMark", "\xEF\xBB\xBF" "Мария\r\nОльга", {}, Encoding::Utf8, {Maria, Olga}},
-        FileCase{"Windows1251", cp1251("Мария\r\nОльга\r\nЁжик «Ёлка» №1\r\n"), {}, Encoding::Windows1251,
+        FileCase{"NearlyUtf8",
+                 "Мурзик\nБарсик\xFF\nПушок\n",
+                 {},
+                 Encoding::Utf8,
+                 {"\xCC\xF3\xF0\xE7\xE8\xEA", "\xC1\xE0\xF0\xF1\xE8\xEA?", "\xCF\xF3\xF8\xEE\xEA"},
+                 1,
+                 2},
+        FileCase{"Utf8WithByteOrderMark",
+                 "\xEF\xBB\xBF"
+                 "Мария\r\nОльга",
+                 {},
+                 Encoding::Utf8,
+                 {Maria, Olga}},
+        FileCase{"Windows1251",
+                 cp1251("Мария\r\nОльга\r\nЁжик «Ёлка» №1\r\n"),
+                 {},
+                 Encoding::Windows1251,
                  {Maria, Olga, cp1251("Ёжик «Ёлка» №1")}}),
     [](const testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
 
@@ -144,8 +172,8 @@ TEST(ReadFile, Windows1251TextsStayWindows1251)
 {
     TempFiles files;
     std::string all;
-    for (const char* name : {"examples/names.txt", "examples/rules-offensive.txt", "examples/syllables-ru.txt",
-                             "po/ru.po"}) {
+    for (const char* name :
+         {"examples/names.txt", "examples/rules-offensive.txt", "examples/syllables-ru.txt", "po/ru.po"}) {
         const std::string utf8 = readAll(std::string(KLICHKOPLET_SOURCE_DIR) + "/" + name);
         ASSERT_FALSE(utf8.empty()) << name;
         const std::string bytes = cp1251(utf8);
@@ -266,13 +294,12 @@ TEST_P(ControlCharacters, RefusePiecesAndExamplesNamingTheLine)
     EXPECT_NO_THROW(names.load(path));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ControlCharacters,
-    testing::Values(ControlCase{"Escape", "ab\n\x1B[31mcd\n", 2, 0x1B},
-                    ControlCase{"Bell", "ab\r\ncd\r\nef\x07\r\n", 3, 0x07},
-                    ControlCase{"Tab", "a\tb\ncd\n", 1, '\t'},
-                    ControlCase{"Delete", "ab\rcd\r\x7F\r", 3, 0x7F},
-                    ControlCase{"InUtf16", utf16("ab\ncd\x1B\n", true), 2, 0x1B}),
-    [](const testing::TestParamInfo<ControlCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, ControlCharacters,
+                         testing::Values(ControlCase{"Escape", "ab\n\x1B[31mcd\n", 2, 0x1B},
+                                         ControlCase{"Bell", "ab\r\ncd\r\nef\x07\r\n", 3, 0x07},
+                                         ControlCase{"Tab", "a\tb\ncd\n", 1, '\t'},
+                                         ControlCase{"Delete", "ab\rcd\r\x7F\r", 3, 0x7F},
+                                         ControlCase{"InUtf16", utf16("ab\ncd\x1B\n", true), 2, 0x1B}),
+                         [](const testing::TestParamInfo<ControlCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

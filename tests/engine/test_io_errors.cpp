@@ -83,8 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                  std::string(gen::msg::FileNotFound)},
         PathCase{"MissingFolder", [](const TempFiles& t) { return t.path("nowhere/rules.txt"); },
                  std::string(gen::msg::InvalidFilename)},
-        PathCase{"FileUsedAsFolder",
-                 [](const TempFiles& t) { return t.write("plain.txt", "ab") + "/rules.txt"; },
+        PathCase{"FileUsedAsFolder", [](const TempFiles& t) { return t.write("plain.txt", "ab") + "/rules.txt"; },
                  std::string(gen::msg::InvalidFilename)},
         PathCase{"Folder",
                  [](const TempFiles& t) {
@@ -102,8 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                  std::string(gen::msg::FileAccessDenied)},
         PathCase{"Device", [](const TempFiles&) { return std::string("/dev/zero"); },
                  std::string(gen::msg::FileAccessDenied)},
-        PathCase{"NameTooLong", [](const TempFiles& t) { return t.path(std::string(300, 'n')); },
-                 "I/O error 36"},
+        PathCase{"NameTooLong", [](const TempFiles& t) { return t.path(std::string(300, 'n')); }, "I/O error 36"},
         PathCase{"SymlinkLoop",
                  [](const TempFiles& t) {
                      std::filesystem::create_symlink(t.path("b"), t.path("a"));

@@ -10,11 +10,11 @@
 
 #include "generation/AliasTable.h"
 #include "generation/AppError.h"
-#include "generation/like/LikeExamples.h"
+#include "generation/Random.h"
 #include "generation/like/LikeCounts.h"
+#include "generation/like/LikeExamples.h"
 #include "generation/like/LikeModel.h"
 #include "generation/like/LikeSmoothing.h"
-#include "generation/Random.h"
 #include "tests/engine/TempFiles.h"
 
 namespace {
@@ -92,7 +92,8 @@ const gen::LikeCounts& handCounts()
         gen::LikeAlphabet alphabet;
         alphabet.learn(examples);
         gen::LikeCounts c;
-        c.build(alphabet, examples.count(), [&](std::size_t i) { return examples[i]; }, 2);
+        c.build(
+            alphabet, examples.count(), [&](std::size_t i) { return examples[i]; }, 2);
         return c;
     }();
     return counts;
@@ -208,16 +209,15 @@ TEST_P(LikeBackOff, GoesToTheLongestContextTheExamplesHold)
     EXPECT_EQ(handModel().contextAfter(GetParam().beginning), GetParam().context);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Hand, LikeBackOff,
-    testing::Values(BackOffCase{"Nothing", "", {"", true}},
-                    BackOffCase{"AtTheStart", "a", {"a", true}},
-                    BackOffCase{"StartB", "b", {"b", true}},
-                    BackOffCase{"FullContext", "ab", {"ab", false}},
-                    BackOffCase{"SlidesOn", "abab", {"ab", false}},
-                    BackOffCase{"BacksOffToTheSuffix", "ba", {"ba", false}},
-                    BackOffCase{"NeverSeenPairCannotBeMade", "ac", {"", false}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Hand, LikeBackOff,
+                         testing::Values(BackOffCase{"Nothing", "", {"", true}},
+                                         BackOffCase{"AtTheStart", "a", {"a", true}},
+                                         BackOffCase{"StartB", "b", {"b", true}},
+                                         BackOffCase{"FullContext", "ab", {"ab", false}},
+                                         BackOffCase{"SlidesOn", "abab", {"ab", false}},
+                                         BackOffCase{"BacksOffToTheSuffix", "ba", {"ba", false}},
+                                         BackOffCase{"NeverSeenPairCannotBeMade", "ac", {"", false}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The tables draw the smoothed probabilities with less for pairs of
 // neighbours the examples never hold. After b (end 2, a 1, c 1 of 4 raw)
@@ -375,7 +375,8 @@ TEST(LikeCounts, WithoutAFoldAreTheCountsOfTheOtherFolds)
                 if (static_cast<int>(i % Folds) != fold)
                     others.push_back(examples[i]);
             gen::LikeCounts apart;
-            apart.build(alphabet, others.size(), [&](std::size_t i) { return others[i]; }, gen::LikeCounts::MaxOrder);
+            apart.build(
+                alphabet, others.size(), [&](std::size_t i) { return others[i]; }, gen::LikeCounts::MaxOrder);
             const gen::LikeSmoothing alone(apart, gen::LikeCounts::MaxOrder, alphabet.size);
             std::array<double, gen::LikeCounts::MaxOrder + 1> expected{};
             std::array<double, gen::LikeCounts::MaxOrder + 1> got{};
@@ -421,8 +422,7 @@ TEST_P(AliasTables, PickEachEntryForItsCountTimesTheColumns)
 
 INSTANTIATE_TEST_SUITE_P(Counts, AliasTables,
                          testing::Values(std::vector<std::uint32_t>{1}, std::vector<std::uint32_t>{2, 1},
-                                         std::vector<std::uint32_t>{1, 1, 1, 1},
-                                         std::vector<std::uint32_t>{2, 1, 1},
+                                         std::vector<std::uint32_t>{1, 1, 1, 1}, std::vector<std::uint32_t>{2, 1, 1},
                                          std::vector<std::uint32_t>{1, 1, 1, 997},
                                          std::vector<std::uint32_t>{7, 3, 100, 1, 1, 50, 2},
                                          std::vector<std::uint32_t>{5, 2, 7, 0},
@@ -476,7 +476,8 @@ TEST(LikeCounts, CountEveryContextAsTheExamplesHaveIt)
             }
         }
         gen::LikeCounts counts;
-        counts.build(alphabet, examples.count(), [&](std::size_t i) { return examples[i]; }, order);
+        counts.build(
+            alphabet, examples.count(), [&](std::size_t i) { return examples[i]; }, order);
         ASSERT_EQ(counts.contexts().size(), raw.size()) << "order " << order;
         for (const auto& [key, nexts] : raw) {
             std::uint64_t symbols = 0;
@@ -589,14 +590,17 @@ TEST(LikeExamples, AreReadLikeThePiecesFile)
 {
     TempFiles files;
     gen::LikeExamples examples;
-    examples.addFile(files.write("a.txt", "one\r\n\r\ntwo\rthree\r\n\x1A" "four\r\n"));
+    examples.addFile(files.write("a.txt",
+                                 "one\r\n\r\ntwo\rthree\r\n\x1A"
+                                 "four\r\n"));
     examples.addFile(files.write("b.txt", "five"));
     ASSERT_EQ(examples.count(), 4u);
     EXPECT_EQ(examples[2], "three");
     EXPECT_EQ(examples[3], "five");
     // UTF-8 with LF: Анна, Олег, and a line with a character Windows-1251 lacks.
-    examples.addFile(files.write("utf8.txt", "\xD0\x90\xD0\xBD\xD0\xBD\xD0\xB0\n\xD0\x9E\xD0\xBB\xD0\xB5\xD0\xB3\n"
-                                             "x\xE2\x98\xBA\n"));
+    examples.addFile(files.write("utf8.txt",
+                                 "\xD0\x90\xD0\xBD\xD0\xBD\xD0\xB0\n\xD0\x9E\xD0\xBB\xD0\xB5\xD0\xB3\n"
+                                 "x\xE2\x98\xBA\n"));
     ASSERT_EQ(examples.count(), 6u);
     EXPECT_EQ(examples[4], "\xC0\xED\xED\xE0");
     EXPECT_EQ(examples[5], "\xCE\xEB\xE5\xE3");
@@ -630,11 +634,10 @@ TEST_P(ExampleSetCases, IgnoresTheCaseOfLatinAndRussianLetters)
 
 INSTANTIATE_TEST_SUITE_P(
     Folding, ExampleSetCases,
-    testing::Values(FoldCase{"Same", "Abc", true}, FoldCase{"Lower", "abc", true},
-                    FoldCase{"Upper", "ABC", true}, FoldCase{"RussianWithYo", "\xB8\xCB\xCA\xC0", true},
-                    FoldCase{"Signs", "X-1", true}, FoldCase{"Prefix", "Ab", false},
-                    FoldCase{"Longer", "Abcd", false}, FoldCase{"YoIsNotYe", "\xE5\xEB\xEA\xE0", false},
-                    FoldCase{"Empty", "", false}),
+    testing::Values(FoldCase{"Same", "Abc", true}, FoldCase{"Lower", "abc", true}, FoldCase{"Upper", "ABC", true},
+                    FoldCase{"RussianWithYo", "\xB8\xCB\xCA\xC0", true}, FoldCase{"Signs", "X-1", true},
+                    FoldCase{"Prefix", "Ab", false}, FoldCase{"Longer", "Abcd", false},
+                    FoldCase{"YoIsNotYe", "\xE5\xEB\xEA\xE0", false}, FoldCase{"Empty", "", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "generation/Case.h"
-#include "generation/like/LikeRun.h"
-#include "generation/StopCheck.h"
 #include "generation/Messages.h"
 #include "generation/Run.h"
+#include "generation/StopCheck.h"
+#include "generation/like/LikeRun.h"
 #include "tests/engine/FakeHost.h"
 #include "tests/engine/ForwardedLcg.h"
 #include "tests/engine/TempFiles.h"
@@ -141,8 +141,8 @@ TEST(LikeRun, FixedSeedGivesTheseNicks)
     const gen::LikeRun like = likeRunOf({"anna", "anton", "alina", "oleg", "olga", "igor", "inna", "nina"}, 2);
     FakeHost host;
     run(host, like, 8, 42);
-    EXPECT_EQ(host.items, (std::vector<std::string>{"anig", "olina", "olina", "olgl", "anana", "alin", "inina",
-                                                     "ainna"}));
+    EXPECT_EQ(host.items,
+              (std::vector<std::string>{"anig", "olina", "olina", "olgl", "anana", "alin", "inina", "ainna"}));
 }
 
 // The program's generator lets the run draw several candidates side by side;
@@ -427,10 +427,10 @@ TEST(LikeMemory, AModelOverTheLimitIsRefusedBeforeItsLayout)
         bool refused;
         std::uint64_t needed;
     };
-    for (const Case& c : {Case{"no memory", 0, true, positions * 16},
-                          Case{"enough to count", positions * 16, true, free.needed},
-                          Case{"one byte short", free.needed - 1, true, free.needed},
-                          Case{"just enough", free.needed, false, free.needed}}) {
+    for (const Case& c :
+         {Case{"no memory", 0, true, positions * 16}, Case{"enough to count", positions * 16, true, free.needed},
+          Case{"one byte short", free.needed - 1, true, free.needed},
+          Case{"just enough", free.needed, false, free.needed}}) {
         SCOPED_TRACE(c.name);
         gen::LikeRun like;
         like.memoryLimit = c.limit;

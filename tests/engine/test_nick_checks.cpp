@@ -8,8 +8,8 @@
 #include "generation/AppError.h"
 #include "generation/Messages.h"
 #include "generation/NickChecks.h"
-#include "generation/Pronounce.h"
 #include "generation/NickSet.h"
+#include "generation/Pronounce.h"
 #include "generation/Run.h"
 #include "generation/Script.h"
 #include "generation/TakenNames.h"
@@ -47,10 +47,9 @@ TEST(Script, OnlyLatinTogetherWithRussianLettersMix)
         const char* text;
         bool mixes;
     };
-    for (const Case& c : {Case{"", false}, Case{"abc", false}, Case{"\xE0\xE1\xE2", false},
-                          Case{"a1\xE0", true}, Case{"Z\xC0", true}, Case{"\xA8x", true},
-                          Case{"q\xB8", true}, Case{"12-!_", false}, Case{"x_9", false},
-                          Case{"\xE0_9\xFF", false}, Case{"\xB9\xABok", false}})
+    for (const Case& c : {Case{"", false}, Case{"abc", false}, Case{"\xE0\xE1\xE2", false}, Case{"a1\xE0", true},
+                          Case{"Z\xC0", true}, Case{"\xA8x", true}, Case{"q\xB8", true}, Case{"12-!_", false},
+                          Case{"x_9", false}, Case{"\xE0_9\xFF", false}, Case{"\xB9\xABok", false}})
         EXPECT_EQ(gen::mixesScripts(c.text), c.mixes) << c.text;
 }
 
@@ -58,18 +57,18 @@ TEST(TakenNames, MatchWholeNamesWhateverTheirCase)
 {
     TempFiles files;
     gen::TakenNames taken;
-    taken.load(files.write("taken.txt", "Vasya\r\n\r\n\xC5\xE6\xE8\xEA\r\n\xA8\xEB\xEA\xE0\r\n"
-                                        "12345678901234567890123456789012345\r\nlast"));
+    taken.load(files.write("taken.txt",
+                           "Vasya\r\n\r\n\xC5\xE6\xE8\xEA\r\n\xA8\xEB\xEA\xE0\r\n"
+                           "12345678901234567890123456789012345\r\nlast"));
     taken.load(files.write("more.txt", "x_x\r\n"));
     struct Case {
         const char* nick;
         bool taken;
     };
-    for (const Case& c : {Case{"vasya", true}, Case{"VASYA", true}, Case{"Vasy", false},
-                          Case{"Vasya1", false}, Case{"\xE5\xC6\xC8\xCA", true},
-                          Case{"\xB8\xCB\xCA\xC0", true}, Case{"\xE5\xEB\xEA\xE0", false},
-                          Case{"LAST", true}, Case{"X_X", true}, Case{"", false},
-                          Case{"12345678901234567890123456789012", false}})
+    for (const Case& c :
+         {Case{"vasya", true}, Case{"VASYA", true}, Case{"Vasy", false}, Case{"Vasya1", false},
+          Case{"\xE5\xC6\xC8\xCA", true}, Case{"\xB8\xCB\xCA\xC0", true}, Case{"\xE5\xEB\xEA\xE0", false},
+          Case{"LAST", true}, Case{"X_X", true}, Case{"", false}, Case{"12345678901234567890123456789012", false}})
         EXPECT_EQ(taken.contains(c.nick), c.taken) << c.nick;
     EXPECT_EQ(taken.size(), 5u) << "the empty and the too-long lines take nothing";
 }
@@ -95,10 +94,7 @@ public:
     gen::NickChecks* nickChecks() override { return &checks; }
 };
 
-gen::RunStats run(FakeHost& host, std::uint32_t seed = 5)
-{
-    return runSeeded(host, seed);
-}
+gen::RunStats run(FakeHost& host, std::uint32_t seed = 5) { return runSeeded(host, seed); }
 
 TEST(NickChecks, UniqueRunMakesEveryNickOfASmallPatternOnce)
 {
@@ -178,9 +174,9 @@ TEST(NickChecks, EachCheckRejectsAsARuleWouldUpToTheAttemptLimit)
         c.setUp(host);
         const gen::RunStats stats = run(host);
         EXPECT_EQ(stats.outcome, gen::RunOutcome::AttemptLimit) << c.name;
-        EXPECT_NE(std::find(host.transcript.begin(), host.transcript.end(),
-                            "error " + std::string(gen::msg::AttemptLimit)),
-                  host.transcript.end())
+        EXPECT_NE(
+            std::find(host.transcript.begin(), host.transcript.end(), "error " + std::string(gen::msg::AttemptLimit)),
+            host.transcript.end())
             << c.name;
         EXPECT_EQ(host.checks.rejections().*c.counter, stats.rejected) << c.name;
         EXPECT_GE(stats.rejected, gen::LetterAttemptLimit) << c.name;

@@ -21,8 +21,7 @@ void run(FakeHost& host, std::uint32_t seed = 99)
 }
 
 // The nicks of a field ticked with `rows` at every position, without shape.
-std::vector<std::string> plainNicks(int width, std::initializer_list<int> rows, int count,
-                                    std::uint32_t seed = 99)
+std::vector<std::string> plainNicks(int width, std::initializer_list<int> rows, int count, std::uint32_t seed = 99)
 {
     FakeHost host;
     host.nick_count = count;
@@ -74,8 +73,8 @@ TEST(FixedLetters, APositionWithNeitherIsStillNamed)
     host.shape.fixed[0] = 'x';
     host.switches.setTicked(1, 3, true);
     run(host);
-    EXPECT_EQ(host.transcript, (std::vector<std::string>{
-                                   "gaugeMax 50", "message " + std::string(gen::msg::NothingTicked) + "2"}));
+    EXPECT_EQ(host.transcript,
+              (std::vector<std::string>{"gaugeMax 50", "message " + std::string(gen::msg::NothingTicked) + "2"}));
 }
 
 TEST(Capitalize, TurnsTheFirstLetterOnly)
@@ -89,9 +88,9 @@ TEST(Capitalize, TurnsTheFirstLetterOnly)
         {"abc", "Abc"},
         {"Abc", "Abc"},
         {"12_ab", "12_Ab"},
-        {"\xB8\xE6", "\xA8\xE6"},          // ёж -> Ёж
-        {"\xFF", "\xDF"},                  // я -> Я
-        {"9\xE0\xE1", "9\xC0\xE1"},        // 9аб -> 9Аб
+        {"\xB8\xE6", "\xA8\xE6"},    // ёж -> Ёж
+        {"\xFF", "\xDF"},            // я -> Я
+        {"9\xE0\xE1", "9\xC0\xE1"},  // 9аб -> 9Аб
         {"!?-", "!?-"},
     };
     for (const Case& c : cases) {
@@ -139,8 +138,7 @@ protected:
         host.pieces_per_nick = k;
         host.shape.separator = separator;
         host.shape.capitalize = capitalize;
-        EXPECT_EQ(host.pieces.load(files.write("pieces.txt", lines)),
-                  gen::PiecesFile::LoadResult::Loaded);
+        EXPECT_EQ(host.pieces.load(files.write("pieces.txt", lines)), gen::PiecesFile::LoadResult::Loaded);
         run(host);
         return host.items;
     }
@@ -152,8 +150,7 @@ TEST_F(Separator, StandsBetweenPiecesWithTheSameDraws)
     const std::vector<std::string> glued = nicks("ab\rcd\r", 3, "-+");
     ASSERT_EQ(glued.size(), plain.size());
     for (std::size_t i = 0; i < plain.size(); ++i)
-        EXPECT_EQ(glued[i], plain[i].substr(0, 2) + "-+" + plain[i].substr(2, 2) + "-+"
-                                + plain[i].substr(4, 2));
+        EXPECT_EQ(glued[i], plain[i].substr(0, 2) + "-+" + plain[i].substr(2, 2) + "-+" + plain[i].substr(4, 2));
     EXPECT_EQ(nicks("ab\rcd\r", 1, "-"), nicks("ab\rcd\r", 1, "")) << "one piece, no separator";
 }
 
@@ -177,8 +174,7 @@ TEST_F(Separator, CountsInTheCutToThirtyTwo)
 TEST_F(Separator, CapitalizeSeesTheWholeNick)
 {
     for (const std::string& nick : nicks("12\r\xE0\xE1\r", 2, "_", true))
-        EXPECT_TRUE(nick == "12_12" || nick == "12_\xC0\xE1" || nick == "\xC0\xE1_12"
-                    || nick == "\xC0\xE1_\xE0\xE1")
+        EXPECT_TRUE(nick == "12_12" || nick == "12_\xC0\xE1" || nick == "\xC0\xE1_12" || nick == "\xC0\xE1_\xE0\xE1")
             << nick;
 }
 

@@ -99,12 +99,11 @@ long double exactRepeats(const gen::NickSpace& space, std::int64_t n)
 void expectSame(const gen::NickSpace& space, const std::map<std::string, long double>& nicks)
 {
     EXPECT_EQ(space.distinct.toString(), std::to_string(nicks.size()));
-    EXPECT_NEAR(static_cast<double>(space.collisionBits), static_cast<double>(collisionBits(nicks)),
-                1e-9);
+    EXPECT_NEAR(static_cast<double>(space.collisionBits), static_cast<double>(collisionBits(nicks)), 1e-9);
     for (std::int64_t n : {1, 2, 10, 1000}) {
         const long double want = repeats(nicks, n);
-        EXPECT_NEAR(static_cast<double>(exactRepeats(space, n)),
-                    static_cast<double>(want), 1e-9 * static_cast<double>(want) + 1e-15)
+        EXPECT_NEAR(static_cast<double>(exactRepeats(space, n)), static_cast<double>(want),
+                    1e-9 * static_cast<double>(want) + 1e-15)
             << n << " nicks";
     }
 }
@@ -142,14 +141,12 @@ TEST_P(LetterStats, MatchEveryNickTheRunCanMake)
     EXPECT_EQ(space.oneScript->toString(), std::to_string(oneScript));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Patterns, LetterStats,
-    testing::Values(LetterCase{"Digits", {{5}, {5}}},
-                    LetterCase{"UnevenClasses", {{1, 2}, {5}}},
-                    LetterCase{"ThreeClassesThenPunctuation", {{3, 4, 5}, {6}}},
-                    LetterCase{"MixedScripts", {{2, 4}, {2, 4}, {5}}},
-                    LetterCase{"LatinAndRussianConsonants", {{1, 3}, {2}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Patterns, LetterStats,
+                         testing::Values(LetterCase{"Digits", {{5}, {5}}}, LetterCase{"UnevenClasses", {{1, 2}, {5}}},
+                                         LetterCase{"ThreeClassesThenPunctuation", {{3, 4, 5}, {6}}},
+                                         LetterCase{"MixedScripts", {{2, 4}, {2, 4}, {5}}},
+                                         LetterCase{"LatinAndRussianConsonants", {{1, 3}, {2}}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LetterStats, AFixedCharacterIsOneNickWideAndCertain)
 {
@@ -177,10 +174,8 @@ TEST(LetterStats, RandomRowGivesEachClassOneSixth)
     host.makeField(2, {2, 7});
     const gen::NickSpace space = gen::letterSpace(gen::LetterPlan(host.field));
     EXPECT_EQ(space.distinct.toString(), "10000");
-    const long double perPosition =
-        (1.0L / 20 + 1.0L / 6 + 1.0L / 23 + 1.0L / 10 + 1.0L / 10 + 1.0L / 31) / 36;
-    EXPECT_NEAR(static_cast<double>(space.collisionBits),
-                static_cast<double>(-2 * std::log2(perPosition)), 1e-12);
+    const long double perPosition = (1.0L / 20 + 1.0L / 6 + 1.0L / 23 + 1.0L / 10 + 1.0L / 10 + 1.0L / 31) / 36;
+    EXPECT_NEAR(static_cast<double>(space.collisionBits), static_cast<double>(-2 * std::log2(perPosition)), 1e-12);
 }
 
 TEST(LetterStats, BigPatternsCountInFull)
@@ -198,8 +193,7 @@ TEST(LetterStats, RepeatsOfAFewDigitsAreTheBirthdayFigures)
     FakeHost host;
     host.makeField(1, {5});
     const gen::NickSpace space = gen::letterSpace(gen::LetterPlan(host.field));
-    EXPECT_NEAR(static_cast<double>(exactRepeats(space, 50)),
-                50 - 10 * (1 - std::pow(0.9, 50)), 1e-12);
+    EXPECT_NEAR(static_cast<double>(exactRepeats(space, 50)), 50 - 10 * (1 - std::pow(0.9, 50)), 1e-12);
     EXPECT_EQ(static_cast<double>(exactRepeats(space, 1)), 0);
 }
 
@@ -219,8 +213,7 @@ TEST_P(PieceStats, MatchEveryNickTheRunCanMake)
     FakeHost host;
     host.run_mode = gen::Mode::Pieces;
     host.pieces_per_nick = GetParam().perNick;
-    ASSERT_EQ(host.pieces.load(files.write("pieces.txt", GetParam().text)),
-              gen::PiecesFile::LoadResult::Loaded);
+    ASSERT_EQ(host.pieces.load(files.write("pieces.txt", GetParam().text)), gen::PiecesFile::LoadResult::Loaded);
     const auto nicks = enumerate(host);
     const gen::NickSpace space = gen::pieceSpace(host.pieces, GetParam().perNick);
     expectSame(space, nicks);
@@ -228,21 +221,18 @@ TEST_P(PieceStats, MatchEveryNickTheRunCanMake)
 
 INSTANTIATE_TEST_SUITE_P(
     Files, PieceStats,
-    testing::Values(
-        PieceCase{"Plain", "ab\r\ncd\r\nef\r\n", 3},
-        PieceCase{"RepeatedLines", "ab\r\nab\r\nab\r\ncd\r\n", 2},
-        PieceCase{"GluedTwoWays", "ab\r\nc\r\na\r\nbc\r\n", 2},
-        PieceCase{"EmptyLine", "x\r\n\r\ny\r\n", 3},
-        PieceCase{"CutAtThirtyTwo", "0123456789abcdefghij\r\nABCDEFGHIJKLMNOPQRSTUVWXYZ\r\nz\r\n", 3},
-        PieceCase{"LongLineAlone", "0123456789abcdefghij0123456789abcdefghij\r\nab\r\n", 1}),
+    testing::Values(PieceCase{"Plain", "ab\r\ncd\r\nef\r\n", 3},
+                    PieceCase{"RepeatedLines", "ab\r\nab\r\nab\r\ncd\r\n", 2},
+                    PieceCase{"GluedTwoWays", "ab\r\nc\r\na\r\nbc\r\n", 2}, PieceCase{"EmptyLine", "x\r\n\r\ny\r\n", 3},
+                    PieceCase{"CutAtThirtyTwo", "0123456789abcdefghij\r\nABCDEFGHIJKLMNOPQRSTUVWXYZ\r\nz\r\n", 3},
+                    PieceCase{"LongLineAlone", "0123456789abcdefghij0123456789abcdefghij\r\nab\r\n", 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PieceStats, ASeparatorKeepsGluedPiecesApart)
 {
     TempFiles files;
     gen::PiecesFile pieces;
-    ASSERT_EQ(pieces.load(files.write("p.txt", "a\r\n\r\nab\r\n")),
-              gen::PiecesFile::LoadResult::Loaded);
+    ASSERT_EQ(pieces.load(files.write("p.txt", "a\r\n\r\nab\r\n")), gen::PiecesFile::LoadResult::Loaded);
     EXPECT_EQ(gen::pieceSpace(pieces, 2).distinct.toString(), "7");
     EXPECT_EQ(gen::pieceSpace(pieces, 2, "-").distinct.toString(), "9");
     // Too many sequences to glue one by one: a bound.
@@ -266,17 +256,17 @@ TEST(PieceStats, ManySequencesGiveBoundsUnlessTheyCannotMeet)
         int lines;  // distinct
         const char* distinct;
     };
-    for (const Case& c : {Case{&sameLength, 16, true, 100, "100000000000000000000000000000000"},
-                          Case{&threeLetters, 11, false, 100, "10000000000000000000000"},
-                          Case{&mixed, 4, false, 102, "108243216"}}) {
+    for (const Case& c :
+         {Case{&sameLength, 16, true, 100, "100000000000000000000000000000000"},
+          Case{&threeLetters, 11, false, 100, "10000000000000000000000"}, Case{&mixed, 4, false, 102, "108243216"}}) {
         gen::PiecesFile pieces;
         ASSERT_EQ(pieces.load(files.write("p.txt", *c.text)), gen::PiecesFile::LoadResult::Loaded);
         const gen::NickSpace space = gen::pieceSpace(pieces, c.perNick);
         EXPECT_EQ(space.distinct.toString(), c.distinct);
         EXPECT_EQ(space.distinctExact, c.exact) << c.distinct;
         EXPECT_EQ(space.groupsExact, c.exact);
-        EXPECT_NEAR(static_cast<double>(space.collisionBits),
-                    c.perNick * std::log2(static_cast<double>(c.lines)), 1e-9);
+        EXPECT_NEAR(static_cast<double>(space.collisionBits), c.perNick * std::log2(static_cast<double>(c.lines)),
+                    1e-9);
     }
 }
 

@@ -89,21 +89,26 @@ TEST_P(PiecesLoad, CountsTheLines)
     EXPECT_EQ(pieces.path(), pieces.loaded() ? path : "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, PiecesLoad,
-    testing::Values(LoadCase{"Empty", "", LoadResult::TooFewLines, 0},
-                    LoadCase{"OneLine", "ab", LoadResult::TooFewLines, 0},
-                    LoadCase{"OneLineWithBreak", "ab\r\n", LoadResult::TooFewLines, 0},
-                    LoadCase{"LfBreaks", "ab\ncd\nef\n", LoadResult::Loaded, 3},
-                    LoadCase{"MixedBreaks", "ab\r\ncd\nef\rgh", LoadResult::Loaded, 4},
-                    LoadCase{"ByteOrderMarkAndOneLine", "\xEF\xBB\xBF" "ab\n", LoadResult::TooFewLines, 0},
-                    LoadCase{"SecondLineHiddenByEndMark", "ab\r\n\x1A" "cd\r\n", LoadResult::TooFewLines, 0},
-                    LoadCase{"TwoLines", "ab\r\ncd\r\n", LoadResult::Loaded, 2},
-                    LoadCase{"LastLineWithoutBreak", "ab\r\ncd", LoadResult::Loaded, 2},
-                    LoadCase{"OneEmptyLine", "ab\r\n\r\n", LoadResult::Loaded, 2},
-                    LoadCase{"OnlyEmptyLines", "\r\n\r\n\r\n", LoadResult::Loaded, 3},
-                    LoadCase{"LoneCrs", "a\rb\rc", LoadResult::Loaded, 3}),
-    [](const testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, PiecesLoad,
+                         testing::Values(LoadCase{"Empty", "", LoadResult::TooFewLines, 0},
+                                         LoadCase{"OneLine", "ab", LoadResult::TooFewLines, 0},
+                                         LoadCase{"OneLineWithBreak", "ab\r\n", LoadResult::TooFewLines, 0},
+                                         LoadCase{"LfBreaks", "ab\ncd\nef\n", LoadResult::Loaded, 3},
+                                         LoadCase{"MixedBreaks", "ab\r\ncd\nef\rgh", LoadResult::Loaded, 4},
+                                         LoadCase{"ByteOrderMarkAndOneLine",
+                                                  "\xEF\xBB\xBF"
+                                                  "ab\n",
+                                                  LoadResult::TooFewLines, 0},
+                                         LoadCase{"SecondLineHiddenByEndMark",
+                                                  "ab\r\n\x1A"
+                                                  "cd\r\n",
+                                                  LoadResult::TooFewLines, 0},
+                                         LoadCase{"TwoLines", "ab\r\ncd\r\n", LoadResult::Loaded, 2},
+                                         LoadCase{"LastLineWithoutBreak", "ab\r\ncd", LoadResult::Loaded, 2},
+                                         LoadCase{"OneEmptyLine", "ab\r\n\r\n", LoadResult::Loaded, 2},
+                                         LoadCase{"OnlyEmptyLines", "\r\n\r\n\r\n", LoadResult::Loaded, 3},
+                                         LoadCase{"LoneCrs", "a\rb\rc", LoadResult::Loaded, 3}),
+                         [](const testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
 
 TEST(PiecesFile, GivesLinesByIndexAndEmptyOnesPastTheEnd)
 {
@@ -287,8 +292,7 @@ struct Disappearance {
     std::string_view message;
 };
 
-class PieceFileGoneDuringARun : public PieceRunWithClock,
-                                public testing::WithParamInterface<Disappearance> {};
+class PieceFileGoneDuringARun : public PieceRunWithClock, public testing::WithParamInterface<Disappearance> {};
 
 TEST_P(PieceFileGoneDuringARun, StopsTheRunAtTheNextLook)
 {
@@ -307,8 +311,7 @@ TEST_P(PieceFileGoneDuringARun, StopsTheRunAtTheNextLook)
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, PieceFileGoneDuringARun,
-    testing::Values(Disappearance{"Deleted", [](TempFiles& f) { f.remove("pieces.txt"); },
-                                  gen::msg::FileNotFound},
+    testing::Values(Disappearance{"Deleted", [](TempFiles& f) { f.remove("pieces.txt"); }, gen::msg::FileNotFound},
                     Disappearance{"FolderInItsPlace",
                                   [](TempFiles& f) {
                                       f.remove("pieces.txt");
@@ -343,9 +346,8 @@ TEST_F(PieceRun, AttemptLimitAfterTenThousandCandidates)
     EXPECT_EQ(stats.candidates, 10000u);
     EXPECT_EQ(random.asked.size(), 30000u);
     EXPECT_TRUE(host.items.empty());
-    EXPECT_EQ(std::count(host.transcript.begin(), host.transcript.end(),
-                         "error " + std::string(gen::msg::AttemptLimit)),
-              1);
+    EXPECT_EQ(
+        std::count(host.transcript.begin(), host.transcript.end(), "error " + std::string(gen::msg::AttemptLimit)), 1);
 }
 
 TEST_F(PieceRun, TenThousandthCandidateCanStillBeAccepted)

@@ -53,19 +53,21 @@ TEST_P(Pronounceable, JudgesEveryRunOfLetters)
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, Pronounceable,
-    testing::Values(
-        SayCase{"RussianWords", {"мама", "дорога", "ветер", "зима", "молоко", "работа", "голова", "вода", "рука"},
-                true},
-        SayCase{"LatinWords", {"hello", "world", "table", "garden", "river", "mother", "house", "summer", "letter"},
-                true},
-        SayCase{"CapitalsAsSmallLetters", {"Мама", "ДОРОГА", "Hello", "WORLD"}, true},
-        SayCase{"NoLettersAtAll", {"", "123", "_-!", "7"}, true},
-        SayCase{"DigitsSignsAndAlphabetsEndRuns",
-                {"мама7мама", "рука_дорога", "hello-world", "мамаmother", "table2ветер"}, true},
-        SayCase{"UnsayableRuns", {"ъыь", "жщт", "ппп", "qxz", "zzzz", "bcdf", "ьа", "ыыы", "аааа"}, false},
-        SayCase{"OneBadRunAmongGoodOnes", {"мама7ъыь", "hello-qxz", "кошкаbcdf", "bcdf_ветер"}, false},
-        SayCase{"TooManyVowelsOrConsonantsInARow", {"стстстст", "аоаоа", "shtshtsht", "aeiou"}, false},
-        SayCase{"LettersOfNeitherTable", {"\xD1\x96\xD0\xBC\xD1\x8F"}, false}),
+    testing::Values(SayCase{"RussianWords",
+                            {"мама", "дорога", "ветер", "зима", "молоко", "работа", "голова", "вода", "рука"},
+                            true},
+                    SayCase{"LatinWords",
+                            {"hello", "world", "table", "garden", "river", "mother", "house", "summer", "letter"},
+                            true},
+                    SayCase{"CapitalsAsSmallLetters", {"Мама", "ДОРОГА", "Hello", "WORLD"}, true},
+                    SayCase{"NoLettersAtAll", {"", "123", "_-!", "7"}, true},
+                    SayCase{"DigitsSignsAndAlphabetsEndRuns",
+                            {"мама7мама", "рука_дорога", "hello-world", "мамаmother", "table2ветер"},
+                            true},
+                    SayCase{"UnsayableRuns", {"ъыь", "жщт", "ппп", "qxz", "zzzz", "bcdf", "ьа", "ыыы", "аааа"}, false},
+                    SayCase{"OneBadRunAmongGoodOnes", {"мама7ъыь", "hello-qxz", "кошкаbcdf", "bcdf_ветер"}, false},
+                    SayCase{"TooManyVowelsOrConsonantsInARow", {"стстстст", "аоаоа", "shtshtsht", "aeiou"}, false},
+                    SayCase{"LettersOfNeitherTable", {"\xD1\x96\xD0\xBC\xD1\x8F"}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A plan of a few positions: rows ticked at each, or a fixed character.
@@ -173,7 +175,7 @@ TEST(SayableNicks, CountsWhatTheChecksKeepAmongEveryNickOfAPattern)
                 std::uint64_t kept = 0;
                 for (const auto& [nick, q] : all)
                     kept += sayable(plan, nick) && (!spelling || gen::keepsRussianSpelling(nick))
-                         && !(oneScript && gen::mixesScripts(nick));
+                        && !(oneScript && gen::mixesScripts(nick));
                 EXPECT_EQ(gen::sayableNicks(plan, spelling, oneScript).toString(), std::to_string(kept))
                     << c.name << (spelling ? " spelled" : "") << (oneScript ? " in one alphabet" : "");
             }

@@ -76,13 +76,10 @@ const std::string line32(32, 'q');
 INSTANTIATE_TEST_SUITE_P(
     Cases, RuleMatching,
     testing::Values(
-        MatchCase{"LineInTheMiddle", "abc\r\n", "xxabcxx", true},
-        MatchCase{"LineAtTheStart", "abc\r\n", "abcxx", true},
-        MatchCase{"LineAtTheEnd", "abc\r\n", "xxabc", true},
-        MatchCase{"WholeCandidate", "abc\r\n", "abc", true},
+        MatchCase{"LineInTheMiddle", "abc\r\n", "xxabcxx", true}, MatchCase{"LineAtTheStart", "abc\r\n", "abcxx", true},
+        MatchCase{"LineAtTheEnd", "abc\r\n", "xxabc", true}, MatchCase{"WholeCandidate", "abc\r\n", "abc", true},
         MatchCase{"NoLineInside", "abc\r\nxyz\r\n", "axbyc", false},
-        MatchCase{"LatinCaseCounts", "Ab\r\n", "ab", false},
-        MatchCase{"LatinSameCase", "Ab\r\n", "xAb", true},
+        MatchCase{"LatinCaseCounts", "Ab\r\n", "ab", false}, MatchCase{"LatinSameCase", "Ab\r\n", "xAb", true},
         // "Аб" does not forbid "аб" (Windows-1251).
         MatchCase{"CyrillicCaseCounts", "\xC0\xE1\r\n", "\xE0\xE1", false},
         MatchCase{"CyrillicSameCase", "\xC0\xE1\r\n", "\xE0\xC0\xE1", true},
@@ -91,25 +88,24 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"TabBelongsToTheLine", "a\tb\r\n", "a b", false},
         MatchCase{"EmptyLineForbidsNothing", "ab\r\n\r\ncd\r\n", "xxyy", false},
         MatchCase{"LineAfterAnEmptyOne", "ab\r\n\r\ncd\r\n", "xxcd", true},
-        MatchCase{"OnlyEmptyLines", "\r\n\r\n\r\n", "abc", false},
-        MatchCase{"EmptyFile", "", "abc", false},
-        MatchCase{"EmptyCandidate", "a\r\n", "", false},
-        MatchCase{"LfBreaks", "ab\ncd\n", "xcdx", true},
+        MatchCase{"OnlyEmptyLines", "\r\n\r\n\r\n", "abc", false}, MatchCase{"EmptyFile", "", "abc", false},
+        MatchCase{"EmptyCandidate", "a\r\n", "", false}, MatchCase{"LfBreaks", "ab\ncd\n", "xcdx", true},
         MatchCase{"LfBreaksFirstLine", "ab\ncd\n", "xabx", true},
         MatchCase{"MixedBreaks", "ab\r\ncd\nef\rgh", "xghx", true},
         // "ба" in UTF-8 forbids "ба" in Windows-1251.
         MatchCase{"Utf8LineMatchesItsWindows1251Form", "\xD0\xB1\xD0\xB0\n", "x\xE1\xE0", true},
-        MatchCase{"Utf8WithByteOrderMark", "\xEF\xBB\xBF" "ab\n", "xab", true},
+        MatchCase{"Utf8WithByteOrderMark",
+                  "\xEF\xBB\xBF"
+                  "ab\n",
+                  "xab", true},
         // A line with a character Windows-1251 lacks can never occur in a
         // nick; not even the "?" that stands for it in the text matches.
         MatchCase{"LineWithoutAWindows1251Form", "a\xF0\x9F\x90\xB1\n\xD0\xB1\n", "xa?x", false},
         MatchCase{"LineAfterOneWithoutAForm", "a\xF0\x9F\x90\xB1\n\xD0\xB1\n", "x\xE1", true},
         MatchCase{"EndMarkHidesLaterLines", "ab\r\n\x1A\r\ncd\r\n", "xcdx", false},
         MatchCase{"LineBeforeEndMark", "ab\r\n\x1A\r\ncd\r\n", "xabx", true},
-        MatchCase{"LastLineWithoutBreak", "ab\r\ncd", "xcd", true},
-        MatchCase{"LoneCrBreaks", "ab\rcd", "xcd", true},
-        MatchCase{"TabInsideALine", "a\tb\r\n", "xa\tbx", true},
-        MatchCase{"TabIsNotAnyByte", "a\tb\r\n", "axb", false},
+        MatchCase{"LastLineWithoutBreak", "ab\r\ncd", "xcd", true}, MatchCase{"LoneCrBreaks", "ab\rcd", "xcd", true},
+        MatchCase{"TabInsideALine", "a\tb\r\n", "xa\tbx", true}, MatchCase{"TabIsNotAnyByte", "a\tb\r\n", "axb", false},
         MatchCase{"ByteNinetyEight", "\x98\r\n", "ab\x98", true},
         MatchCase{"LineLongerThanCandidate", "abcd\r\n", "abc", false},
         MatchCase{"LineOfThirtyTwoBytes", line32 + "\r\n", line32, true},
@@ -126,8 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"IgnoringCaseOtherBytesStay", "\xB2\r\n", "\xB3", false, true},
         MatchCase{"IgnoringCaseUtf8Line", "\xD0\x91\xD0\xB0\n", "x\xE1\xC0", true, true},
         MatchCase{"IgnoringCaseLineWithoutAWindows1251Form", "a\xF0\x9F\x90\xB1\n", "xA?x", false, true},
-        MatchCase{"IgnoringCaseLongLine", std::string(40, 'Z') + "\r\n", "x" + std::string(40, 'z'), true,
-                  true}),
+        MatchCase{"IgnoringCaseLongLine", std::string(40, 'Z') + "\r\n", "x" + std::string(40, 'z'), true, true}),
     [](const testing::TestParamInfo<MatchCase>& info) { return std::string(info.param.name); });
 
 class RuleFileOrder : public testing::Test {

@@ -84,8 +84,7 @@ TEST(RunChecks, NamesTheFirstPositionWithoutATickInBothModes)
         host.switches.setTicked(1, 3, false);
         ScriptedRandom random;
         run(host, random);
-        EXPECT_EQ(host.transcript,
-                  (Transcript{"gaugeMax 20", message(std::string(gen::msg::NothingTicked) + "2")}));
+        EXPECT_EQ(host.transcript, (Transcript{"gaugeMax 20", message(std::string(gen::msg::NothingTicked) + "2")}));
         EXPECT_TRUE(random.seeds.empty());
     }
 }
@@ -187,21 +186,23 @@ TEST_P(Stability, FixedSeedGivesTheseNicks)
 
 INSTANTIATE_TEST_SUITE_P(
     Nicks, Stability,
-    testing::Values(
-        StabilityCase{"Digits", 0, {{5}, {5}, {5}, {5}}, {"0823", "3000", "9767"}},
-        StabilityCase{"MixedRows",
-                      12345,
-                      {{1, 2}, {3}, {7}},
-                      {"k\xF0i", "u\xEC\xF9", "f\xE9=", "a\xF7^"}},
-        StabilityCase{"EveryRowTicked",
-                      4294967295u,
-                      {{1, 2, 3, 4, 5, 6, 7}, {1, 2, 3, 4, 5, 6, 7}, {1, 2, 3, 4, 5, 6, 7},
-                       {1, 2, 3, 4, 5, 6, 7}, {1, 2, 3, 4, 5, 6, 7}, {1, 2, 3, 4, 5, 6, 7}},
-                      {"yo\xEE" "8\xEC!", "osz\xEB" "a\\", "\xE9\xF6k\\\xB8o"}},
-        StabilityCase{"Punctuation",
-                      86399999,
-                      {{6}, {6}, {6}, {6}, {6}, {6}, {6}, {6}},
-                      {":)$>}()\"", "++\\~!$_)"}}),
+    testing::Values(StabilityCase{"Digits", 0, {{5}, {5}, {5}, {5}}, {"0823", "3000", "9767"}},
+                    StabilityCase{"MixedRows", 12345, {{1, 2}, {3}, {7}}, {"k\xF0i", "u\xEC\xF9", "f\xE9=", "a\xF7^"}},
+                    StabilityCase{"EveryRowTicked",
+                                  4294967295u,
+                                  {{1, 2, 3, 4, 5, 6, 7},
+                                   {1, 2, 3, 4, 5, 6, 7},
+                                   {1, 2, 3, 4, 5, 6, 7},
+                                   {1, 2, 3, 4, 5, 6, 7},
+                                   {1, 2, 3, 4, 5, 6, 7},
+                                   {1, 2, 3, 4, 5, 6, 7}},
+                                  {"yo\xEE"
+                                   "8\xEC!",
+                                   "osz\xEB"
+                                   "a\\",
+                                   "\xE9\xF6k\\\xB8o"}},
+                    StabilityCase{
+                        "Punctuation", 86399999, {{6}, {6}, {6}, {6}, {6}, {6}, {6}, {6}}, {":)$>}()\"", "++\\~!$_)"}}),
     [](const testing::TestParamInfo<StabilityCase>& info) { return info.param.name; });
 
 TEST(LetterDraws, OnePerTickedRowThenSixForRandomThenTheChoice)
@@ -216,14 +217,15 @@ TEST(LetterDraws, OnePerTickedRowThenSixForRandomThenTheChoice)
     host.switches.setTicked(4, 3, true);  // position 3: Russian vowels, signs
     host.switches.setTicked(6, 3, true);
     ScriptedRandom random;
-    random.script = {3, 0,                          // 'o', the only letter
-                     0, 0, 0, 0, 0, 0, 0, 0, 5,     // the random row's sixth letter: '~'
-                     0, 1, 1};                       // 'а' or '!': the sign
+    random.script = {3, 0,                       // 'o', the only letter
+                     0, 0, 0, 0, 0, 0, 0, 0, 5,  // the random row's sixth letter: '~'
+                     0, 1, 1};                   // 'а' or '!': the sign
     run(host, random, 42);
     EXPECT_EQ(random.seeds, std::vector<std::uint32_t>{42});
-    EXPECT_EQ(random.asked, (std::vector<std::uint32_t>{6, 1,                      //
-                                                        20, 10, 20, 6, 23, 10, 10, 31, 6,  //
-                                                        10, 31, 2}));
+    EXPECT_EQ(random.asked,
+              (std::vector<std::uint32_t>{6, 1,                              //
+                                          20, 10, 20, 6, 23, 10, 10, 31, 6,  //
+                                          10, 31, 2}));
     ASSERT_EQ(host.items.size(), 1u);
     EXPECT_EQ(host.items[0], "o~!");
 }

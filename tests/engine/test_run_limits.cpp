@@ -46,7 +46,8 @@ TEST_F(LetterLimit, StopsAfterExactly65534CandidatesForOneNick)
     EXPECT_EQ(stats.rejected, 65534u);
     EXPECT_EQ(stats.made, 0u);
     EXPECT_EQ(stats.outcome, gen::RunOutcome::AttemptLimit);
-    EXPECT_EQ(host.transcript, (std::vector<std::string>{"gaugeMax 5", "error " + std::string(gen::msg::AttemptLimit)}));
+    EXPECT_EQ(host.transcript,
+              (std::vector<std::string>{"gaugeMax 5", "error " + std::string(gen::msg::AttemptLimit)}));
     // A run that made nothing leaves the earlier selection alone, rather than
     // selecting a nick of an earlier run.
     EXPECT_EQ(host.selected, 1);

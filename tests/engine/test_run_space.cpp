@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "generation/like/LikeLengths.h"
 #include "generation/RunSpace.h"
+#include "generation/like/LikeLengths.h"
 #include "tests/engine/FakeHost.h"
 #include "tests/engine/TempFiles.h"
 
@@ -73,20 +73,44 @@ INSTANTIATE_TEST_SUITE_P(
         ShortfallCase{"EnoughDigits", {Digit, Digit}, true, false, 100, Kind::None, "", false, true},
         ShortfallCase{"OneDigitPairTooMany", {Digit, Digit}, true, false, 101, Kind::TooFew, "100", false, true},
         ShortfallCase{"RepeatsAllowed", {Digit}, false, false, 1000, Kind::None, "", false, true},
-        ShortfallCase{"EveryNickMixes", {LatinConsonant, RussianConsonant}, false, true, 1, Kind::MixedOnly, "",
-                      false, true},
-        ShortfallCase{"MixingWithoutTheCheck", {LatinConsonant, RussianConsonant}, true, false, 20, Kind::None, "",
-                      false, true},
-        ShortfallCase{"FewInOneAlphabet", {LatinConsonant | RussianConsonant, Digit}, true, true, 1000,
-                      Kind::TooFew, "430", true, true},
+        ShortfallCase{
+            "EveryNickMixes", {LatinConsonant, RussianConsonant}, false, true, 1, Kind::MixedOnly, "", false, true},
+        ShortfallCase{
+            "MixingWithoutTheCheck", {LatinConsonant, RussianConsonant}, true, false, 20, Kind::None, "", false, true},
+        ShortfallCase{"FewInOneAlphabet",
+                      {LatinConsonant | RussianConsonant, Digit},
+                      true,
+                      true,
+                      1000,
+                      Kind::TooFew,
+                      "430",
+                      true,
+                      true},
         ShortfallCase{"PiecesCountedWhole", {}, true, false, 10, Kind::TooFew, "9", false, true},
         ShortfallCase{"PiecesEnough", {}, true, false, 9, Kind::None, "", false, true},
         // Of the 230 nicks of a Russian consonant and vowel, 204 keep to
         // Russian spelling.
-        ShortfallCase{"FewThatKeepToSpelling", {RussianConsonant, RussianVowel}, true, false, 189, Kind::TooFew,
-                      "188", false, true, true, true},
-        ShortfallCase{"EnoughThatKeepToSpelling", {RussianConsonant, RussianVowel}, true, false, 188, Kind::None,
-                      "", false, true, true},
+        ShortfallCase{"FewThatKeepToSpelling",
+                      {RussianConsonant, RussianVowel},
+                      true,
+                      false,
+                      189,
+                      Kind::TooFew,
+                      "188",
+                      false,
+                      true,
+                      true,
+                      true},
+        ShortfallCase{"EnoughThatKeepToSpelling",
+                      {RussianConsonant, RussianVowel},
+                      true,
+                      false,
+                      188,
+                      Kind::None,
+                      "",
+                      false,
+                      true,
+                      true},
         ShortfallCase{"SpellingLeftOutOfPieces", {}, true, false, 9, Kind::None, "", false, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "TempFiles.h"
 #include "generation/Random.h"
 #include "generation/Run.h"
 #include "generation/RunFigures.h"
 #include "generation/SettingsHost.h"
 #include "generation/StopCauses.h"
-#include "TempFiles.h"
 
 namespace {
 

@@ -57,23 +57,20 @@ INSTANTIATE_TEST_SUITE_P(
     Rules, RussianSpelling,
     testing::Values(
         SpellingCase{"Words",
-                     {"объявление", "подъезд", "съёмка", "семья", "конь", "тьма", "бой", "война",
-                      "стройка", "йод", "жизнь", "шина", "чаща", "щука", "чудо", "цыган", "ёжик"},
+                     {"объявление", "подъезд", "съёмка", "семья", "конь", "тьма", "бой", "война", "стройка", "йод",
+                      "жизнь", "шина", "чаща", "щука", "чудо", "цыган", "ёжик"},
                      true},
         SpellingCase{"CapitalsAsTheirSmallLetters", {"Ёлка", "ПОДЪЕЗД", "Объём", "ЖиЗнЬ", "ЙОД"}, true},
         SpellingCase{"NothingRussian", {"", "abc", "Zyx", "123", "x_y-z", "jy"}, true},
         SpellingCase{"RunsBetweenOtherCharacters", {"nick_волк7", "бой-2", "aбвz", "ель5ель"}, true},
-        SpellingCase{"NearMisses", {"жи", "ши", "ча", "ща", "чу", "щу", "йкб", "съе", "жюри", "парашют", "йод"},
-                     true},
+        SpellingCase{"NearMisses", {"жи", "ши", "ча", "ща", "чу", "щу", "йкб", "съе", "жюри", "парашют", "йод"}, true},
         SpellingCase{"SignOrYeryBeginsARun", {"ъем", "ьяна", "ыва", "ы", "7ьа", "zъе", "x-ыр", "Ъем", "Ыва"}, false},
-        SpellingCase{"SignAfterAVowelShortOrSign",
-                     {"баь", "аъе", "мойь", "мойъе", "объь", "мььа", "сыь", "пеЪе"},
-                     false},
+        SpellingCase{
+            "SignAfterAVowelShortOrSign", {"баь", "аъе", "мойь", "мойъе", "объь", "мььа", "сыь", "пеЪе"}, false},
         SpellingCase{"HardSignNotBeforeIotatedVowel", {"объ", "съа", "съб", "съы", "съ-е", "ОБЪ"}, false},
         SpellingCase{"ShortBetweenConsonants", {"бйк", "ТЙК", "жйщ", "сйс7"}, false},
-        SpellingCase{"HushingBeforeWrongVowel",
-                     {"жыр", "шына", "чяс", "щяд", "чюдо", "щюка", "ЖЫР", "ЧЮдо", "шЫ"},
-                     false},
+        SpellingCase{
+            "HushingBeforeWrongVowel", {"жыр", "шына", "чяс", "щяд", "чюдо", "щюка", "ЖЫР", "ЧЮдо", "шЫ"}, false},
         SpellingCase{"PairsNoWordFormHolds",
                      {"чыр", "щыт", "жяба", "шяпка", "мьы", "съы", "мойй", "бйор", "тйма", "гхол", "ъ", "сыё", "ёэ",
                       "кекя", "хюр", "цяп", "ПОДЪЫМ", "Чы"},
@@ -135,8 +132,7 @@ TEST(SpelledNicks, CountsWhatTheCheckKeepsAmongEveryNickOfAPattern)
         shape.fixed[0] = c.fixedFirst;
         const gen::LetterPlan plan(field, shape);
         for (const bool oneScript : {false, true})
-            EXPECT_EQ(gen::spelledNicks(plan, oneScript).toString(),
-                      std::to_string(countByHand(plan, oneScript)))
+            EXPECT_EQ(gen::spelledNicks(plan, oneScript).toString(), std::to_string(countByHand(plan, oneScript)))
                 << c.name << (oneScript ? " in one alphabet" : "");
     }
 }
@@ -163,10 +159,11 @@ TEST(RussianSpelling, KeepsEveryWordFormOfARussianDictionary)
         form = form.substr(0, form.find_first_of("/\n"));
         const std::string bytes = cp1251(form);
         ++read;
-        const bool abbreviation = bytes.size() > 1 && std::none_of(bytes.begin(), bytes.end(), [](char c) {
-            return gen::lowerCase(static_cast<unsigned char>(c)) == static_cast<unsigned char>(c)
-                && gen::upperCase(static_cast<unsigned char>(c)) != static_cast<unsigned char>(c);
-        });
+        const bool abbreviation =
+            bytes.size() > 1 && std::none_of(bytes.begin(), bytes.end(), [](char c) {
+                return gen::lowerCase(static_cast<unsigned char>(c)) == static_cast<unsigned char>(c)
+                    && gen::upperCase(static_cast<unsigned char>(c)) != static_cast<unsigned char>(c);
+            });
         if (!abbreviation && !gen::keepsRussianSpelling(bytes))
             refused.emplace_back(form);
     }

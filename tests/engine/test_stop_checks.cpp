@@ -4,12 +4,12 @@
 #include <string>
 
 #include "generation/LetterPlan.h"
-#include "generation/like/LikeRun.h"
 #include "generation/NickSpace.h"
 #include "generation/PiecesFile.h"
 #include "generation/RuleFiles.h"
 #include "generation/TakenNames.h"
 #include "generation/TextFile.h"
+#include "generation/like/LikeRun.h"
 #include "tests/engine/FakeHost.h"
 #include "tests/engine/TempFiles.h"
 
@@ -32,12 +32,11 @@ constexpr std::size_t Lines = 200'000;
 // Files of Lines lines each, and a pieces file loaded from one of them.
 struct Inputs {
     TempFiles files;
-    std::string lines = files.write(
-        "lines.txt", linesOf(Lines, [](std::size_t i) { return "w" + std::to_string(i % 70'000); }));
-    std::string utf8 =
-        files.write("utf8.txt", "\xEF\xBB\xBF" + linesOf(Lines, [](std::size_t i) {
-                                    return i % 2 == 0 ? std::string("жук") : std::string("\xF0\x9F");
-                                }));
+    std::string lines =
+        files.write("lines.txt", linesOf(Lines, [](std::size_t i) { return "w" + std::to_string(i % 70'000); }));
+    std::string utf8 = files.write("utf8.txt", "\xEF\xBB\xBF" + linesOf(Lines, [](std::size_t i) {
+                                                   return i % 2 == 0 ? std::string("жук") : std::string("\xF0\x9F");
+                                               }));
     gen::PiecesFile pieces;
     gen::LikeExamples examples;
     FakeHost host;
@@ -91,10 +90,9 @@ constexpr std::size_t PerLines = Lines / gen::StopCheck::Every;
 INSTANTIATE_TEST_SUITE_P(
     PreparationSteps, StopCheck,
     testing::Values(
-        StepCase{"ReadingAFile",
-                 [](Inputs& in, gen::StopCheck stop) { gen::readTextFile(in.lines, stop); }, 20},
-        StepCase{"DecodingUtf8WithStandIns",
-                 [](Inputs& in, gen::StopCheck stop) { gen::readTextFile(in.utf8, stop); }, 20},
+        StepCase{"ReadingAFile", [](Inputs& in, gen::StopCheck stop) { gen::readTextFile(in.lines, stop); }, 20},
+        StepCase{"DecodingUtf8WithStandIns", [](Inputs& in, gen::StopCheck stop) { gen::readTextFile(in.utf8, stop); },
+                 20},
         StepCase{"LoadingThePiecesFile",
                  [](Inputs& in, gen::StopCheck stop) {
                      gen::PiecesFile pieces;
@@ -118,19 +116,12 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  PerLines},
         StepCase{"CountingThePieces",
-                 [](Inputs& in, gen::StopCheck stop) {
-                     gen::pieceSpace(in.pieces, 16, {}, false, stop);
-                 },
-                 PerLines},
+                 [](Inputs& in, gen::StopCheck stop) { gen::pieceSpace(in.pieces, 16, {}, false, stop); }, PerLines},
         StepCase{"FiguresOfThePieces",
-                 [](Inputs& in, gen::StopCheck stop) {
-                     gen::pieceSpace(in.pieces, 16, {}, true, stop);
-                 },
+                 [](Inputs& in, gen::StopCheck stop) { gen::pieceSpace(in.pieces, 16, {}, true, stop); },
                  PerLines + 16},
         StepCase{"FiguresOfALongPattern",
-                 [](Inputs& in, gen::StopCheck stop) {
-                     gen::letterSpace(gen::LetterPlan(in.host.field), true, stop);
-                 },
+                 [](Inputs& in, gen::StopCheck stop) { gen::letterSpace(gen::LetterPlan(in.host.field), true, stop); },
                  32},
         StepCase{"ReadingExamples",
                  [](Inputs& in, gen::StopCheck stop) {

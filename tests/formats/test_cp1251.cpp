@@ -44,11 +44,26 @@ constexpr char32_t R = 0xFFFD;
 INSTANTIATE_TEST_SUITE_P(
     Utf8, Decode,
     testing::Values(DecodeCase{"Plain", "a\xD0\x96\xE2\x82\xAC\xF0\x9F\x98\x80", {U'a', 0x416, 0x20AC, 0x1F600}},
-                    DecodeCase{"OneOfFourBytes", "a\xF0" "b", {U'a', R, U'b'}},
-                    DecodeCase{"TwoOfFourBytes", "a\xF0\x9F" "b", {U'a', R, U'b'}},
-                    DecodeCase{"ThreeOfFourBytes", "a\xF0\x9F\x98" "b", {U'a', R, U'b'}},
-                    DecodeCase{"StrayContinuation", "a\x80\x80" "b", {U'a', R, R, U'b'}},
-                    DecodeCase{"Overlong", "\xC0\xAF" "b", {R, R, U'b'}},
+                    DecodeCase{"OneOfFourBytes",
+                               "a\xF0"
+                               "b",
+                               {U'a', R, U'b'}},
+                    DecodeCase{"TwoOfFourBytes",
+                               "a\xF0\x9F"
+                               "b",
+                               {U'a', R, U'b'}},
+                    DecodeCase{"ThreeOfFourBytes",
+                               "a\xF0\x9F\x98"
+                               "b",
+                               {U'a', R, U'b'}},
+                    DecodeCase{"StrayContinuation",
+                               "a\x80\x80"
+                               "b",
+                               {U'a', R, R, U'b'}},
+                    DecodeCase{"Overlong",
+                               "\xC0\xAF"
+                               "b",
+                               {R, R, U'b'}},
                     DecodeCase{"Surrogate", "\xED\xA0\x80", {R, R, R}},
                     DecodeCase{"BeyondUnicode", "\xF4\x90\x80\x80", {R, R, R, R}},
                     DecodeCase{"CutAtTheEnd", "a\xE2\x82", {U'a', R}}),
@@ -56,11 +71,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Cp1251, ComposesTheLettersItHas)
 {
-    EXPECT_EQ(formats::fromUtf8("\xD0\xB8\xCC\x86"), "\xE9");          // и and a breve: й
-    EXPECT_EQ(formats::fromUtf8("\xD0\x95\xCC\x88"), "\xA8");          // Е and a diaeresis: Ё
-    EXPECT_EQ(formats::fromUtf8("\xE2\x84\xAA"), "K");                 // KELVIN SIGN
-    EXPECT_EQ(formats::fromUtf8("a\xCC\x81"), "a?");                   // no á in Windows-1251
-    EXPECT_EQ(formats::fromUtf8("\xD0\xB9\xCC\x86"), "\xE9?");         // й takes no second breve
+    EXPECT_EQ(formats::fromUtf8("\xD0\xB8\xCC\x86"), "\xE9");   // и and a breve: й
+    EXPECT_EQ(formats::fromUtf8("\xD0\x95\xCC\x88"), "\xA8");   // Е and a diaeresis: Ё
+    EXPECT_EQ(formats::fromUtf8("\xE2\x84\xAA"), "K");          // KELVIN SIGN
+    EXPECT_EQ(formats::fromUtf8("a\xCC\x81"), "a?");            // no á in Windows-1251
+    EXPECT_EQ(formats::fromUtf8("\xD0\xB9\xCC\x86"), "\xE9?");  // й takes no second breve
 }
 
 TEST(Cp1251, NickTextRefusesWhatANickCannotHold)

@@ -26,19 +26,18 @@ TEST_P(GoodPattern, GivesOneSetOfRowsPerPosition)
     EXPECT_EQ(result.positions, GetParam().positions);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Patterns, GoodPattern,
-    testing::Values(
-        GoodCase{"EachClassAlone", "cvCVdpr", {1, 2, 4, 8, 16, 32, 64}},
-        GoodCase{"GroupIsOnePosition", "cv[cd]Vr", {1, 2, 1 | 16, 8, 64}},
-        GoodCase{"RepeatInGroupCountsOnce", "[ccc]", {1}},
-        GoodCase{"GroupOfAllClasses", "[rpdVCvc]", {127}},
-        GoodCase{"ThirtyTwoPositions", "dddddddddddddddddddddddddddddddd",
-                 std::vector<std::uint8_t>(32, 16)},
-        GoodCase{"ThirtyTwoGroups", "[cv][cv][cv][cv][cv][cv][cv][cv][cv][cv][cv][cv][cv][cv][cv][cv]"
-                                    "[cv][cv][cv][cv][cv][cv][cv][cv][cv][cv][cv][cv][cv][cv][cv][cv]",
-                 std::vector<std::uint8_t>(32, 3)}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Patterns, GoodPattern,
+                         testing::Values(GoodCase{"EachClassAlone", "cvCVdpr", {1, 2, 4, 8, 16, 32, 64}},
+                                         GoodCase{"GroupIsOnePosition", "cv[cd]Vr", {1, 2, 1 | 16, 8, 64}},
+                                         GoodCase{"RepeatInGroupCountsOnce", "[ccc]", {1}},
+                                         GoodCase{"GroupOfAllClasses", "[rpdVCvc]", {127}},
+                                         GoodCase{"ThirtyTwoPositions", "dddddddddddddddddddddddddddddddd",
+                                                  std::vector<std::uint8_t>(32, 16)},
+                                         GoodCase{"ThirtyTwoGroups",
+                                                  "[cv][cv][cv][cv][cv][cv][cv][cv][cv][cv][cv][cv][cv][cv][cv][cv]"
+                                                  "[cv][cv][cv][cv][cv][cv][cv][cv][cv][cv][cv][cv][cv][cv][cv][cv]",
+                                                  std::vector<std::uint8_t>(32, 3)}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct BadCase {
     const char* name;
@@ -61,27 +60,26 @@ TEST_P(BadPattern, IsRefusedWithAMessageThatSaysWhere)
 
 INSTANTIATE_TEST_SUITE_P(
     Patterns, BadPattern,
-    testing::Values(
-        BadCase{"Empty", "", "has 0 positions"},
-        BadCase{"ThirtyThreePositions", "ddddddddddddddddddddddddddddddddd", "has 33 positions"},
-        BadCase{"UnknownLetter", "cvx", "unknown class letter 'x' at character 3"},
-        BadCase{"CyrillicLetter", "c\xD0\x96", "unknown class letter '\xD0\x96' at character 2"},
-        BadCase{"Blank", "c v", "unknown class letter ' ' at character 2"},
-        BadCase{"UnknownLetterInGroup", "[cq]", "unknown class letter 'q' at character 3"},
-        BadCase{"EmptyGroup", "c[]v", "empty group at character 3"},
-        BadCase{"UnclosedGroup", "c[cv", "'[' at character 2 of the pattern is never closed"},
-        BadCase{"CloseWithoutOpen", "cv]", "']' without '[' at character 3"},
-        BadCase{"NestedGroup", "[c[v]]", "'[' inside a group at character 3"},
-        BadCase{"TextInGroup", "[c{_}]", "'{' inside a group at character 3"},
-        BadCase{"UnclosedText", "c{ab", "'{' at character 2 of the pattern is never closed"},
-        BadCase{"EmptyText", "c{}", "'{' at character 2 of the pattern is never closed"},
-        BadCase{"CloseWithoutText", "c}", "unknown class letter '}' at character 2"},
-        BadCase{"TextWithoutCp1251Form", "c{a\xE2\x98\xBA}",
-                "the character '\xE2\x98\xBA' (U+263A) has no Windows-1251 form in the text at "
-                "character 2"},
-        BadCase{"TextBeyondTheBasicPlane", "{\xF0\x9F\x98\x80}", "(U+1F600) has no Windows-1251 form"},
-        BadCase{"LineBreakInText", "{a\nb}", "the control character U+000A cannot stand in a nick"},
-        BadCase{"TextMakesThirtyThree", "dddddddddddddddddddddddddddddd{abc}", "has 33 positions"}),
+    testing::Values(BadCase{"Empty", "", "has 0 positions"},
+                    BadCase{"ThirtyThreePositions", "ddddddddddddddddddddddddddddddddd", "has 33 positions"},
+                    BadCase{"UnknownLetter", "cvx", "unknown class letter 'x' at character 3"},
+                    BadCase{"CyrillicLetter", "c\xD0\x96", "unknown class letter '\xD0\x96' at character 2"},
+                    BadCase{"Blank", "c v", "unknown class letter ' ' at character 2"},
+                    BadCase{"UnknownLetterInGroup", "[cq]", "unknown class letter 'q' at character 3"},
+                    BadCase{"EmptyGroup", "c[]v", "empty group at character 3"},
+                    BadCase{"UnclosedGroup", "c[cv", "'[' at character 2 of the pattern is never closed"},
+                    BadCase{"CloseWithoutOpen", "cv]", "']' without '[' at character 3"},
+                    BadCase{"NestedGroup", "[c[v]]", "'[' inside a group at character 3"},
+                    BadCase{"TextInGroup", "[c{_}]", "'{' inside a group at character 3"},
+                    BadCase{"UnclosedText", "c{ab", "'{' at character 2 of the pattern is never closed"},
+                    BadCase{"EmptyText", "c{}", "'{' at character 2 of the pattern is never closed"},
+                    BadCase{"CloseWithoutText", "c}", "unknown class letter '}' at character 2"},
+                    BadCase{"TextWithoutCp1251Form", "c{a\xE2\x98\xBA}",
+                            "the character '\xE2\x98\xBA' (U+263A) has no Windows-1251 form in the text at "
+                            "character 2"},
+                    BadCase{"TextBeyondTheBasicPlane", "{\xF0\x9F\x98\x80}", "(U+1F600) has no Windows-1251 form"},
+                    BadCase{"LineBreakInText", "{a\nb}", "the control character U+000A cannot stand in a nick"},
+                    BadCase{"TextMakesThirtyThree", "dddddddddddddddddddddddddddddd{abc}", "has 33 positions"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct TextCase {
@@ -127,15 +125,14 @@ TEST(PatternText, PutsFixedTextInBraces)
 
 INSTANTIATE_TEST_SUITE_P(
     Patterns, TextInPattern,
-    testing::Values(
-        TextCase{"Separator", "Cv{_}dd", {4, 2, 0, 16, 16}, ".._.."},
-        TextCase{"RussianPrefix", "{\xD0\xBD\xD0\xB8\xD0\xBA}d", {0, 0, 0, 16}, "\xED\xE8\xEA."},
-        TextCase{"YoAndCapitalYo", "{\xD1\x91\xD0\x81}", {0, 0}, "\xB8\xA8"},
-        TextCase{"ComposedFromALetterAndABreve", "{\xD0\xB8\xCC\x86}", {0}, "\xE9"},
-        TextCase{"BracesAndBrackets", "{}}{{}{[]}", {0, 0, 0, 0}, "}{[]"},
-        TextCase{"SpaceAndQuestionMark", "c{ ?}", {1, 0, 0}, ". ?"},
-        TextCase{"OnlyText", "{abc}", {0, 0, 0}, "abc"},
-        TextCase{"BracesInTheMiddle", "{a}{}}{}b}{}c}d", {0, 0, 0, 0, 0, 0, 16}, "a}}b}c."}),
+    testing::Values(TextCase{"Separator", "Cv{_}dd", {4, 2, 0, 16, 16}, ".._.."},
+                    TextCase{"RussianPrefix", "{\xD0\xBD\xD0\xB8\xD0\xBA}d", {0, 0, 0, 16}, "\xED\xE8\xEA."},
+                    TextCase{"YoAndCapitalYo", "{\xD1\x91\xD0\x81}", {0, 0}, "\xB8\xA8"},
+                    TextCase{"ComposedFromALetterAndABreve", "{\xD0\xB8\xCC\x86}", {0}, "\xE9"},
+                    TextCase{"BracesAndBrackets", "{}}{{}{[]}", {0, 0, 0, 0}, "}{[]"},
+                    TextCase{"SpaceAndQuestionMark", "c{ ?}", {1, 0, 0}, ". ?"},
+                    TextCase{"OnlyText", "{abc}", {0, 0, 0}, "abc"},
+                    TextCase{"BracesInTheMiddle", "{a}{}}{}b}{}c}d", {0, 0, 0, 0, 0, 0, 16}, "a}}b}c."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ApplyPattern, TicksExactlyTheNamedRowsOfAFieldThatWide)

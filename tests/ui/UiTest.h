@@ -81,11 +81,11 @@ inline QByteArray readBytes(const QString& path)
 inline std::string utf8(const char* text) { return std::string(text); }
 
 // Sets up the look the program uses, before any window is made.
-#define UI_TEST_MAIN(TestClass)                                        \
-    int main(int argc, char* argv[])                                   \
-    {                                                                  \
-        QApplication app(argc, argv);                                  \
-        appearance::setup(app);                                        \
-        TestClass tc;                                                  \
-        return QTest::qExec(&tc, argc, argv);                          \
+#define UI_TEST_MAIN(TestClass)                                                                                        \
+    int main(int argc, char* argv[])                                                                                   \
+    {                                                                                                                  \
+        QApplication app(argc, argv);                                                                                  \
+        appearance::setup(app);                                                                                        \
+        TestClass tc;                                                                                                  \
+        return QTest::qExec(&tc, argc, argv);                                                                          \
     }

@@ -53,18 +53,28 @@ void TestAccess::namesAndRoles_data()
     QTest::addColumn<int>("role");
     const int check = QAccessible::CheckBox;
     const int button = QAccessible::Button;
-    QTest::addRow("first box") << "Check1_1" << "Позиция 1: согласные латинские" << check;
-    QTest::addRow("middle box") << "Check3_17" << "Позиция 17: согласные русские" << check;
-    QTest::addRow("last box") << "Check7_32" << "Позиция 32: случайно" << check;
-    QTest::addRow("digits box") << "Check5_9" << "Позиция 9: цифры" << check;
-    QTest::addRow("tick row 4") << "CheckChecks4Btn" << "Выделить все: гласные русские" << button;
-    QTest::addRow("untick row 6") << "ClearChecks6Btn" << "Очистить все: знаки препинания" << button;
-    QTest::addRow("untick row 2") << "ClearChecks2Btn" << "Очистить все: гласные латинские" << button;
-    QTest::addRow("letter count") << "CountSimSpin" << "Количество букв в нике" << int(QAccessible::SpinBox);
-    QTest::addRow("piece count") << "CountKusSpin" << "Количество \"кусочков\" в нике"
-                                 << int(QAccessible::SpinBox);
-    QTest::addRow("generate") << "GenBtn" << "Сгенерить" << button;
-    QTest::addRow("gauge") << "Gauge" << "Процесс генерации" << int(QAccessible::ProgressBar);
+    QTest::addRow("first box") << "Check1_1"
+                               << "Позиция 1: согласные латинские" << check;
+    QTest::addRow("middle box") << "Check3_17"
+                                << "Позиция 17: согласные русские" << check;
+    QTest::addRow("last box") << "Check7_32"
+                              << "Позиция 32: случайно" << check;
+    QTest::addRow("digits box") << "Check5_9"
+                                << "Позиция 9: цифры" << check;
+    QTest::addRow("tick row 4") << "CheckChecks4Btn"
+                                << "Выделить все: гласные русские" << button;
+    QTest::addRow("untick row 6") << "ClearChecks6Btn"
+                                  << "Очистить все: знаки препинания" << button;
+    QTest::addRow("untick row 2") << "ClearChecks2Btn"
+                                  << "Очистить все: гласные латинские" << button;
+    QTest::addRow("letter count") << "CountSimSpin"
+                                  << "Количество букв в нике" << int(QAccessible::SpinBox);
+    QTest::addRow("piece count") << "CountKusSpin"
+                                 << "Количество \"кусочков\" в нике" << int(QAccessible::SpinBox);
+    QTest::addRow("generate") << "GenBtn"
+                              << "Сгенерить" << button;
+    QTest::addRow("gauge") << "Gauge"
+                           << "Процесс генерации" << int(QAccessible::ProgressBar);
 }
 
 void TestAccess::namesAndRoles()
@@ -86,9 +96,8 @@ void TestAccess::everyControlHasAMeaningfulName()
     FormFixture f;
     std::vector<QAccessibleInterface*> all;
     collect(access(f.form.get()), all);
-    const QSet<QAccessible::Role> controls{QAccessible::Button,   QAccessible::CheckBox,
-                                           QAccessible::RadioButton, QAccessible::SpinBox,
-                                           QAccessible::ComboBox, QAccessible::ProgressBar};
+    const QSet<QAccessible::Role> controls{QAccessible::Button,  QAccessible::CheckBox, QAccessible::RadioButton,
+                                           QAccessible::SpinBox, QAccessible::ComboBox, QAccessible::ProgressBar};
     QSet<QString> names;
     int count = 0;
     for (QAccessibleInterface* iface : all) {
@@ -113,9 +122,7 @@ void TestAccess::fieldBoxesReportTheirStates()
     FormFixture f;
     f.createField(3);
     f.form->CheckChecksBtns[1]->click();
-    const auto state = [&](int row, int pos) {
-        return access(f.form->Checks[row - 1][pos - 1])->state();
-    };
+    const auto state = [&](int row, int pos) { return access(f.form->Checks[row - 1][pos - 1])->state(); };
     QVERIFY(state(2, 3).checked);
     QVERIFY(!state(2, 3).disabled);
     QVERIFY(!state(1, 3).checked);

@@ -257,8 +257,7 @@ void TestBehaviour::loadPiecesFile_data()
     QTest::addRow("last line without break") << QByteArray("a\r\nb\r\nc") << QString() << 3;
     QTest::addRow("one line") << QByteArray("ab\r\n")
                               << "message: В файле слишком мало \"кусочков\"\rВыберите другой файл" << 0;
-    QTest::addRow("empty") << QByteArray()
-                           << "message: В файле слишком мало \"кусочков\"\rВыберите другой файл" << 0;
+    QTest::addRow("empty") << QByteArray() << "message: В файле слишком мало \"кусочков\"\rВыберите другой файл" << 0;
     QTest::addRow("LF only") << QByteArray("ab\ncd\nef\n") << QString() << 3;
     QTest::addRow("UTF-8, LF") << QByteArray("кот\nпёс\nwolf\n") << QString() << 3;
     QTest::addRow("one line, LF") << QByteArray("ab\n")
@@ -285,8 +284,9 @@ void TestBehaviour::loadPiecesFile()
     w.OpKusBtn->click();
     QVERIFY(w.piecesFile().loaded());
     w.OpKusBtn->click();
-    std::vector<std::string> expected(2, "information: Во время генерации ников,\rфайл будет временно "
-                                         "недоступен другим приложениям.\rПродолжить?");
+    std::vector<std::string> expected(2,
+                                      "information: Во время генерации ников,\rфайл будет временно "
+                                      "недоступен другим приложениям.\rПродолжить?");
     if (!shown.isEmpty())
         expected.insert(expected.end(), shown.toStdString());
     QCOMPARE(f.hook.shown, expected);

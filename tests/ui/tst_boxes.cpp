@@ -62,15 +62,9 @@ enum class Close { Enter, Escape, TitleBar };
 void closeBy(QWidget* w, Close how)
 {
     switch (how) {
-    case Close::Enter:
-        QTest::keyClick(w, Qt::Key_Return);
-        break;
-    case Close::Escape:
-        QTest::keyClick(w, Qt::Key_Escape);
-        break;
-    case Close::TitleBar:
-        w->close();
-        break;
+    case Close::Enter: QTest::keyClick(w, Qt::Key_Return); break;
+    case Close::Escape: QTest::keyClick(w, Qt::Key_Escape); break;
+    case Close::TitleBar: w->close(); break;
     }
 }
 

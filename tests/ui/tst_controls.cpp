@@ -31,14 +31,22 @@ void TestControls::spinTyping_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<int>("value");
-    QTest::addRow("in range") << "12" << "12" << 12;
-    QTest::addRow("above the maximum") << "40" << "32" << 32;
-    QTest::addRow("zero") << "0" << "1" << 1;
-    QTest::addRow("negative") << "-5" << "1" << 1;
-    QTest::addRow("plus sign") << "+7" << "+7" << 7;
-    QTest::addRow("empty stays empty") << "" << "" << 1;
-    QTest::addRow("sign alone") << "-" << "-" << 1;
-    QTest::addRow("huge") << "99999999999" << "99999999999" << 1;
+    QTest::addRow("in range") << "12"
+                              << "12" << 12;
+    QTest::addRow("above the maximum") << "40"
+                                       << "32" << 32;
+    QTest::addRow("zero") << "0"
+                          << "1" << 1;
+    QTest::addRow("negative") << "-5"
+                              << "1" << 1;
+    QTest::addRow("plus sign") << "+7"
+                               << "+7" << 7;
+    QTest::addRow("empty stays empty") << ""
+                                       << "" << 1;
+    QTest::addRow("sign alone") << "-"
+                                << "-" << 1;
+    QTest::addRow("huge") << "99999999999"
+                          << "99999999999" << 1;
 }
 
 void TestControls::spinTyping()
@@ -147,10 +155,14 @@ void TestControls::defaultSuffix_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("saved");
-    QTest::addRow("no extension") << "/tmp/nicks" << "/tmp/nicks.txt";
-    QTest::addRow("own extension") << "/tmp/nicks.lst" << "/tmp/nicks.lst";
-    QTest::addRow("txt") << "/tmp/nicks.txt" << "/tmp/nicks.txt";
-    QTest::addRow("dot in a folder only") << "/tmp/a.b/nicks" << "/tmp/a.b/nicks.txt";
+    QTest::addRow("no extension") << "/tmp/nicks"
+                                  << "/tmp/nicks.txt";
+    QTest::addRow("own extension") << "/tmp/nicks.lst"
+                                   << "/tmp/nicks.lst";
+    QTest::addRow("txt") << "/tmp/nicks.txt"
+                         << "/tmp/nicks.txt";
+    QTest::addRow("dot in a folder only") << "/tmp/a.b/nicks"
+                                          << "/tmp/a.b/nicks.txt";
 }
 
 void TestControls::defaultSuffix()

@@ -1,8 +1,8 @@
 // The keyboard: shortcuts that press "Сгенерить" and "Сохранить ники в
 // файл" and copy the list, the count box whose text line never sets the
 // count, and the spin boxes that beep at every refused character.
-#include <QClipboard>
 #include <QAbstractItemView>
+#include <QClipboard>
 #include <QDialog>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -194,11 +194,16 @@ void TestKeyboard::spinBoxBeepsAtEveryRefusedCharacter_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("beeps");
-    QTest::addRow("digits and signs") << "+1-2" << "+1-2" << 0;
-    QTest::addRow("a letter") << "a" << "" << 1;
-    QTest::addRow("letters between digits") << "1ab2" << "12" << 2;
-    QTest::addRow("space") << " " << "" << 1;
-    QTest::addRow("Russian letter") << "я" << "" << 1;
+    QTest::addRow("digits and signs") << "+1-2"
+                                      << "+1-2" << 0;
+    QTest::addRow("a letter") << "a"
+                              << "" << 1;
+    QTest::addRow("letters between digits") << "1ab2"
+                                            << "12" << 2;
+    QTest::addRow("space") << " "
+                           << "" << 1;
+    QTest::addRow("Russian letter") << "я"
+                                    << "" << 1;
 }
 
 void TestKeyboard::spinBoxBeepsAtEveryRefusedCharacter()

@@ -45,9 +45,9 @@ void TestMainWindow::initialState()
     QVERIFY(w.UsuallyBtn->isChecked());
     QVERIFY(!w.KusBtn->isChecked());
     QVERIFY(!w.RCheck->isChecked());
-    for (QWidget* c : {static_cast<QWidget*>(w.OpKusBtn), static_cast<QWidget*>(w.CountKusLabel),
-                       static_cast<QWidget*>(w.CountKusSpin), static_cast<QWidget*>(w.AddRBtn),
-                       static_cast<QWidget*>(w.ClearRBtn)})
+    for (QWidget* c :
+         {static_cast<QWidget*>(w.OpKusBtn), static_cast<QWidget*>(w.CountKusLabel),
+          static_cast<QWidget*>(w.CountKusSpin), static_cast<QWidget*>(w.AddRBtn), static_cast<QWidget*>(w.ClearRBtn)})
         QVERIFY2(!c->isEnabled(), qPrintable(c->objectName()));
     QVERIFY(w.PlaceBox->inputEnabled());
     QCOMPARE(w.NiksBox->count(), 0);
@@ -119,18 +119,17 @@ void TestMainWindow::tabOrder_data()
     QStringList checks;
     for (int r = 1; r <= 7; ++r)
         checks << QStringLiteral("Check%1_1").arg(r) << QStringLiteral("Check%1_2").arg(r);
-    const QStringList letters{"NiksBox", "CountZarvoBox", "ClearBtn", "GenBtn", "UsuallyBtn", "SaveBtn",
-                              "RCheck", "AboutBtn"};
+    const QStringList letters{"NiksBox",    "CountZarvoBox", "ClearBtn", "GenBtn",
+                              "UsuallyBtn", "SaveBtn",       "RCheck",   "AboutBtn"};
     QTest::addRow("start") << 0 << false << false << (place + letters);
     QTest::addRow("field of two") << 2 << false << false << (place + checks + letters);
     QTest::addRow("piece mode skips the field")
-        << 2 << true << false
-        << QStringList{"NiksBox", "CountZarvoBox", "ClearBtn", "GenBtn", "KusBtn", "SaveBtn", "OpKusBtn",
-                       "RCheck", "CountKusSpin", "AboutBtn"};
+        << 2 << true << false << QStringList{"NiksBox", "CountZarvoBox", "ClearBtn", "GenBtn",       "KusBtn",
+                                             "SaveBtn", "OpKusBtn",      "RCheck",   "CountKusSpin", "AboutBtn"};
     QTest::addRow("rules on") << 0 << false << true
-                              << (place + QStringList{"NiksBox", "CountZarvoBox", "ClearBtn", "GenBtn",
-                                                      "UsuallyBtn", "SaveBtn", "AddRBtn", "RCheck",
-                                                      "AboutBtn", "ClearRBtn"});
+                              << (place
+                                  + QStringList{"NiksBox", "CountZarvoBox", "ClearBtn", "GenBtn", "UsuallyBtn",
+                                                "SaveBtn", "AddRBtn", "RCheck", "AboutBtn", "ClearRBtn"});
 }
 
 void TestMainWindow::tabOrder()
@@ -223,10 +222,14 @@ void TestMainWindow::typedLetterCount_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<int>("width");
-    QTest::addRow("40") << "40" << "32" << 32;
-    QTest::addRow("0") << "0" << "1" << 1;
-    QTest::addRow("empty") << "" << "" << 1;
-    QTest::addRow("12") << "12" << "12" << 12;
+    QTest::addRow("40") << "40"
+                        << "32" << 32;
+    QTest::addRow("0") << "0"
+                       << "1" << 1;
+    QTest::addRow("empty") << ""
+                           << "" << 1;
+    QTest::addRow("12") << "12"
+                        << "12" << 12;
 }
 
 void TestMainWindow::typedLetterCount()

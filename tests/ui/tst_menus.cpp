@@ -1,10 +1,10 @@
 // The context menus: copying nicks from the nick list, and the letter field
 // copied as a pattern of the command-line tool and pasted back from one.
 #include <QAbstractItemView>
-#include <QClipboard>
-#include <QLineEdit>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
 #include <QTimer>
@@ -64,7 +64,7 @@ void TestMenus::textLineMenu()
         QCOMPARE(menu->actions().value(0)->text(), QStringLiteral("Копировать ник"));
         QCOMPARE(menu->actions().value(1)->text(), QStringLiteral("Копировать все ники"));
         QVERIFY(menu->actions().value(2)->isSeparator());
-        QVERIFY(menu->actions().size() > 3);  // the usual editing commands follow
+        QVERIFY(menu->actions().size() > 3);              // the usual editing commands follow
         QVERIFY(!menu->actions().value(0)->isEnabled());  // empty text line
         QVERIFY(!menu->actions().value(1)->isEnabled());  // empty list
     }
@@ -133,13 +133,19 @@ void TestMenus::patternRoundTrip_data()
     QTest::addColumn<QString>("pasted");
     QTest::addColumn<QString>("copied");
     QTest::addColumn<int>("width");
-    QTest::addRow("one position") << "d" << "d" << 1;
-    QTest::addRow("letters and a group") << "cv[cd]Vr" << "cv[cd]Vr" << 5;
-    QTest::addRow("group out of order") << "[dc]V" << "[cd]V" << 2;
-    QTest::addRow("every row") << "[rpdVCvc]" << "[cvCVdpr]" << 1;
-    QTest::addRow("a letter in a group") << "[v]p" << "vp" << 2;
+    QTest::addRow("one position") << "d"
+                                  << "d" << 1;
+    QTest::addRow("letters and a group") << "cv[cd]Vr"
+                                         << "cv[cd]Vr" << 5;
+    QTest::addRow("group out of order") << "[dc]V"
+                                        << "[cd]V" << 2;
+    QTest::addRow("every row") << "[rpdVCvc]"
+                               << "[cvCVdpr]" << 1;
+    QTest::addRow("a letter in a group") << "[v]p"
+                                         << "vp" << 2;
     QTest::addRow("32 positions") << QString(32, u'r') << QString(32, u'r') << 32;
-    QTest::addRow("spaces and a line end around") << "  CV\n" << "CV" << 2;
+    QTest::addRow("spaces and a line end around") << "  CV\n"
+                                                  << "CV" << 2;
 }
 
 void TestMenus::patternRoundTrip()
@@ -182,7 +188,9 @@ void TestMenus::pastedPatternReplacesTheField()
     for (const std::string& nick : f.items()) {
         QCOMPARE(nick.size(), std::size_t(2));
         QVERIFY(std::string_view("bcdfghjklmnpqrstvwxz").find(nick[0]) != std::string_view::npos);
-        QVERIFY(std::string_view("\xE0\xE5\xB8\xE8\xEE\xF3\xFB\xFD\xFE\xFF" "0123456789").find(nick[1])
+        QVERIFY(std::string_view("\xE0\xE5\xB8\xE8\xEE\xF3\xFB\xFD\xFE\xFF"
+                                 "0123456789")
+                    .find(nick[1])
                 != std::string_view::npos);
     }
 }
@@ -204,7 +212,9 @@ void TestMenus::badPatternChangesNothing_data()
     QTest::addRow("unclosed text") << "c{ab" << bad << "(скобка «{» (символ 2 шаблона) не закрыта)";
     QTest::addRow("text without a Windows-1251 form")
         << "c{☺}" << bad << "(у символа «☺» (U+263A) нет формы в Windows-1251 в тексте с символа 2 шаблона)";
-    QTest::addRow("fixed letters") << "cv{_}d" << "message: Поле не хранит постоянных букв." << "";
+    QTest::addRow("fixed letters") << "cv{_}d"
+                                   << "message: Поле не хранит постоянных букв."
+                                   << "";
 }
 
 void TestMenus::badPatternChangesNothing()
@@ -236,8 +246,9 @@ void TestMenus::copyRefusesAFieldTheRunWouldRefuse()
     f.form->CheckChecksBtns[0]->click();
     f.form->Checks[0][1]->setChecked(false);
     f.form->CopyPatternClick(nullptr);
-    QCOMPARE(f.hook.shown, (std::vector<std::string>{utf8("message: Не создано поле"),
-                                                     utf8("message: Ничего не отмечено в символе №2")}));
+    QCOMPARE(
+        f.hook.shown,
+        (std::vector<std::string>{utf8("message: Не создано поле"), utf8("message: Ничего не отмечено в символе №2")}));
     QCOMPARE(clipboard(), QStringLiteral("kept"));
 }
 

@@ -38,10 +38,9 @@ void TestRun::stops_data()
                                       << "message: Ничего не отмечено в символе №3" << 50;
     QTest::addRow("first empty position named")
         << QStringList{"field 5", "untick 3", "untick 2"} << "message: Ничего не отмечено в символе №2" << 50;
-    QTest::addRow("position empty, pieces") << QStringList{"field 5", "untick 3", "pieces"}
-                                            << "message: Ничего не отмечено в символе №3" << 50;
-    QTest::addRow("no pieces file") << QStringList{"pieces"}
-                                    << "message: Не загружен файл с \"кусочками\" ников" << 50;
+    QTest::addRow("position empty, pieces")
+        << QStringList{"field 5", "untick 3", "pieces"} << "message: Ничего не отмечено в символе №3" << 50;
+    QTest::addRow("no pieces file") << QStringList{"pieces"} << "message: Не загружен файл с \"кусочками\" ников" << 50;
 }
 
 void TestRun::stops()
@@ -153,8 +152,9 @@ void TestRun::attemptLimit()
     f.form->AddRBtn->click();
     f.selectCount("5");
     f.form->GenBtn->click();
-    QCOMPARE(f.hook.shown.back(), std::string("error: Не могу сгенерить ник.\rВыберите другие настройки.\r"
-                                              "Например уменьшите количество правил"));
+    QCOMPARE(f.hook.shown.back(),
+             std::string("error: Не могу сгенерить ник.\rВыберите другие настройки.\r"
+                         "Например уменьшите количество правил"));
     QCOMPARE(f.form->nicks().rowCount(), 0);
     QCOMPARE(f.form->NiksBox->currentIndex(), -1);
     QCOMPARE(f.form->lastRun().candidates, 65534u);

@@ -36,8 +36,8 @@ void TestSave::save_data()
     QTest::addRow("empty list empties a file") << QStringList{} << QByteArray("old") << QByteArray();
     QTest::addRow("longer old file wholly replaced")
         << QStringList{"x"} << QByteArray(1000, 'o') << QByteArray("x\r\n");
-    QTest::addRow("russian letter is one byte") << QStringList{QString(QChar(0xff))} << QByteArray()
-                                                << QByteArray("\xff\r\n");
+    QTest::addRow("russian letter is one byte")
+        << QStringList{QString(QChar(0xff))} << QByteArray() << QByteArray("\xff\r\n");
     QTest::addRow("empty nick") << QStringList{"", "a"} << QByteArray() << QByteArray("\r\na\r\n");
 }
 
