@@ -176,6 +176,10 @@ void rethrowAsIoError(const std::string& path)
 {
     try {
         throw;
+    } catch (const TextRefused& e) {
+        if (e.path().empty())
+            throw e.of(path);  // refused while its path was not at hand
+        throw;
     } catch (const std::bad_alloc&) {
         throwIoError(ENOMEM, path);
     }

@@ -146,8 +146,9 @@ std::string ioErrorMessage(int errnum, bool folderMissing);
 // missing file it looks whether the path's folder exists.
 [[noreturn]] void throwIoError(int errnum, const std::string& path);
 
-// Inside a catch block: rethrows an AppError as it is, and turns running out
-// of memory while taking in the file at path into its I/O error.
+// Inside a catch block: rethrows an AppError as it is (a refused text that
+// names no file gets path), and turns running out of memory while taking in
+// the file at path into its I/O error.
 [[noreturn]] void rethrowAsIoError(const std::string& path);
 
 // Opens the file as reading it would, and closes it again. Throws the

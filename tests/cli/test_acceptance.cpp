@@ -153,10 +153,14 @@ TEST(RussianSpelling, CountedByStatsAndByTheRefusalOfUniqueInLetterMode)
               std::string::npos)
         << stats.out;
 
-    // 23 consonants by 10 vowels, less ъ and ь first (20) and the 22 pairs
-    // no Russian word form holds: жы жя шы шя чы чю чя щы щю щя щэ гя кя хё хы
-    // хю хя цё ця йё йы йэ.
-    const Result stats = tooltest::run({"--stats", "--field", "CV", "--russian-spelling"});
+    const Result all = tooltest::run({"--field", "CV", "--russian-spelling", "--unique", "--count", "188"});
+    EXPECT_EQ(all.status, 0) << all.err;
+    const Result more = tooltest::run({"--field", "CV", "--russian-spelling", "--unique", "--count", "189"});
+    EXPECT_EQ(more.status, 2);
+    EXPECT_EQ(more.err,
+              "klichkoplet-cli: --unique: these settings make only 188 distinct nicks that "
+              "keep to Russian spelling, fewer than the 189 asked\n");
+    const Result none = tooltest::run({"--field", "{ъ}V", "--russian-spelling"});
     EXPECT_EQ(none.status, 2);
     EXPECT_EQ(none.err,
               "klichkoplet-cli: --russian-spelling: no nick these settings make keeps to "

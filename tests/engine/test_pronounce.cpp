@@ -15,25 +15,9 @@
 #include "generation/Random.h"
 #include "generation/Script.h"
 #include "generation/Spelling.h"
+#include "tests/engine/Cp1251Text.h"
 
 namespace {
-
-// The Windows-1251 bytes of UTF-8 text that holds ASCII and Russian letters only.
-std::string cp1251(std::string_view utf8)
-{
-    std::string bytes;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        if (lead < 0x80) {
-            bytes += utf8[i++];
-            continue;
-        }
-        const unsigned code = (lead & 0x1Fu) << 6 | (static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu);
-        i += 2;
-        bytes += code == 0x401 ? '\xA8' : code == 0x451 ? '\xB8' : static_cast<char>(code - 0x410 + 0xC0);
-    }
-    return bytes;
-}
 
 struct SayCase {
     const char* name;
