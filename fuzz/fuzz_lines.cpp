@@ -39,10 +39,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string candidate(input.substr(0, candidateLength));
     const std::string bytes(input.substr(candidateLength));
 
-    const gen::DecodedText decoded = gen::decodeText(bytes);
+    gen::DecodedText decoded;
+    try {
+        decoded = gen::decodeText(bytes);
+    } catch (const gen::TextRefused&) {
+        // Only a file with NUL bytes is refused.
+        naive::check(bytes.find('\0') != std::string::npos);
+        return 0;
+    }
     const std::string& text = decoded.text;
     naive::check(text.size() <= bytes.size());
-    if (decoded.facts.encoding != gen::Encoding::Utf8)
+    if (decoded.facts.encoding == gen::Encoding::Ascii || decoded.facts.encoding == gen::Encoding::Windows1251)
         naive::check(text == gen::textOf(bytes));
     for (const std::uint32_t at : decoded.standIns)
         naive::check(at < text.size() && text[at] == '?');

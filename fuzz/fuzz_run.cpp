@@ -110,6 +110,17 @@ bool madeOfLines(std::string_view nick, const std::vector<std::string>& lines, i
     return false;
 }
 
+// The text of a file's bytes, or none for a file the reader refuses (the run
+// refuses it too, and its lines forbid nothing).
+std::string decodedOrNothing(std::string_view bytes)
+{
+    try {
+        return gen::decodeText(std::string(bytes)).text;
+    } catch (const gen::TextRefused&) {
+        return {};
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -172,7 +183,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         host.rules().add(path);
         for (const auto& [known, bytes] : {std::pair(rulePath, ruleBytes), std::pair(piecePath, pieceBytes)})
             if (path == known)
-                for (std::string& line : naive::lines(gen::decodeText(std::string(bytes)).text))
+                for (std::string& line : naive::lines(decodedOrNothing(bytes)))
                     // A line with a stand-in for a character Windows-1251 lacks
                     // matches nothing; leaving out every "?" line is simpler.
                     if (line.find('?') == std::string::npos)
