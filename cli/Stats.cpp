@@ -37,11 +37,6 @@ std::vector<OptionInfo> statsOptionList()
                 "likely nicks, and bounds beyond.")}};
 }
 
-gen::NickSpace spaceOf(gen::RunHost& host, bool chances)
-{
-    return gen::runSpace(host, chances, gen::StopCheck(&stopIfInterrupted));
-}
-
 std::string statsText(gen::RunHost& host, std::int64_t count, const CheckOptions& checks)
 {
     const gen::RunFigures figures = gen::runFigures(host, count, checks, gen::StopCheck(&stopIfInterrupted));

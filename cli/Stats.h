@@ -6,7 +6,6 @@
 
 #include "cli/Checks.h"
 #include "cli/CommandLine.h"
-#include "generation/NickSpace.h"
 #include "generation/RunHost.h"
 
 namespace cli {
@@ -14,10 +13,6 @@ namespace cli {
 // The figures of the settings (--stats): what they can make, instead of
 // making it.
 std::vector<OptionInfo> statsOptionList();
-
-// What the letter or piece settings on the host can make; without chances,
-// only the counts.
-gen::NickSpace spaceOf(gen::RunHost& host, bool chances);
 
 // The figures --stats prints for the letter or piece settings on the host,
 // one per line, saying which are bounds and which checks they leave out.

@@ -34,7 +34,6 @@ public:
 
     void configure(RunSettings settings);
     const RunSettings& settings() const { return settings_; }
-    void setCount(std::int64_t count) { settings_.count = count; }
 
     LetterField& field() { return field_; }
     PiecesFile& pieces() { return pieces_; }

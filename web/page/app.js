@@ -11,7 +11,7 @@ import { EngineWorker, filesOf } from './workers.js';
 const $ = (id) => document.getElementById(id);
 
 // What a run is doing before its first nick, by the stage its worker reports.
-const STAGES = { examples: 'Читаю примеры…', model: 'Строю модель примеров…' };
+const STAGES = { model: 'Строю модель примеров…' };
 
 async function compileEngine() {
   try {
