@@ -12,57 +12,36 @@
 #include <vector>
 
 #include "generation/CachedFile.h"
-#include "generation/LetterField.h"
-#include "generation/NickShape.h"
-#include "generation/PiecesFile.h"
 #include "generation/Random.h"
-#include "generation/RuleFiles.h"
-#include "generation/RunHost.h"
+#include "generation/SettingsHost.h"
 
 namespace bench {
 
 inline constexpr std::uint32_t Seed = 20240601;
 
-class BenchHost final : public gen::RunHost {
+// A host served from the engine's settings that counts what it is given.
+class BenchHost final : public gen::SettingsHost {
 public:
-    gen::GridSwitches switches;
-    gen::LetterField field{switches};
-    gen::RuleFiles rules;
-    gen::PiecesFile pieces;
-    bool rules_on = false;
-    bool rules_ignore_case = false;
-    gen::NickShape shape;
-    gen::Mode run_mode = gen::Mode::Letters;
-    int pieces_per_nick = 16;
-    std::int64_t nick_count = 10000;
-    // Neither is used unless a benchmark points them at its own.
-    gen::NickChecks* checks = nullptr;
-    const gen::LikeRun* like = nullptr;
     std::int64_t items = 0;
     std::size_t bytes = 0;
     // The nicks themselves, when a benchmark points this at its own.
     std::vector<std::string>* kept = nullptr;
 
     // A host with no letter field made, for the runs that need none.
-    BenchHost() = default;
-    BenchHost(int width, std::initializer_list<int> rows)
+    BenchHost()
     {
-        field.create(width);
+        settings().count = 10000;
+        settings().perNick = gen::MaxPiecesPerNick;
+    }
+    BenchHost(int width, std::initializer_list<int> rows) : BenchHost()
+    {
+        field().create(width);
         for (int r : rows)
-            field.tickRow(r);
+            field().tickRow(r);
     }
 
-    bool rulesOn() override { return rules_on; }
-    gen::RuleFiles& ruleFiles() override { return rules; }
-    bool rulesIgnoreCase() override { return rules_ignore_case; }
-    const gen::NickShape& nickShape() override { return shape; }
-    std::int64_t count() override { return nick_count; }
-    gen::Mode mode() override { return run_mode; }
-    const gen::LetterField& letterField() override { return field; }
-    gen::PiecesFile& piecesFile() override { return pieces; }
-    int piecesPerNick() override { return pieces_per_nick; }
-    const gen::LikeRun* likeRun() override { return like; }
-    gen::NickChecks* nickChecks() override { return checks; }
+    gen::FieldSwitches& switches() { return field().switches(); }
+
     void showMessage(std::string_view) override { throw std::logic_error("unexpected message"); }
     void showError(std::string_view) override { throw std::logic_error("unexpected error"); }
     void setGaugeMax(std::int64_t) override {}

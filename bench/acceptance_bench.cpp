@@ -66,16 +66,16 @@ void inTurn(benchmark::State& state, bench::BenchHost& checked, bench::BenchHost
 // the starter file.
 void setUp(bench::BenchHost& host, bool syllables)
 {
-    host.nick_count = Nicks;
+    host.settings().count = Nicks;
     if (syllables) {
-        host.run_mode = gen::Mode::Pieces;
-        host.pieces_per_nick = 3;
-        host.pieces.load(KLICHKOPLET_EXAMPLES_DIR "/syllables-ru.txt");
+        host.settings().mode = gen::Mode::Pieces;
+        host.settings().perNick = 3;
+        host.pieces().load(KLICHKOPLET_EXAMPLES_DIR "/syllables-ru.txt");
         return;
     }
-    host.field.create(6);
+    host.field().create(6);
     for (int p = 1; p <= 6; ++p)
-        host.switches.setTicked(p % 2 == 1 ? 3 : 4, p, true);
+        host.switches().setTicked(p % 2 == 1 ? 3 : 4, p, true);
 }
 
 void BM_IgnoreCase(benchmark::State& state)
@@ -84,11 +84,10 @@ void BM_IgnoreCase(benchmark::State& state)
     bench::BenchHost exact;
     for (bench::BenchHost* host : {&ignoring, &exact}) {
         setUp(*host, state.range(0) == 0);
-        host->shape.capitalize = true;
-        host->rules_on = true;
-        host->rules.add(KLICHKOPLET_EXAMPLES_DIR "/rules-offensive.txt");
+        host->shape().capitalize = true;
+        host->rules().add(KLICHKOPLET_EXAMPLES_DIR "/rules-offensive.txt");
     }
-    ignoring.rules_ignore_case = true;
+    ignoring.settings().rulesIgnoreCase = true;
     inTurn(state, ignoring, exact);
 }
 BENCHMARK(BM_IgnoreCase)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -99,9 +98,9 @@ void BM_RussianSpelling(benchmark::State& state)
     bench::BenchHost plain;
     setUp(spelled, false);
     setUp(plain, false);
-    gen::NickChecks checks;
+    gen::CheckSettings checks;
     checks.russianSpelling = true;
-    spelled.checks = &checks;
+    spelled.configureChecks(checks);
     inTurn(state, spelled, plain);
 }
 BENCHMARK(BM_RussianSpelling)->Unit(benchmark::kMillisecond)->Iterations(5);

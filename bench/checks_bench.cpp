@@ -45,14 +45,14 @@ void BM_Unique(benchmark::State& state)
     const std::int64_t n = state.range(0);
     for (auto _ : state) {
         bench::BenchHost host(8, {gen::RandomRow});
-        host.nick_count = n;
-        host.pieces_per_nick = 1;
-        gen::NickChecks checks;
+        host.settings().count = n;
+        host.settings().perNick = 1;
+        gen::CheckSettings checks;
         checks.unique = state.range(1) != 0;
-        if (checks.unique)
-            host.checks = &checks;
+        host.configureChecks(checks);
         runOnce(host, state);
-        state.counters["bytes_per_nick"] = static_cast<double>(checks.made().memoryBytes()) / static_cast<double>(n);
+        state.counters["bytes_per_nick"] =
+            static_cast<double>(host.checks().made().memoryBytes()) / static_cast<double>(n);
     }
     perNick(state, n);
 }
@@ -121,13 +121,14 @@ void BM_Excluded(benchmark::State& state)
 {
     constexpr std::int64_t n = 1'000'000;
     bench::BenchHost host(8, {1});
-    host.field.tickRow(5);
-    host.nick_count = n;
-    host.pieces_per_nick = 1;
-    gen::NickChecks checks;
+    host.field().tickRow(5);
+    host.settings().count = n;
+    host.settings().perNick = 1;
     if (state.range(0) != 0) {
-        checks.taken.load(takenFile());
-        host.checks = &checks;
+        gen::CheckSettings checks;
+        checks.excludePaths = {takenFile()};
+        host.configureChecks(checks);
+        host.checks().taken.load(takenFile());
     }
     for (auto _ : state) {
         host.items = 0;

@@ -36,15 +36,14 @@ void runOnce(BenchHost& host, gen::RunStats& stats)
 // Rules on, with the one rule file.
 void setUpRules(BenchHost& host, const std::string& path)
 {
-    host.rules_on = true;
-    host.rules.add(path);
+    host.rules().add(path);
 }
 
 // Piece mode, with the pieces file loaded.
 void setUpPieces(BenchHost& host, const std::string& path)
 {
-    host.run_mode = gen::Mode::Pieces;
-    host.pieces.load(path);
+    host.settings().mode = gen::Mode::Pieces;
+    host.pieces().load(path);
 }
 
 void BM_LetterMode(benchmark::State& state)

@@ -146,16 +146,15 @@ std::uint64_t runOnce(BenchHost& host)
 
 void setUpPieces(BenchHost& host, std::size_t lines)
 {
-    host.run_mode = gen::Mode::Pieces;
-    host.nick_count = FloorNicks;
-    host.pieces.load(files().pieces(lines));
+    host.settings().mode = gen::Mode::Pieces;
+    host.settings().count = FloorNicks;
+    host.pieces().load(files().pieces(lines));
 }
 
 void setUpRules(BenchHost& host, std::size_t lines)
 {
-    host.rules_on = true;
-    host.rules.add(files().rules(lines));
-    host.nick_count = FloorNicks;
+    host.rules().add(files().rules(lines));
+    host.settings().count = FloorNicks;
 }
 
 void BM_PiecesAgainstFloor(benchmark::State& state)
@@ -166,7 +165,7 @@ void BM_PiecesAgainstFloor(benchmark::State& state)
     const std::string text = readText(files().pieces(lines));
     const std::vector<std::string_view> pieces = linesIn(text);
     compare(
-        state, [&] { return runOnce(host); }, [&] { return floorPieces(pieces, host.pieces_per_nick); });
+        state, [&] { return runOnce(host); }, [&] { return floorPieces(pieces, host.settings().perNick); });
 }
 BENCHMARK(BM_PiecesAgainstFloor)->Arg(6553)->Arg(65535)->Unit(benchmark::kMillisecond);
 

@@ -185,10 +185,10 @@ void runNicks(benchmark::State& state, bench::BenchHost& host)
 // The reference for making nicks: eight letters, Latin consonant and vowel.
 void setUpCvcvcvcv(bench::BenchHost& host)
 {
-    host.nick_count = NickCount;
-    host.pieces_per_nick = 1;
+    host.settings().count = NickCount;
+    host.settings().perNick = 1;
     for (int p = 1; p <= 8; ++p)
-        host.switches.setTicked(p % 2 == 1 ? 1 : 2, p, true);
+        host.switches().setTicked(p % 2 == 1 ? 1 : 2, p, true);
 }
 
 void BM_LikeReferenceCvcvcvcv(benchmark::State& state)
@@ -206,17 +206,16 @@ public:
     explicit LikeNicks(int order)
     {
         const gen::LikeExamples& from = examples(10000, true);
+        gen::LikeRun& like = host.like();
         like.build(from, order);
         like.minLength = static_cast<int>(from.shortest());
         like.maxLength = static_cast<int>(from.longest());
         like.shapeLengths();
-        host.nick_count = NickCount;
-        host.pieces_per_nick = 1;
-        host.run_mode = gen::Mode::Like;
-        host.like = &like;
+        host.settings().count = NickCount;
+        host.settings().perNick = 1;
+        host.settings().mode = gen::Mode::Like;
     }
 
-    gen::LikeRun like;
     bench::BenchHost host;
 };
 
@@ -224,9 +223,9 @@ void BM_LikeNicks(benchmark::State& state)
 {
     LikeNicks nicks(static_cast<int>(state.range(0)));
     runNicks(state, nicks.host);
-    state.counters["order"] = nicks.like.model.order();
-    state.counters["contexts"] = static_cast<double>(nicks.like.model.contexts());
-    state.counters["model_bytes"] = static_cast<double>(nicks.like.model.bytes());
+    state.counters["order"] = nicks.host.like().model.order();
+    state.counters["contexts"] = static_cast<double>(nicks.host.like().model.contexts());
+    state.counters["model_bytes"] = static_cast<double>(nicks.host.like().model.bytes());
 }
 BENCHMARK(BM_LikeNicks)->Arg(0)->Arg(3)->Arg(6)->Unit(benchmark::kMillisecond);
 

@@ -86,19 +86,19 @@ bool keepsPattern(const std::string& nick)
 void runList(benchmark::State& state, const char* name, bool holdOut, std::int64_t count)
 {
     const Split split = load(name, holdOut);
-    gen::LikeRun like;
+    bench::BenchHost host;
+    host.settings().mode = gen::Mode::Like;
+    host.settings().count = count;
+    gen::LikeRun& like = host.like();
     std::vector<std::string> nicks;
+    host.kept = &nicks;
     for (auto _ : state) {
         like.build(split.learnt, gen::LikeRun::AutoOrder);
         like.minLength = static_cast<int>(split.learnt.shortest());
         like.maxLength = static_cast<int>(split.learnt.longest());
         like.shapeLengths();
-        bench::BenchHost host;
-        host.run_mode = gen::Mode::Like;
-        host.like = &like;
-        host.nick_count = count;
         nicks.clear();
-        host.kept = &nicks;
+        host.items = 0;
         gen::Lcg random;
         gen::FixedClock clock(bench::Seed);
         gen::RunStats stats;

@@ -32,6 +32,12 @@ void SettingsHost::configure(RunSettings settings)
     if (settings_.mode == Mode::Letters)
         applyPattern(settings_.pattern, field_);
     shape_ = shapeOf(settings_);
+    configureChecks(settings_.checks);
+}
+
+void SettingsHost::configureChecks(CheckSettings checks)
+{
+    settings_.checks = std::move(checks);
     const CheckSettings& asked = settings_.checks;
     checks_.unique = asked.unique;
     checks_.singleScript = asked.singleScript;

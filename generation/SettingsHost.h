@@ -33,7 +33,14 @@ public:
     explicit SettingsHost(RunSettings settings) { configure(std::move(settings)); }
 
     void configure(RunSettings settings);
+    // The checks alone, the field and the shape left as they are.
+    void configureChecks(CheckSettings checks);
     const RunSettings& settings() const { return settings_; }
+    // The count, mode, pieces per nick and letter case are read from here at
+    // each ask, so a change takes effect at once; what configure() lays out
+    // (the field, the shape, the checks) changes through their own accessors
+    // or another configure().
+    RunSettings& settings() { return settings_; }
 
     LetterField& field() { return field_; }
     PiecesFile& pieces() { return pieces_; }

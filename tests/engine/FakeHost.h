@@ -7,29 +7,19 @@
 #include <vector>
 
 #include "generation/AppError.h"
-#include "generation/LetterField.h"
-#include "generation/PiecesFile.h"
 #include "generation/Random.h"
-#include "generation/RuleFiles.h"
 #include "generation/Run.h"
-#include "generation/RunHost.h"
+#include "generation/SettingsHost.h"
 
-// A run host that keeps its settings in plain members and records every
-// effect as a line of a transcript ("gaugeMax 50", "append ab", ...).
-class FakeHost : public gen::RunHost {
+// A host served from the engine's settings that records every effect as a
+// line of a transcript ("gaugeMax 50", "append ab", ...). It can also stand
+// for the window where a run meets what only the window has: a rule switch
+// apart from the list of files, and a count that cannot be read.
+class FakeHost : public gen::SettingsHost {
 public:
-    gen::GridSwitches switches;
-    gen::LetterField field{switches};
-    gen::RuleFiles rules;
-    gen::PiecesFile pieces;
-    bool rules_on = false;
-    bool rules_ignore_case = false;
-    gen::Mode run_mode = gen::Mode::Letters;
-    std::int64_t nick_count = 50;
+    // Unset, rules are on when files are given, as for the tool and the page.
+    std::optional<bool> rules_switch;
     bool count_unreadable = false;
-    int pieces_per_nick = 2;
-    const gen::LikeRun* like = nullptr;
-    gen::NickShape shape;
 
     std::vector<std::string> items;  // the list's nicks, as bytes
     std::int64_t selected = -1;
@@ -37,21 +27,13 @@ public:
     bool record_appends = true;
     std::optional<std::size_t> refuse_after;  // refuse the append that would exceed this many items
 
-    bool rulesOn() override { return rules_on; }
-    gen::RuleFiles& ruleFiles() override { return rules; }
-    bool rulesIgnoreCase() override { return rules_ignore_case; }
+    bool rulesOn() override { return rules_switch ? *rules_switch : SettingsHost::rulesOn(); }
     std::int64_t count() override
     {
         if (count_unreadable)
             throw gen::AppError("'' is not a valid integer value");
-        return nick_count;
+        return SettingsHost::count();
     }
-    gen::Mode mode() override { return run_mode; }
-    const gen::LetterField& letterField() override { return field; }
-    gen::PiecesFile& piecesFile() override { return pieces; }
-    int piecesPerNick() override { return pieces_per_nick; }
-    const gen::LikeRun* likeRun() override { return like; }
-    const gen::NickShape& nickShape() override { return shape; }
 
     void showMessage(std::string_view text) override { log("message " + std::string(text)); }
     void showError(std::string_view text) override { log("error " + std::string(text)); }
@@ -76,12 +58,14 @@ public:
         log("select " + std::to_string(index));
     }
 
+    gen::FieldSwitches& switches() { return field().switches(); }
+
     // Creates a field of `width` positions with the given rows ticked everywhere.
     void makeField(int width, std::initializer_list<int> rows)
     {
-        field.create(width);
+        field().create(width);
         for (int r : rows)
-            field.tickRow(r);
+            field().tickRow(r);
     }
 
 private:

@@ -37,9 +37,9 @@ gen::LikeRun likeRunOf(const std::vector<std::string>& lines, int order)
 
 gen::RunStats run(FakeHost& host, const gen::LikeRun& like, std::int64_t count, std::uint32_t seed)
 {
-    host.run_mode = gen::Mode::Like;
-    host.like = &like;
-    host.nick_count = count;
+    host.settings().mode = gen::Mode::Like;
+    host.like() = like;
+    host.settings().count = count;
     host.record_appends = false;
     return runSeeded(host, seed);
 }
@@ -177,9 +177,9 @@ TEST(LikeRun, TheProgramsGeneratorAndAnyOtherSourceMakeTheSameRun)
         ForwardedLcg forwarded;
         for (gen::RandomSource* random : std::vector<gen::RandomSource*>{&lcg, &forwarded}) {
             FakeHost host;
-            host.run_mode = gen::Mode::Like;
-            host.like = &like;
-            host.nick_count = c.count;
+            host.settings().mode = gen::Mode::Like;
+            host.like() = like;
+            host.settings().count = c.count;
             host.record_appends = false;
             gen::FixedClock clock(77);
             stats.emplace_back();
@@ -217,8 +217,8 @@ TEST(LikeRun, RulesComeAfterTheModesOwnChecks)
     TempFiles files;
     gen::LikeRun like = likeRunOf(alternating(Consonants, Vowels, 200), 2);
     FakeHost host;
-    host.rules_on = true;
-    host.rules.add(files.write("rules.txt", "a\r\n"));
+    host.rules_switch = true;
+    host.rules().add(files.write("rules.txt", "a\r\n"));
     const gen::RunStats stats = run(host, like, 1000, 8);
     ASSERT_EQ(stats.outcome, gen::RunOutcome::Completed);
     for (const std::string& nick : host.items)

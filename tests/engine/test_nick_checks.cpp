@@ -90,8 +90,7 @@ TEST(TakenNames, AnUnreadableFileThrowsItsMessageAndKeepsEarlierNames)
 // A host whose run goes through the checks.
 class CheckedHost : public FakeHost {
 public:
-    gen::NickChecks checks;
-    gen::NickChecks* nickChecks() override { return &checks; }
+    gen::NickChecks* nickChecks() override { return &checks(); }
 };
 
 gen::RunStats run(FakeHost& host, std::uint32_t seed = 5) { return runSeeded(host, seed); }
@@ -101,17 +100,17 @@ TEST(NickChecks, UniqueRunMakesEveryNickOfASmallPatternOnce)
     CheckedHost host;
     host.record_appends = false;
     host.makeField(3, {5});
-    host.nick_count = 1000;
-    host.checks.unique = true;
+    host.settings().count = 1000;
+    host.checks().unique = true;
     const gen::RunStats stats = run(host);
     EXPECT_EQ(stats.outcome, gen::RunOutcome::Completed);
     EXPECT_EQ(std::set<std::string>(host.items.begin(), host.items.end()).size(), 1000u);
-    EXPECT_EQ(stats.rejected, host.checks.rejections().repeats);
+    EXPECT_EQ(stats.rejected, host.checks().rejections().repeats);
     EXPECT_EQ(stats.candidates, 1000 + stats.rejected);
 
     // A second run starts with nothing made.
     host.items.clear();
-    host.nick_count = 10;
+    host.settings().count = 10;
     EXPECT_EQ(run(host, 6).outcome, gen::RunOutcome::Completed);
 }
 
@@ -127,10 +126,10 @@ TEST(NickChecks, EachCheckRejectsAsARuleWouldUpToTheAttemptLimit)
     const Case cases[] = {
         {"MixedScripts",
          [](CheckedHost& h) {
-             h.field.create(2);
-             h.switches.setTicked(1, 1, true);  // a Latin consonant, then a Russian one
-             h.switches.setTicked(3, 2, true);
-             h.checks.singleScript = true;
+             h.field().create(2);
+             h.switches().setTicked(1, 1, true);  // a Latin consonant, then a Russian one
+             h.switches().setTicked(3, 2, true);
+             h.checks().singleScript = true;
          },
          0, &Rejections::mixedScripts},
         {"Taken",
@@ -138,39 +137,39 @@ TEST(NickChecks, EachCheckRejectsAsARuleWouldUpToTheAttemptLimit)
              h.makeField(2, {5});
              for (char d = '0'; d <= '9'; ++d)
                  for (char e = '0'; e <= '9'; ++e)
-                     h.checks.taken.add(std::string{d, e});
+                     h.checks().taken.add(std::string{d, e});
          },
          0, &Rejections::taken},
         {"Repeats",
          [](CheckedHost& h) {
              h.makeField(2, {5});
-             h.checks.unique = true;
+             h.checks().unique = true;
          },
          100, &Rejections::repeats},
         {"Spelling",
          [](CheckedHost& h) {
              h.makeField(2, {4});
-             h.shape.fixed[0] = '\xFA';  // every nick begins with ъ
-             h.checks.russianSpelling = true;
+             h.shape().fixed[0] = '\xFA';  // every nick begins with ъ
+             h.checks().russianSpelling = true;
          },
          0, &Rejections::spelling},
         {"PronounceableWithNoSayableNick",
          [](CheckedHost& h) {
              h.makeField(5, {1});  // five Latin consonants in a row
-             h.checks.pronounceable = true;
+             h.checks().pronounceable = true;
          },
          0, &Rejections::pronounceable},
         {"Length",
          [](CheckedHost& h) {
              h.makeField(2, {5});
-             h.checks.minLength = 3;
+             h.checks().minLength = 3;
          },
          0, &Rejections::length},
     };
     for (const Case& c : cases) {
         CheckedHost host;
         host.record_appends = false;
-        host.nick_count = 101;
+        host.settings().count = 101;
         c.setUp(host);
         const gen::RunStats stats = run(host);
         EXPECT_EQ(stats.outcome, gen::RunOutcome::AttemptLimit) << c.name;
@@ -178,7 +177,7 @@ TEST(NickChecks, EachCheckRejectsAsARuleWouldUpToTheAttemptLimit)
             std::find(host.transcript.begin(), host.transcript.end(), "error " + std::string(gen::msg::AttemptLimit)),
             host.transcript.end())
             << c.name;
-        EXPECT_EQ(host.checks.rejections().*c.counter, stats.rejected) << c.name;
+        EXPECT_EQ(host.checks().rejections().*c.counter, stats.rejected) << c.name;
         EXPECT_GE(stats.rejected, gen::LetterAttemptLimit) << c.name;
         EXPECT_EQ(stats.made, static_cast<std::uint64_t>(c.made)) << c.name;
     }
@@ -189,16 +188,16 @@ TEST(NickChecks, PronounceableLetterModeWastesNoDraw)
     CheckedHost host;
     host.record_appends = false;
     host.makeField(6, {3});
-    host.switches.setTicked(3, 2, false);
-    host.switches.setTicked(4, 2, true);
-    host.switches.setTicked(3, 4, false);
-    host.switches.setTicked(4, 4, true);
-    host.nick_count = 2000;
-    host.checks.pronounceable = true;
-    host.checks.russianSpelling = true;
+    host.switches().setTicked(3, 2, false);
+    host.switches().setTicked(4, 2, true);
+    host.switches().setTicked(3, 4, false);
+    host.switches().setTicked(4, 4, true);
+    host.settings().count = 2000;
+    host.checks().pronounceable = true;
+    host.checks().russianSpelling = true;
     const gen::RunStats stats = run(host);
     EXPECT_EQ(stats.outcome, gen::RunOutcome::Completed);
-    EXPECT_EQ(host.checks.rejections().pronounceable, 0u);
+    EXPECT_EQ(host.checks().rejections().pronounceable, 0u);
     for (const std::string& nick : host.items)
         EXPECT_TRUE(gen::isPronounceable(nick)) << nick;
 }
@@ -208,12 +207,12 @@ TEST(NickChecks, SingleScriptKeepsNicksOfOneAlphabet)
     CheckedHost host;
     host.record_appends = false;
     host.makeField(6, {2, 4, 5});
-    host.nick_count = 500;
-    host.checks.singleScript = true;
+    host.settings().count = 500;
+    host.checks().singleScript = true;
     EXPECT_EQ(run(host).outcome, gen::RunOutcome::Completed);
     for (const std::string& nick : host.items)
         EXPECT_FALSE(gen::mixesScripts(nick)) << nick;
-    EXPECT_GT(host.checks.rejections().mixedScripts, 0u);
+    EXPECT_GT(host.checks().rejections().mixedScripts, 0u);
 }
 
 TEST(NickChecks, AHostWithoutChecksMakesTheSameNicksAsWithNoneOn)
@@ -222,7 +221,7 @@ TEST(NickChecks, AHostWithoutChecksMakesTheSameNicksAsWithNoneOn)
     CheckedHost checked;
     for (FakeHost* host : {&plain, static_cast<FakeHost*>(&checked)}) {
         host->makeField(8, {7});
-        host->nick_count = 200;
+        host->settings().count = 200;
         run(*host, 123);
     }
     EXPECT_EQ(plain.items, checked.items);

@@ -24,7 +24,7 @@ void run(FakeHost& host, std::uint32_t seed = 99)
 std::vector<std::string> plainNicks(int width, std::initializer_list<int> rows, int count, std::uint32_t seed = 99)
 {
     FakeHost host;
-    host.nick_count = count;
+    host.settings().count = count;
     host.makeField(width, rows);
     run(host, seed);
     return host.items;
@@ -34,12 +34,12 @@ TEST(FixedLetters, CostNoDrawsAndStandWhereTheyAreSet)
 {
     // "_", two digits, "и": the digits are those of a two-position field.
     FakeHost host;
-    host.nick_count = 200;
-    host.field.create(4);
-    host.switches.setTicked(5, 2, true);
-    host.switches.setTicked(5, 3, true);
-    host.shape.fixed[0] = '_';
-    host.shape.fixed[3] = '\xE8';
+    host.settings().count = 200;
+    host.field().create(4);
+    host.switches().setTicked(5, 2, true);
+    host.switches().setTicked(5, 3, true);
+    host.shape().fixed[0] = '_';
+    host.shape().fixed[3] = '\xE8';
     run(host);
     const std::vector<std::string> digits = plainNicks(2, {5}, 200);
     ASSERT_EQ(host.items.size(), digits.size());
@@ -50,18 +50,18 @@ TEST(FixedLetters, CostNoDrawsAndStandWhereTheyAreSet)
 TEST(FixedLetters, WinOverTicksAndNeedNone)
 {
     FakeHost host;
-    host.nick_count = 3;
+    host.settings().count = 3;
     host.makeField(2, {7});  // the random row ticked at the fixed position too
-    host.shape.fixed[1] = '!';
+    host.shape().fixed[1] = '!';
     run(host);
     for (const std::string& nick : host.items)
         EXPECT_EQ(nick[1], '!');
 
     FakeHost allFixed;
-    allFixed.nick_count = 2;
-    allFixed.field.create(3);
+    allFixed.settings().count = 2;
+    allFixed.field().create(3);
     for (int p = 0; p < 3; ++p)
-        allFixed.shape.fixed[p] = "abc"[p];
+        allFixed.shape().fixed[p] = "abc"[p];
     run(allFixed);
     EXPECT_EQ(allFixed.items, (std::vector<std::string>{"abc", "abc"}));
 }
@@ -69,9 +69,9 @@ TEST(FixedLetters, WinOverTicksAndNeedNone)
 TEST(FixedLetters, APositionWithNeitherIsStillNamed)
 {
     FakeHost host;
-    host.field.create(3);
-    host.shape.fixed[0] = 'x';
-    host.switches.setTicked(1, 3, true);
+    host.field().create(3);
+    host.shape().fixed[0] = 'x';
+    host.switches().setTicked(1, 3, true);
     run(host);
     EXPECT_EQ(host.transcript,
               (std::vector<std::string>{"gaugeMax 50", "message " + std::string(gen::msg::NothingTicked) + "2"}));
@@ -104,20 +104,20 @@ TEST(Capitalize, KeepsTheDrawsAndComesBeforeTheRules)
 {
     TempFiles files;
     FakeHost host;
-    host.nick_count = 100;
+    host.settings().count = 100;
     host.makeField(1, {1});
-    host.shape.capitalize = true;
+    host.shape().capitalize = true;
     // Every capital consonant but Z is forbidden: only a test of the written
     // nick can leave nothing but "Z".
-    host.rules.add(files.write("caps.txt", "B\rC\rD\rF\rG\rH\rJ\rK\rL\rM\rN\rP\rQ\rR\rS\rT\rV\rW\rX\r"));
-    host.rules_on = true;
+    host.rules().add(files.write("caps.txt", "B\rC\rD\rF\rG\rH\rJ\rK\rL\rM\rN\rP\rQ\rR\rS\rT\rV\rW\rX\r"));
+    host.rules_switch = true;
     run(host);
     EXPECT_EQ(host.items, std::vector<std::string>(100, "Z"));
 
     FakeHost plain;
-    plain.nick_count = 50;
+    plain.settings().count = 50;
     plain.makeField(3, {3, 4, 5});
-    plain.shape.capitalize = true;
+    plain.shape().capitalize = true;
     run(plain);
     std::vector<std::string> expected = plainNicks(3, {3, 4, 5}, 50);
     for (std::string& nick : expected)
@@ -133,12 +133,12 @@ protected:
                                    bool capitalize = false)
     {
         FakeHost host;
-        host.run_mode = gen::Mode::Pieces;
-        host.nick_count = 100;
-        host.pieces_per_nick = k;
-        host.shape.separator = separator;
-        host.shape.capitalize = capitalize;
-        EXPECT_EQ(host.pieces.load(files.write("pieces.txt", lines)), gen::PiecesFile::LoadResult::Loaded);
+        host.settings().mode = gen::Mode::Pieces;
+        host.settings().count = 100;
+        host.settings().perNick = k;
+        host.shape().separator = separator;
+        host.shape().capitalize = capitalize;
+        EXPECT_EQ(host.pieces().load(files.write("pieces.txt", lines)), gen::PiecesFile::LoadResult::Loaded);
         run(host);
         return host.items;
     }

@@ -55,7 +55,7 @@ private:
 // the generator through every sequence of draws.
 std::map<std::string, long double> enumerate(FakeHost& host)
 {
-    host.nick_count = 1;
+    host.settings().count = 1;
     host.record_appends = false;
     std::map<std::string, long double> nicks;
     EveryDraw random;
@@ -120,12 +120,12 @@ class LetterStats : public testing::TestWithParam<LetterCase> {};
 TEST_P(LetterStats, MatchEveryNickTheRunCanMake)
 {
     FakeHost host;
-    host.field.create(static_cast<int>(GetParam().rows.size()));
+    host.field().create(static_cast<int>(GetParam().rows.size()));
     for (std::size_t p = 0; p < GetParam().rows.size(); ++p)
         for (int r : GetParam().rows[p])
-            host.switches.setTicked(r, static_cast<int>(p) + 1, true);
+            host.switches().setTicked(r, static_cast<int>(p) + 1, true);
     const auto nicks = enumerate(host);
-    const gen::NickSpace space = gen::letterSpace(gen::LetterPlan(host.field));
+    const gen::NickSpace space = gen::letterSpace(gen::LetterPlan(host.field()));
     EXPECT_TRUE(space.distinctExact && space.collisionExact && space.groupsExact);
     expectSame(space, nicks);
 
@@ -152,7 +152,7 @@ TEST(LetterStats, AFixedCharacterIsOneNickWideAndCertain)
 {
     FakeHost host;
     host.makeField(3, {1, 5});
-    gen::LetterPlan plan(host.field);
+    gen::LetterPlan plan(host.field());
     plan.positions[1].fixed = '_';
     std::map<std::string, long double> nicks;
     EveryDraw random;
@@ -172,7 +172,7 @@ TEST(LetterStats, RandomRowGivesEachClassOneSixth)
     // Too many draws to walk through: the figures worked out by hand.
     FakeHost host;
     host.makeField(2, {2, 7});
-    const gen::NickSpace space = gen::letterSpace(gen::LetterPlan(host.field));
+    const gen::NickSpace space = gen::letterSpace(gen::LetterPlan(host.field()));
     EXPECT_EQ(space.distinct.toString(), "10000");
     const long double perPosition = (1.0L / 20 + 1.0L / 6 + 1.0L / 23 + 1.0L / 10 + 1.0L / 10 + 1.0L / 31) / 36;
     EXPECT_NEAR(static_cast<double>(space.collisionBits), static_cast<double>(-2 * std::log2(perPosition)), 1e-12);
@@ -182,7 +182,7 @@ TEST(LetterStats, BigPatternsCountInFull)
 {
     FakeHost host;
     host.makeField(32, {7});
-    const gen::NickSpace space = gen::letterSpace(gen::LetterPlan(host.field));
+    const gen::NickSpace space = gen::letterSpace(gen::LetterPlan(host.field()));
     EXPECT_EQ(space.distinct.toString(), "1" + std::string(64, '0'));
     EXPECT_NEAR(static_cast<double>(space.distinct.log2()), 64 * std::log2(10.0), 1e-9);
     EXPECT_NEAR(static_cast<double>(exactRepeats(space, 1000000)), 0, 1e-30);
@@ -192,7 +192,7 @@ TEST(LetterStats, RepeatsOfAFewDigitsAreTheBirthdayFigures)
 {
     FakeHost host;
     host.makeField(1, {5});
-    const gen::NickSpace space = gen::letterSpace(gen::LetterPlan(host.field));
+    const gen::NickSpace space = gen::letterSpace(gen::LetterPlan(host.field()));
     EXPECT_NEAR(static_cast<double>(exactRepeats(space, 50)), 50 - 10 * (1 - std::pow(0.9, 50)), 1e-12);
     EXPECT_EQ(static_cast<double>(exactRepeats(space, 1)), 0);
 }
@@ -211,11 +211,11 @@ TEST_P(PieceStats, MatchEveryNickTheRunCanMake)
 {
     TempFiles files;
     FakeHost host;
-    host.run_mode = gen::Mode::Pieces;
-    host.pieces_per_nick = GetParam().perNick;
-    ASSERT_EQ(host.pieces.load(files.write("pieces.txt", GetParam().text)), gen::PiecesFile::LoadResult::Loaded);
+    host.settings().mode = gen::Mode::Pieces;
+    host.settings().perNick = GetParam().perNick;
+    ASSERT_EQ(host.pieces().load(files.write("pieces.txt", GetParam().text)), gen::PiecesFile::LoadResult::Loaded);
     const auto nicks = enumerate(host);
-    const gen::NickSpace space = gen::pieceSpace(host.pieces, GetParam().perNick);
+    const gen::NickSpace space = gen::pieceSpace(host.pieces(), GetParam().perNick);
     expectSame(space, nicks);
 }
 

@@ -52,17 +52,17 @@ protected:
 
     void SetUp() override
     {
-        host.run_mode = gen::Mode::Pieces;
+        host.settings().mode = gen::Mode::Pieces;
         host.record_appends = false;
     }
     void load(std::string_view bytes)
     {
-        ASSERT_EQ(host.pieces.load(files.write("pieces.txt", bytes)), LoadResult::Loaded);
+        ASSERT_EQ(host.pieces().load(files.write("pieces.txt", bytes)), LoadResult::Loaded);
     }
     void run(std::int64_t count, int k)
     {
-        host.nick_count = count;
-        host.pieces_per_nick = k;
+        host.settings().count = count;
+        host.settings().perNick = k;
         gen::FixedClock clock(2024);
         gen::generate(host, random, clock, stats);
     }
@@ -244,7 +244,7 @@ protected:
     void SetUp() override
     {
         PieceRun::SetUp();
-        host.pieces.setClock(clock);
+        host.pieces().setClock(clock);
         load("ab\r\ncd\r\n");
     }
     // Does `change` after the draw of the given nick (one piece per nick).
@@ -333,14 +333,14 @@ TEST_F(PieceRun, DeletedFileStopsTheRunAtItsFirstPiece)
     EXPECT_TRUE(host.items.empty());
     EXPECT_TRUE(random.asked.empty());
     EXPECT_EQ(host.selected, -1);
-    EXPECT_TRUE(host.pieces.loaded()) << "the path stays until another load";
+    EXPECT_TRUE(host.pieces().loaded()) << "the path stays until another load";
 }
 
 TEST_F(PieceRun, AttemptLimitAfterTenThousandCandidates)
 {
     load("ab\r\nac\r\n");
-    host.rules_on = true;
-    host.rules.add(files.write("rules.txt", "a\r\n"));
+    host.rules_switch = true;
+    host.rules().add(files.write("rules.txt", "a\r\n"));
     run(5, 3);
     EXPECT_EQ(stats.outcome, gen::RunOutcome::AttemptLimit);
     EXPECT_EQ(stats.candidates, 10000u);
@@ -353,8 +353,8 @@ TEST_F(PieceRun, AttemptLimitAfterTenThousandCandidates)
 TEST_F(PieceRun, TenThousandthCandidateCanStillBeAccepted)
 {
     load("ab\r\ncd\r\n");
-    host.rules_on = true;
-    host.rules.add(files.write("rules.txt", "ab\r\n"));
+    host.rules_switch = true;
+    host.rules().add(files.write("rules.txt", "ab\r\n"));
     random.script = [](std::size_t draw, std::uint32_t) { return draw < 9999 ? 0u : 1u; };
     run(1, 1);
     EXPECT_EQ(stats.outcome, gen::RunOutcome::Completed);
@@ -369,8 +369,8 @@ TEST_F(PieceRun, EarlyStops)
     EXPECT_EQ(host.transcript.back(), "message " + std::string(gen::msg::NoPiecesFile));
 
     load("ab\r\ncd\r\n");
-    host.rules.add(files.path("PIECES.txt"));
-    host.rules.add(files.path("pieces.txt"));
+    host.rules().add(files.path("PIECES.txt"));
+    host.rules().add(files.path("pieces.txt"));
     host.transcript.clear();
     run(5, 2);
     EXPECT_EQ(host.transcript.back(), "message " + std::string(gen::msg::PiecesIsRuleFile))

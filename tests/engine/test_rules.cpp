@@ -319,9 +319,9 @@ TEST(RuleRun, RejectedCandidatesAreMadeAnew)
     TempFiles files;
     FakeHost host;
     host.makeField(1, {5});  // digits only
-    host.rules_on = true;
-    host.rules.add(files.write("rules.txt", "0\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n"));
-    host.nick_count = 20;
+    host.rules_switch = true;
+    host.rules().add(files.write("rules.txt", "0\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n"));
+    host.settings().count = 20;
     const gen::RunStats stats = runSeeded(host, 99);
     EXPECT_EQ(stats.outcome, gen::RunOutcome::Completed);
     EXPECT_EQ(host.items, std::vector<std::string>(20, "9"));
@@ -334,24 +334,24 @@ TEST(RuleRun, CapitalsPassSmallLetterRulesUnlessTheHostIgnoresCase)
     TempFiles files;
     FakeHost host;
     host.makeField(1, {2});  // a Latin vowel, capitalised
-    host.shape.capitalize = true;
-    host.rules_on = true;
-    host.rules.add(files.write("rules.txt", "a\r\ne\r\ni\r\no\r\nu\r\n"));
-    host.nick_count = 20;
+    host.shape().capitalize = true;
+    host.rules_switch = true;
+    host.rules().add(files.write("rules.txt", "a\r\ne\r\ni\r\no\r\nu\r\n"));
+    host.settings().count = 20;
     gen::RunStats stats = runSeeded(host, 7);
     EXPECT_EQ(stats.rejected, 0u);
     EXPECT_NE(std::count(host.items.begin(), host.items.end(), "Y"), 20);
 
     // The same run, and the same files in memory, with case ignored.
     host.items.clear();
-    host.rules_ignore_case = true;
+    host.settings().rulesIgnoreCase = true;
     stats = runSeeded(host, 7);
     EXPECT_EQ(host.items, std::vector<std::string>(20, "Y"));
     EXPECT_EQ(stats.rejectedRules, stats.rejected);
     EXPECT_GT(stats.rejected, 0u);
 
     host.items.clear();
-    host.rules_ignore_case = false;
+    host.settings().rulesIgnoreCase = false;
     stats = runSeeded(host, 7);
     EXPECT_EQ(stats.rejected, 0u);
 }
@@ -360,8 +360,9 @@ TEST(RuleRun, RulesOffOpenNoFile)
 {
     FakeHost host;
     host.makeField(2, {5});
-    host.rules.add("/nonexistent/rules.txt");
-    host.nick_count = 5;
+    host.rules_switch = false;
+    host.rules().add("/nonexistent/rules.txt");
+    host.settings().count = 5;
     runSeeded(host, 1);
     EXPECT_EQ(host.items.size(), 5u);
 }
@@ -370,8 +371,8 @@ TEST(RuleRun, MissingRuleFileStopsTheRunBeforeAnyNick)
 {
     FakeHost host;
     host.makeField(2, {5});
-    host.rules_on = true;
-    host.rules.add("/nonexistent/rules.txt");
+    host.rules_switch = true;
+    host.rules().add("/nonexistent/rules.txt");
     gen::Lcg random;
     gen::FixedClock clock(1);
     gen::RunStats stats;

@@ -46,8 +46,8 @@ TEST(RunChecks, RulesWithoutFilesStopBeforeTheGauge)
 {
     for (gen::Mode mode : {gen::Mode::Letters, gen::Mode::Pieces}) {
         FakeHost host;
-        host.rules_on = true;
-        host.run_mode = mode;
+        host.rules_switch = true;
+        host.settings().mode = mode;
         host.makeField(3, {1});
         gen::Lcg random(1);
         run(host, random);
@@ -77,11 +77,11 @@ TEST(RunChecks, NamesTheFirstPositionWithoutATickInBothModes)
 {
     for (gen::Mode mode : {gen::Mode::Letters, gen::Mode::Pieces}) {
         FakeHost host;
-        host.run_mode = mode;
-        host.nick_count = 20;
+        host.settings().mode = mode;
+        host.settings().count = 20;
         host.makeField(5, {1});
-        host.switches.setTicked(1, 2, false);
-        host.switches.setTicked(1, 3, false);
+        host.switches().setTicked(1, 2, false);
+        host.switches().setTicked(1, 3, false);
         ScriptedRandom random;
         run(host, random);
         EXPECT_EQ(host.transcript, (Transcript{"gaugeMax 20", message(std::string(gen::msg::NothingTicked) + "2")}));
@@ -92,7 +92,7 @@ TEST(RunChecks, NamesTheFirstPositionWithoutATickInBothModes)
 TEST(RunChecks, PieceModeWithoutAFieldChecksNoPositions)
 {
     FakeHost host;
-    host.run_mode = gen::Mode::Pieces;
+    host.settings().mode = gen::Mode::Pieces;
     gen::Lcg random;
     const gen::RunStats stats = run(host, random);
     EXPECT_EQ(host.transcript, (Transcript{"gaugeMax 50", message(gen::msg::NoPiecesFile)}));
@@ -102,7 +102,7 @@ TEST(RunChecks, PieceModeWithoutAFieldChecksNoPositions)
 TEST(LetterRun, AppendsAdvancesTheGaugeAndSelectsTheFirstNick)
 {
     FakeHost host;
-    host.nick_count = 3;
+    host.settings().count = 3;
     host.makeField(2, {5});
     host.items = {"old"};
     gen::Lcg random;
@@ -124,7 +124,7 @@ TEST(LetterRun, AppendsAdvancesTheGaugeAndSelectsTheFirstNick)
 TEST(LetterRun, RunsAddUpAndSelectTheirOwnFirstNick)
 {
     FakeHost host;
-    host.nick_count = 5;
+    host.settings().count = 5;
     host.makeField(4, {5});
     gen::Lcg random;
     run(host, random);
@@ -136,9 +136,9 @@ TEST(LetterRun, RunsAddUpAndSelectTheirOwnFirstNick)
 TEST(LetterRun, OnlyPositionsUpToTheWidthCount)
 {
     FakeHost host;
-    host.nick_count = 10;
+    host.settings().count = 10;
     host.makeField(10, {1, 2});
-    host.field.create(5);
+    host.field().create(5);
     gen::Lcg random;
     run(host, random);
     for (const std::string& nick : host.items)
@@ -148,7 +148,7 @@ TEST(LetterRun, OnlyPositionsUpToTheWidthCount)
 TEST(LetterRun, AListThatRefusesAnItemEndsTheRunWithoutSelection)
 {
     FakeHost host;
-    host.nick_count = 5;
+    host.settings().count = 5;
     host.makeField(3, {1});
     host.refuse_after = 2;
     gen::Lcg random;
@@ -174,11 +174,11 @@ TEST_P(Stability, FixedSeedGivesTheseNicks)
 {
     const StabilityCase& c = GetParam();
     FakeHost host;
-    host.nick_count = static_cast<std::int64_t>(c.nicks.size());
-    host.field.create(static_cast<int>(c.rows.size()));
+    host.settings().count = static_cast<std::int64_t>(c.nicks.size());
+    host.field().create(static_cast<int>(c.rows.size()));
     for (std::size_t p = 0; p < c.rows.size(); ++p)
         for (int r : c.rows[p])
-            host.switches.setTicked(r, static_cast<int>(p) + 1, true);
+            host.switches().setTicked(r, static_cast<int>(p) + 1, true);
     gen::Lcg random;
     run(host, random, c.seed);
     EXPECT_EQ(host.items, c.nicks);
@@ -208,14 +208,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LetterDraws, OnePerTickedRowThenSixForRandomThenTheChoice)
 {
     FakeHost host;
-    host.nick_count = 1;
-    host.field.create(3);
-    host.switches.setTicked(2, 1, true);  // position 1: Latin vowels
-    host.switches.setTicked(1, 2, true);  // position 2: Latin consonants, digits, random
-    host.switches.setTicked(5, 2, true);
-    host.switches.setTicked(7, 2, true);
-    host.switches.setTicked(4, 3, true);  // position 3: Russian vowels, signs
-    host.switches.setTicked(6, 3, true);
+    host.settings().count = 1;
+    host.field().create(3);
+    host.switches().setTicked(2, 1, true);  // position 1: Latin vowels
+    host.switches().setTicked(1, 2, true);  // position 2: Latin consonants, digits, random
+    host.switches().setTicked(5, 2, true);
+    host.switches().setTicked(7, 2, true);
+    host.switches().setTicked(4, 3, true);  // position 3: Russian vowels, signs
+    host.switches().setTicked(6, 3, true);
     ScriptedRandom random;
     random.script = {3, 0,                       // 'o', the only letter
                      0, 0, 0, 0, 0, 0, 0, 0, 5,  // the random row's sixth letter: '~'
@@ -238,11 +238,11 @@ TEST(LetterDraws, RandomRowMakesEveryClassEquallyLikely)
         std::map<int, int> classes;
         for (std::uint32_t choice = 0; choice < 6; ++choice) {
             FakeHost host;
-            host.nick_count = 1;
-            host.field.create(1);
-            host.switches.setTicked(7, 1, true);
+            host.settings().count = 1;
+            host.field().create(1);
+            host.switches().setTicked(7, 1, true);
             for (int r : extra)
-                host.switches.setTicked(r, 1, true);
+                host.switches().setTicked(r, 1, true);
             ScriptedRandom random;
             random.script.assign(extra.size() + 6, 0);
             random.script.push_back(choice);

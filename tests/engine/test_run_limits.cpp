@@ -22,10 +22,10 @@ protected:
     void SetUp() override
     {
         host.makeField(1, {5});
-        host.rules_on = true;
+        host.rules_switch = true;
         host.record_appends = false;
     }
-    void forbid(std::string_view lines) { host.rules.add(files.write("rules.txt", lines)); }
+    void forbid(std::string_view lines) { host.rules().add(files.write("rules.txt", lines)); }
     gen::RunStats runWithSeed(std::uint32_t seed)
     {
         gen::FixedClock clock(seed);
@@ -40,7 +40,7 @@ TEST_F(LetterLimit, StopsAfterExactly65534CandidatesForOneNick)
     forbid("0\r1\r2\r3\r4\r5\r6\r7\r8\r9\r");
     host.items = {"a", "b", "c"};
     host.selected = 1;
-    host.nick_count = 5;
+    host.settings().count = 5;
     const gen::RunStats stats = runWithSeed(3);
     EXPECT_EQ(stats.candidates, 65534u);
     EXPECT_EQ(stats.rejected, 65534u);
@@ -59,7 +59,7 @@ class TighteningHost : public FakeHost {
 public:
     TempFiles* files = nullptr;
     ManualClock clock;
-    TighteningHost() { rules.setClock(clock); }
+    TighteningHost() { rules().setClock(clock); }
     void appendNick(std::string_view nick) override
     {
         FakeHost::appendNick(nick);
@@ -76,11 +76,11 @@ TEST(LetterLimitAfterSomeNicks, SelectsTheFirstNickOfTheRun)
     TighteningHost host;
     host.files = &files;
     host.makeField(1, {5});
-    host.rules_on = true;
+    host.rules_switch = true;
     host.record_appends = false;
-    host.rules.add(files.write("rules.txt", "x\r"));
+    host.rules().add(files.write("rules.txt", "x\r"));
     host.items = {"old1", "old2"};
-    host.nick_count = 5;
+    host.settings().count = 5;
     const gen::RunStats stats = runSeeded(host, 11);
     EXPECT_EQ(stats.made, 2u);
     EXPECT_EQ(stats.candidates, 2u + 65534u);

@@ -44,18 +44,18 @@ TEST_P(Shortfall, RefusesOnlyWhatCannotWork)
     FakeHost host;
     if (c.rows.size() == 0) {
         // Nine sequences of two pieces, all of them different nicks.
-        host.run_mode = gen::Mode::Pieces;
-        ASSERT_EQ(host.pieces.load(files.write("pieces.txt", "a\nb\nab\n")), gen::PiecesFile::LoadResult::Loaded);
+        host.settings().mode = gen::Mode::Pieces;
+        ASSERT_EQ(host.pieces().load(files.write("pieces.txt", "a\nb\nab\n")), gen::PiecesFile::LoadResult::Loaded);
     } else {
-        host.field.create(static_cast<int>(c.rows.size()));
+        host.field().create(static_cast<int>(c.rows.size()));
         int pos = 1;
         for (const std::uint8_t rows : c.rows) {
             for (int r = 1; r <= gen::FieldRows; ++r)
-                host.switches.setTicked(r, pos, (rows >> (r - 1)) & 1u);
+                host.switches().setTicked(r, pos, (rows >> (r - 1)) & 1u);
             ++pos;
         }
     }
-    host.nick_count = c.count;
+    host.settings().count = c.count;
     const gen::ChecksShortfall shortfall = gen::checksShortfall(host, {c.unique, c.singleScript, c.spelling});
     EXPECT_EQ(shortfall.kind, c.kind);
     EXPECT_EQ(static_cast<bool>(shortfall), c.kind != Kind::None);
