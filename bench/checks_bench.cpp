@@ -51,8 +51,8 @@ void BM_Unique(benchmark::State& state)
         checks.unique = state.range(1) != 0;
         host.configureChecks(checks);
         runOnce(host, state);
-        state.counters["bytes_per_nick"] =
-            static_cast<double>(host.checks().made().memoryBytes()) / static_cast<double>(n);
+        state.counters["bytes_per_nick"] = static_cast<double>(host.checks().made().memoryBytes())
+            / static_cast<double>(n);
     }
     perNick(state, n);
 }

@@ -34,10 +34,7 @@ void runOnce(BenchHost& host, gen::RunStats& stats)
 }
 
 // Rules on, with the one rule file.
-void setUpRules(BenchHost& host, const std::string& path)
-{
-    host.rules().add(path);
-}
+void setUpRules(BenchHost& host, const std::string& path) { host.rules().add(path); }
 
 // Piece mode, with the pieces file loaded.
 void setUpPieces(BenchHost& host, const std::string& path)

@@ -120,9 +120,10 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"FiguresOfThePieces",
                  [](Inputs& in, gen::StopCheck stop) { gen::pieceSpace(in.pieces, 16, {}, true, stop); },
                  PerLines + 16},
-        StepCase{"FiguresOfALongPattern",
-                 [](Inputs& in, gen::StopCheck stop) { gen::letterSpace(gen::LetterPlan(in.host.field()), true, stop); },
-                 32},
+        StepCase{
+            "FiguresOfALongPattern",
+            [](Inputs& in, gen::StopCheck stop) { gen::letterSpace(gen::LetterPlan(in.host.field()), true, stop); },
+            32},
         StepCase{"ReadingExamples",
                  [](Inputs& in, gen::StopCheck stop) {
                      gen::LikeExamples examples;
