@@ -66,6 +66,10 @@ std::string spaceJson(const gen::RunFigures& figures, std::int64_t count)
     JsonObject json;
     if (figures.spelled)
         json.field("spelled", figures.spelled->toString());
+    if (figures.sayable)
+        json.field("sayable", figures.sayable->toString());
+    if (figures.sayableShare)
+        json.field("sayableShare", *figures.sayableShare).field("sayableSample", gen::RunFigures::SayableSample);
     json.field("kind", "space")
         .field("distinct", space.distinct.toString())
         .field("distinctExact", space.distinctExact)

@@ -72,14 +72,21 @@ export function showFigures(box, f, singleScript) {
     pairs.push([singleScript ? 'Из них в одной азбуке и по правилам русского письма' : 'Из них по правилам русского письма',
       whole(f.spelled)]);
   }
+  if (f.sayable !== undefined) pairs.push(['Из них произносимых', whole(f.sayable)]);
+  if (f.sayableShare !== undefined) {
+    pairs.push(['Произносимых', `около ${number(100 * f.sayableShare, 3)} % (оценка по выборке из ${counted(f.sayableSample, 'ника', 'ников', 'ников')})`]);
+  }
   pairs.push(
     ['Совпадут два ника', `с вероятностью ${f.bitsExact ? '' : 'не меньше '}${number(f.chance, 3)}`],
     [`Повторов среди ${grouped(f.count)}`, (f.repeatsExact ? 'ожидается ' : 'не меньше ') + number(f.repeats, 3)],
   );
   const note = document.createElement('p');
   note.className = 'help';
-  note.textContent = f.spelled !== undefined
-    ? 'Вероятность и повторы — без учёта правописания; все цифры — без правил, занятых имён и других проверок.'
+  const leftOut = [];
+  if (f.spelled !== undefined) leftOut.push('правописания');
+  if (f.sayable !== undefined || f.sayableShare !== undefined) leftOut.push('произносимости');
+  note.textContent = leftOut.length
+    ? `Вероятность и повторы — без учёта ${leftOut.join(' и ')}; все цифры — без правил, занятых имён и других проверок.`
     : 'Без учёта правил, занятых имён и других проверок.';
   box.replaceChildren(list(pairs), note);
 }

@@ -22,7 +22,7 @@ export function defaults() {
     unique: false,
     singleScript: false,
     russianSpelling: false,
-    pronounceable: false,
+    pronounceable: true,  // a newcomer's first nicks can be said
     ignoreCase: false,
     capitalize: false,
     count: 100,

@@ -78,7 +78,7 @@ export async function configure(page, c) {
   if (c.takenFiles) await upload(page, '#taken-file', ...c.takenFiles);
   for (const [key, id] of [['unique', '#unique'], ['singleScript', '#single-script'], ['russianSpelling', '#russian-spelling'],
     ['pronounceable', '#pronounceable'], ['ignoreCase', '#ignore-case'], ['capitalize', '#capitalize']]) {
-    if (c[key]) await setChecked(page, id, true);
+    await setChecked(page, id, Boolean(c[key]));
   }
   await setValue(page, '#count', c.count);
   await setValue(page, '#seed', c.seed);

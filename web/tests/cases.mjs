@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { configure, download, run, setValue, text, upload } from './browser.mjs';
+import { configure, download, run, setChecked, setValue, text, upload } from './browser.mjs';
 import { serve } from './server.mjs';
 
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
@@ -243,6 +243,19 @@ export async function runTests(ctx) {
       await offline.close2();
       await own.close();
     }
+  });
+
+  await test("a newcomer's page makes nicks that can be said, and counts them", async () => {
+    await page.click('#reset');
+    assert.equal(await page.$eval('#pronounceable', (e) => e.checked), true);
+    await page.waitForFunction(() => /Из них произносимых\d/.test(document.querySelector('#figures').textContent));
+    await setValue(page, '#seed', 5);
+    await setChecked(page, '#new-seed', false);
+    await run(page);
+    const pattern = await page.$eval('#pattern', (e) => e.value);
+    const count = await page.$eval('#count', (e) => e.value);
+    const want = tool(['--field', pattern, '--pronounceable', '--count', count, '--seed', '5']);
+    assert.ok((await download(page, 'utf-8')).equals(want.out));
   });
 
   await test('the figures follow the settings', async () => {
