@@ -14,7 +14,10 @@ const STARTER_NAMES = {
   'starter-rules-offensive.txt': 'Ругательства',
 };
 
-// Which error line belongs to a control the engine names.
+// The checks' on-off controls; each says its errors in the line it is described by.
+const switches = () => document.querySelectorAll('input[data-switch]');
+
+// Which error line belongs to a control the engine names, beside the checks'.
 const ERROR_OF = {
   pattern: 'pattern-error',
   pieces: 'pieces-error',
@@ -23,10 +26,6 @@ const ERROR_OF = {
   'min-length': 'min-length-error',
   rules: 'rules-error',
   taken: 'taken-error',
-  unique: 'unique-error',
-  'single-script': 'single-script-error',
-  'russian-spelling': 'russian-spelling-error',
-  pronounceable: 'pronounceable-error',
   count: 'count-error',
   seed: 'seed-error',
 };
@@ -229,7 +228,9 @@ export class SettingsForm {
   }
 
   setError(control, text) {
-    const line = $(ERROR_OF[control] || 'run-error');
+    const box = $(control);
+    const described = box?.dataset.switch ? box.getAttribute('aria-describedby') : null;
+    const line = $(ERROR_OF[control] || described || 'run-error');
     line.textContent = text;
     if (control === 'rules' || control === 'taken') $(control + '-forget').hidden = !this.refusals.has(control);
     const input = INPUT_OF[control] && $(INPUT_OF[control]);
@@ -239,6 +240,9 @@ export class SettingsForm {
   clearErrors() {
     for (const control of Object.keys(ERROR_OF)) {
       if (control !== 'pattern') this.setError(control, '');
+    }
+    for (const box of switches()) {
+      if (box.hasAttribute('aria-describedby')) this.setError(box.id, '');
     }
     $('run-error').textContent = '';
   }
@@ -258,12 +262,7 @@ export class SettingsForm {
       allowExamples: $('allow-examples').checked,
       rules: [...this.rules],
       taken: [...this.taken],
-      unique: $('unique').checked,
-      singleScript: $('single-script').checked,
-      russianSpelling: $('russian-spelling').checked,
-      pronounceable: $('pronounceable').checked,
-      ignoreCase: $('ignore-case').checked,
-      capitalize: $('capitalize').checked,
+      ...Object.fromEntries([...switches()].map((box) => [box.dataset.switch, box.checked])),
       count: Number($('count').value),
       seed: $('seed').value.trim(),
       newSeed: $('new-seed').checked,
@@ -286,12 +285,7 @@ export class SettingsForm {
     this.rules = [...s.rules];
     this.taken = [...s.taken];
     this.showFiles();
-    $('unique').checked = s.unique;
-    $('single-script').checked = s.singleScript;
-    $('russian-spelling').checked = s.russianSpelling;
-    $('pronounceable').checked = s.pronounceable;
-    $('ignore-case').checked = s.ignoreCase;
-    $('capitalize').checked = s.capitalize;
+    for (const box of switches()) box.checked = Boolean(s[box.dataset.switch]);
     $('count').value = s.count;
     $('seed').value = s.seed;
     $('new-seed').checked = s.newSeed;

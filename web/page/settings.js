@@ -5,6 +5,14 @@
 
 const KEY = 'klichkoplet.settings';
 
+// The checks' on-off controls as the page's markup declares them: each names
+// the engine's setting (data-switch) and its key in a link (data-link), and
+// is ticked by default when the markup ticks it.
+function switches() {
+  return [...document.querySelectorAll('input[data-switch]')]
+    .map((e) => ({ name: e.dataset.switch, link: e.dataset.link, on: e.defaultChecked }));
+}
+
 export function defaults() {
   return {
     mode: 'letters',
@@ -19,12 +27,7 @@ export function defaults() {
     allowExamples: false,
     rules: [],
     taken: [],
-    unique: false,
-    singleScript: false,
-    russianSpelling: false,
-    pronounceable: true,  // a newcomer's first nicks can be said
-    ignoreCase: false,
-    capitalize: false,
+    ...Object.fromEntries(switches().map(({ name, on }) => [name, on])),
     count: 100,
     seed: '',
     newSeed: true,
@@ -82,10 +85,8 @@ export function toFragment(s, seed, carried = (id) => id) {
   if (rules.length) p.set('r', rules.join(','));
   const taken = s.taken.filter(isCarried);
   if (taken.length) p.set('t', taken.join(','));
-  for (const [key, on] of [['u', s.unique], ['ss', s.singleScript], ['ru', s.russianSpelling],
-    ['pr', s.pronounceable],
-    ['ic', s.ignoreCase], ['cap', s.capitalize]]) {
-    if (on) p.set(key, 1);
+  for (const { name, link } of switches()) {
+    if (s[name]) p.set(link, 1);
   }
   p.set('n', s.count);
   p.set('s', seed);
@@ -111,12 +112,7 @@ export function fromFragment(hash) {
   s.allowExamples = p.has('ax');
   s.rules = list('r');
   s.taken = list('t');
-  s.unique = p.has('u');
-  s.singleScript = p.has('ss');
-  s.russianSpelling = p.has('ru');
-  s.pronounceable = p.has('pr');
-  s.ignoreCase = p.has('ic');
-  s.capitalize = p.has('cap');
+  for (const { name, link } of switches()) s[name] = p.has(link);
   s.count = number('n', s.count);
   s.seed = p.get('s') || '';
   s.newSeed = !s.seed;

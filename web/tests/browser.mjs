@@ -76,9 +76,8 @@ export async function configure(page, c) {
   if (c.starterRules) await page.click('#rules-starter');
   if (c.rulesFiles) await upload(page, '#rules-file', ...c.rulesFiles);
   if (c.takenFiles) await upload(page, '#taken-file', ...c.takenFiles);
-  for (const [key, id] of [['unique', '#unique'], ['singleScript', '#single-script'], ['russianSpelling', '#russian-spelling'],
-    ['pronounceable', '#pronounceable'], ['ignoreCase', '#ignore-case'], ['capitalize', '#capitalize']]) {
-    await setChecked(page, id, Boolean(c[key]));
+  for (const [id, key] of await page.$$eval('input[data-switch]', (boxes) => boxes.map((b) => [b.id, b.dataset.switch]))) {
+    await setChecked(page, `#${id}`, Boolean(c[key]));
   }
   await setValue(page, '#count', c.count);
   await setValue(page, '#seed', c.seed);
