@@ -9,6 +9,8 @@
 # wall time and the means of the processor time (user and system: on a busy
 # machine the wall clock measures the neighbours too), each as the earlier
 # one's, the working tree's and the ratio of the second to the first.
+# Last, the same for building the model of 200,000 examples (Latin words of
+# 4 to 10 letters) and making one nick in their style.
 # Usage: bench/cli_before_after.sh COMMIT [count] [runs per round]
 source "$(dirname "$0")/../scripts/deps.sh"
 ensure_packages "${BUILD_PACKAGES[@]}" libgtest-dev "${BENCH_PACKAGES[@]}"
@@ -55,4 +57,30 @@ for round in 1 2 3; do
             printf " processor time %.1f ms and %.1f ms, ratio %.3f\n",
                 cpu[before], cpu[now], cpu[now] / cpu[before]
         }' "$dir/times.csv"
+done
+
+# The examples model: one nick from 200,000 examples is all model building.
+awk 'BEGIN {
+    srand(5)
+    for (i = 0; i < 200000; i++) {
+        n = 4 + int(rand() * 7); w = ""
+        for (j = 0; j < n; j++) w = w substr("bcdfghjklmnpqrstvwxzaeiouy", 1 + int(rand() * 26), 1)
+        print w
+    }
+}' >"$dir/examples.txt"
+like="--seed 1 --count 1 --like $dir/examples.txt"
+# shellcheck disable=SC2086
+cmp <("$before" $like) <("$now" $like) || { echo "the two builds make different nicks from examples" >&2; exit 1; }
+for round in 1 2 3; do
+    pair=(-n "${sha:0:7}" "$before $like" -n "working tree" "$now $like")
+    ((round % 2)) || pair=("${pair[@]:3:3}" "${pair[@]:0:3}")
+    hyperfine -N --warmup 1 --runs 10 --export-csv "$dir/like.csv" --style basic "${pair[@]}" >&2
+    awk -F, -v before="${sha:0:7}" -v round="$round" -v now="working tree" '
+        NR > 1 { median[$1] = $4 * 1000; cpu[$1] = ($5 + $6) * 1000 }
+        END {
+            printf "Model round %d: wall medians %s %.1f ms, working tree %.1f ms, ratio %.3f;", round,
+                before, median[before], median[now], median[now] / median[before]
+            printf " processor time %.1f ms and %.1f ms, ratio %.3f\n",
+                cpu[before], cpu[now], cpu[now] / cpu[before]
+        }' "$dir/like.csv"
 done

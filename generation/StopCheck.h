@@ -22,22 +22,40 @@ public:
             poll_();
     }
 
-    // Asks once every Every calls: cheap enough for a loop over small items.
-    // An item that costs as much as `weight` small ones counts as many.
+    // Asks once every Every calls: cheap enough for a loop over small items
+    // (a count down and a branch). An item that costs as much as `weight`
+    // small ones counts as many.
     void tick(std::uint32_t weight = 1)
     {
-        if (poll_ && (ticks_ += weight) >= Every) {
-            ticks_ = 0;
-            poll_();
-        }
+        left_ -= static_cast<std::int64_t>(weight);
+        if (left_ <= 0) [[unlikely]]
+            askAfterTicks();
     }
 
     static constexpr std::uint32_t Every = 4096;
 
 private:
+    void askAfterTicks()
+    {
+        left_ = Every;
+        (*this)();
+    }
+
     void (*poll_)() = nullptr;
-    std::uint32_t ticks_ = 0;
+    std::int64_t left_ = Every;
 };
+
+// Calls each(i) for every i below n, asking `stop` before each Every of
+// them: for the hottest loops, where even a tick per item shows.
+template <typename Each> void forEachAsking(std::size_t n, StopCheck& stop, Each&& each)
+{
+    for (std::size_t first = 0; first < n; first += StopCheck::Every) {
+        stop();
+        const std::size_t end = std::min(n, first + StopCheck::Every);
+        for (std::size_t i = first; i < end; ++i)
+            each(i);
+    }
+}
 
 // Makes `table` `size` copies of `value`, a megabyte at a time, asking `stop`
 // in between: the first touch of a large table's memory takes a while.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <limits>
 #include <new>
 #include <utility>
@@ -239,8 +240,49 @@ TextRefused::TextRefused(Reason reason, std::string path, std::uint64_t line, ch
       character_(static_cast<unsigned char>(character))
 {}
 
+namespace {
+
+constexpr std::uint64_t EveryByte = 0x0101010101010101ull;
+constexpr std::uint64_t HighBits = 0x8080808080808080ull;
+
+// The high bit of each byte of `word` that is below `n` (at most 0x80): no
+// byte's sum carries into the next.
+constexpr std::uint64_t bytesBelow(std::uint64_t word, std::uint8_t n)
+{
+    return ~(((word & ~HighBits) + (0x80 - n) * EveryByte) | word) & HighBits;
+}
+
+constexpr std::uint64_t bytesEqual(std::uint64_t word, std::uint8_t c) { return bytesBelow(word ^ (c * EveryByte), 1); }
+
+// Whether the text holds a control character other than a line end, eight
+// bytes at a time.
+bool holdsControlCharacter(std::string_view text, StopCheck& stop)
+{
+    std::size_t i = 0;
+    for (std::size_t end = 0; i + 8 <= text.size(); i += 8) {
+        if (i >= end) {
+            stop();
+            end = i + StopStretch;
+        }
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        const std::uint64_t control = bytesBelow(word, 0x20) | bytesEqual(word, 0x7F);
+        if (control & ~(bytesEqual(word, '\n') | bytesEqual(word, '\r')))
+            return true;
+    }
+    return std::any_of(text.begin() + static_cast<std::ptrdiff_t>(i), text.end(), [](char ch) {
+        const auto c = static_cast<unsigned char>(ch);
+        return (c < 0x20 || c == 0x7F) && c != '\n' && c != '\r';
+    });
+}
+
+}  // namespace
+
 void refuseControlCharacters(std::string_view text, const std::string& path, StopCheck stop)
 {
+    if (!holdsControlCharacter(text, stop))
+        return;
+    // Found: the slow walk names its line.
     std::uint64_t line = 1;
     const std::size_t n = text.size();
     for (std::size_t i = 0; i < n;) {

@@ -40,8 +40,7 @@ void LikeSmoothing::leaveOut(int fold, StopCheck stop)
     const std::vector<LikeCounts::Context>& contexts = counts_.contexts();
     fillAsking(figures_, contexts.size(), Figures{}, stop);
     std::array<LikeCounts::Singletons, LikeCounts::MaxOrder + 1> singletons{};
-    for (std::size_t i = 0; i < contexts.size(); ++i) {
-        stop.tick();
+    forEachAsking(contexts.size(), stop, [&](std::size_t i) {
         const LikeCounts::Context& context = contexts[i];
         Figures& figures = figures_[i];
         LikeCounts::Singletons& ones = singletons[context.length()];
@@ -56,7 +55,7 @@ void LikeSmoothing::leaveOut(int fold, StopCheck stop)
             ones.adjusted1 += adjusted == 1;
             ones.adjusted2 += adjusted == 2;
         }
-    }
+    });
     estimateDiscounts(singletons);
     rootAdjusted_ = figures_.empty() ? 0 : figures_[0].adjusted;
 }

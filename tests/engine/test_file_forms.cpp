@@ -302,4 +302,28 @@ INSTANTIATE_TEST_SUITE_P(Table, ControlCharacters,
                                          ControlCase{"InUtf16", utf16("ab\ncd\x1B\n", true), 2, 0x1B}),
                          [](const testing::TestParamInfo<ControlCase>& info) { return std::string(info.param.name); });
 
+// The scan reads eight bytes at a time: every byte, at every place of a word
+// and in the tail after the last whole word, among line ends and bytes on
+// both sides of the control range.
+TEST(ControlCharacters, EveryByteAtEveryPlace)
+{
+    for (int b = 0; b < 256; ++b) {
+        const auto c = static_cast<char>(b);
+        const bool control = (b < 0x20 || b == 0x7F) && c != '\n' && c != '\r';
+        for (std::size_t at = 0; at < 19; ++at) {
+            std::string text = "ab\n \x7E\x80\r\n\xFFxyz\n !\n\r";
+            text.resize(19, 'q');
+            text[at] = c;
+            bool refused = false;
+            try {
+                gen::refuseControlCharacters(text, "list.txt");
+            } catch (const gen::TextRefused& e) {
+                refused = true;
+                EXPECT_EQ(e.character(), static_cast<unsigned char>(b));
+            }
+            EXPECT_EQ(refused, control) << "byte " << b << " at " << at;
+        }
+    }
+}
+
 }  // namespace
