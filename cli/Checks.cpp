@@ -119,9 +119,7 @@ bool loadChecks(const CheckOptions& options, gen::NickChecks& checks, Reporter& 
 
 std::optional<gen::ChecksShortfall> checksRefusal(const CheckOptions& options, gen::RunHost& host)
 {
-    gen::ChecksShortfall shortfall = gen::checksShortfall(
-        host, {options.unique, options.singleScript, options.russianSpelling, options.pronounceable},
-        gen::StopCheck(&stopIfInterrupted));
+    gen::ChecksShortfall shortfall = gen::checksShortfall(host, options, gen::StopCheck(&stopIfInterrupted));
     if (shortfall.kind == gen::ChecksShortfall::Kind::None)
         return std::nullopt;
     return shortfall;

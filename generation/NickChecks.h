@@ -1,19 +1,20 @@
 #pragma once
 
 #include <cstdint>
-#include <limits>
 #include <string_view>
 
 #include "generation/NickSet.h"
+#include "generation/RunSettings.h"
 #include "generation/TakenNames.h"
 
 namespace gen {
 
-// Checks on whole candidates that the command-line tool can ask for and the
-// window never does: a length, one alphabet per nick, Russian spelling,
-// pronounceable letters, names already taken, no nick twice in a run. A candidate they refuse is rejected
-// as a rule would reject it, so the run's attempt limit applies to them too.
-class NickChecks {
+// Checks on whole candidates that the command-line tool and the page can ask
+// for and the window never does: a length, one alphabet per nick, Russian
+// spelling, pronounceable letters, names already taken, no nick twice in a
+// run, each as its CheckSettings asks. A candidate they refuse is rejected as
+// a rule would reject it, so the run's attempt limit applies to them too.
+class NickChecks : public CheckSettings {
 public:
     struct Rejections {
         std::uint64_t length = 0;
@@ -24,13 +25,8 @@ public:
         std::uint64_t repeats = 0;
     };
 
-    // Bytes a nick may have; a run in the style of examples has its own.
-    int minLength = 0;
-    int maxLength = std::numeric_limits<int>::max();
-    bool singleScript = false;
-    bool russianSpelling = false;
-    bool pronounceable = false;
-    bool unique = false;
+    // The names already taken, read from excludePaths by the program that
+    // owns the checks, so that it can word their errors.
     TakenNames taken;
 
     // Forgets the nicks of an earlier run and the figures, and makes room
@@ -45,8 +41,10 @@ public:
     // The length alone, which the run asks before the rules.
     bool fitsLength(std::string_view candidate)
     {
-        const auto length = static_cast<std::int64_t>(candidate.size());
-        if (length >= minLength && length <= maxLength)
+        // A run in the style of examples keeps its own bounds; these are the
+        // same or wider.
+        const auto length = static_cast<int>(candidate.size());
+        if ((!minLength || length >= *minLength) && (!maxLength || length <= *maxLength))
             return true;
         ++rejections_.length;
         return false;

@@ -16,7 +16,7 @@ NickSpace runSpace(RunHost& host, bool chances, StopCheck stop)
     return pieceSpace(host.piecesFile(), host.piecesPerNick(), host.nickShape().separator, chances, stop);
 }
 
-ChecksShortfall checksShortfall(RunHost& host, const RunChecks& checks, StopCheck stop)
+ChecksShortfall checksShortfall(RunHost& host, const CheckSettings& checks, StopCheck stop)
 {
     ChecksShortfall shortfall;
     const Mode mode = host.mode();

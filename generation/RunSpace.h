@@ -4,6 +4,7 @@
 
 #include "generation/BigCount.h"
 #include "generation/NickSpace.h"
+#include "generation/RunSettings.h"
 #include "generation/StopCheck.h"
 
 namespace gen {
@@ -14,15 +15,6 @@ class RunHost;
 // field with its shape in letter mode, the pieces file in piece mode. Without
 // chances only the counts are worked out, which is quick for any pattern.
 NickSpace runSpace(RunHost& host, bool chances, StopCheck stop = {});
-
-// The checks on whole nicks whose outcome the settings can decide before a
-// run starts.
-struct RunChecks {
-    bool unique = false;
-    bool singleScript = false;
-    bool russianSpelling = false;  // counted in letter mode only
-    bool pronounceable = false;    // counted in letter mode only
-};
 
 // Why unique nicks, one alphabet per nick or Russian spelling cannot work
 // with what the settings can make; a run with such a shortfall is refused
@@ -48,6 +40,9 @@ struct ChecksShortfall {
 // Counts only, so quick for any pattern; nothing is refused in the style of
 // examples, whose nicks cannot be counted. Throws AppError when the host's
 // count cannot be read.
-ChecksShortfall checksShortfall(RunHost& host, const RunChecks& checks, StopCheck stop = {});
+// Of `checks`, those whose outcome the settings can decide before a run
+// starts: unique nicks and one alphabet in every mode, Russian spelling and
+// pronounceable nicks in letter mode.
+ChecksShortfall checksShortfall(RunHost& host, const CheckSettings& checks, StopCheck stop = {});
 
 }  // namespace gen

@@ -38,17 +38,7 @@ void SettingsHost::configure(RunSettings settings)
 void SettingsHost::configureChecks(CheckSettings checks)
 {
     settings_.checks = std::move(checks);
-    const CheckSettings& asked = settings_.checks;
-    checks_.unique = asked.unique;
-    checks_.singleScript = asked.singleScript;
-    checks_.russianSpelling = asked.russianSpelling;
-    checks_.pronounceable = asked.pronounceable;
-    // A run in the style of examples checks the same bounds first, so these
-    // never reject a nick of that mode.
-    if (asked.minLength)
-        checks_.minLength = *asked.minLength;
-    if (asked.maxLength)
-        checks_.maxLength = *asked.maxLength;
+    static_cast<CheckSettings&>(checks_) = settings_.checks;
 }
 
 }  // namespace gen

@@ -330,9 +330,7 @@ std::optional<Refusal> Session::loadExamples(const gen::RunSettings& settings)
 
 std::optional<Refusal> Session::shortfall()
 {
-    const gen::NickChecks& checks = host_->checks();
-    const gen::ChecksShortfall s = gen::checksShortfall(
-        *host_, {checks.unique, checks.singleScript, checks.russianSpelling, checks.pronounceable});
+    const gen::ChecksShortfall s = gen::checksShortfall(*host_, host_->settings().checks);
     using Kind = gen::ChecksShortfall::Kind;
     if (s.kind == Kind::MixedOnly)
         return Refusal{"single-script",
@@ -389,14 +387,6 @@ std::string Session::run(std::uint32_t seed)
         .field("seed", static_cast<std::uint64_t>(stats.seed))
         .field("made", stats.made)
         .field("candidates", stats.candidates)
-        .field("rules", stats.rejectedRules)
-        .field("length", stats.rejectedLength)
-        .field("examples", stats.rejectedExamples)
-        .field("mixed", r.mixedScripts)
-        .field("spelling", r.spelling)
-        .field("pronounceable", r.pronounceable)
-        .field("taken", r.taken)
-        .field("repeats", r.repeats)
         .raw("causes", causesJson(gen::stopReasons(host_->mode(), host_->rulesIgnoreCase(), stats, r)))
         .field("text", messages)
         .text();

@@ -56,7 +56,11 @@ TEST_P(Shortfall, RefusesOnlyWhatCannotWork)
         }
     }
     host.settings().count = c.count;
-    const gen::ChecksShortfall shortfall = gen::checksShortfall(host, {c.unique, c.singleScript, c.spelling});
+    gen::CheckSettings checks;
+    checks.unique = c.unique;
+    checks.singleScript = c.singleScript;
+    checks.russianSpelling = c.spelling;
+    const gen::ChecksShortfall shortfall = gen::checksShortfall(host, checks);
     EXPECT_EQ(shortfall.kind, c.kind);
     EXPECT_EQ(static_cast<bool>(shortfall), c.kind != Kind::None);
     if (c.kind != Kind::TooFew)
