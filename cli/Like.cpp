@@ -181,17 +181,18 @@ std::string estimateText(double nicks, double errorPercent)
 
 }  // namespace
 
-std::string likeStatsText(const LikeSetup& setup)
+std::string likeStatsText(const LikeSetup& setup, bool pronounceable)
 {
     const gen::LikeRun& run = setup.run;
-    const gen::LikeEstimate e = gen::estimateNicks(run, StatsSample, StatsSeed, gen::StopCheck(&stopIfInterrupted));
+    const gen::LikeEstimate e =
+        gen::estimateNicks(run, StatsSample, StatsSeed, gen::StopCheck(&stopIfInterrupted), pronounceable);
     const std::string kind = run.allowExamples ? tr("distinct nicks") : tr("distinct new nicks");
     const double error = e.nicks > 0 ? 100 * e.standardError / e.nicks : 0;
     const std::string crossEntropy = run.scores.best == 0
         ? std::string()
         : formats::substitute(tr(" (held-out cross-entropy %1 nats per character)"),
                               {printed(run.scores.crossEntropy[run.model.order()], "%.3f")});
-    return formats::substitute(
+    const std::string text = formats::substitute(
         tr("mode: in the style of examples\n"
            "examples: %1\n"
            "order: %2%16\n"
@@ -207,6 +208,10 @@ std::string likeStatsText(const LikeSetup& setup)
          std::to_string(run.maxLength), kind, estimateText(e.nicks, error), std::string(), std::to_string(e.sample),
          std::to_string(StatsSeed), run.allowExamples ? std::string() : std::string(tr("that is not an example ")),
          std::to_string(e.passed), std::to_string(e.distinct), crossEntropy});
+    if (!e.sayableNicks)
+        return text;
+    const double sayableError = *e.sayableNicks > 0 ? 100 * e.sayableError / *e.sayableNicks : 0;
+    return text + formats::substitute(tr("Of them pronounceable: %1\n"), {estimateText(*e.sayableNicks, sayableError)});
 }
 
 }  // namespace cli

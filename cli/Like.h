@@ -48,7 +48,8 @@ bool loadLike(const LikeOptions& options, std::optional<int> minLength, std::opt
 // The lines --verbose adds for this mode.
 void printLikeFigures(const LikeSetup& setup, const gen::RunStats& stats, Reporter& report);
 
-// The figures --stats prints for this mode, with the estimate from a sample.
-std::string likeStatsText(const LikeSetup& setup);
+// The figures --stats prints for this mode, with the estimate from a sample,
+// of the pronounceable nicks too when asked.
+std::string likeStatsText(const LikeSetup& setup, bool pronounceable);
 
 }  // namespace cli

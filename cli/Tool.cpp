@@ -128,7 +128,7 @@ bool setUpHost(const Options& options, Prepared& prepared, CliHost& host, Report
 int printFigures(const Options& options, Prepared& prepared, CliHost& host, std::FILE* out, Reporter& report)
 {
     const std::string text = forTerminal(options.mode == gen::Mode::Like
-                                             ? likeStatsText(prepared.like)
+                                             ? likeStatsText(prepared.like, options.checks.pronounceable)
                                              : statsText(host, options.count, options.checks));
     try {
         writeToStream(out, text.data(), text.size());

@@ -397,9 +397,13 @@ std::string Session::figures()
     if (host_->mode() != gen::Mode::Like)
         return spaceJson(gen::runFigures(*host_, host_->count(), host_->settings().checks), host_->count());
     const gen::LikeRun& like = host_->like();
-    const gen::LikeEstimate e = gen::estimateNicks(like, LikeSample, LikeSeed);
-    return JsonObject()
-        .field("kind", "like")
+    const gen::LikeEstimate e =
+        gen::estimateNicks(like, LikeSample, LikeSeed, {}, host_->settings().checks.pronounceable);
+    JsonObject json;
+    if (e.sayableNicks)
+        json.field("sayable", *e.sayableNicks)
+            .field("sayableError", *e.sayableNicks > 0 ? e.sayableError / *e.sayableNicks : 0.0);
+    return json.field("kind", "like")
         .field("nicks", e.nicks)
         .field("error", e.nicks > 0 ? e.standardError / e.nicks : 0.0)
         .field("examples", static_cast<std::uint64_t>(examples_.count()))

@@ -136,14 +136,19 @@ struct LikeEstimate {
     std::uint64_t distinct = 0;  // distinct among those
     double nicks = 0;            // the estimate
     double standardError = 0;
+    // When asked: the same for the pronounceable nicks among them.
+    std::optional<double> sayableNicks;
+    double sayableError = 0;
 };
 
 // Each candidate x that passes the length and example checks scores 1/p(x),
 // p(x) being the chance of drawing it; the others score 0. The mean score
 // over the sample has the number of distinct passing nicks as its expected
 // value, since every such nick contributes p(x) * 1/p(x) = 1. Rare nicks
-// weigh much, so the standard error goes with it. Asks `stop` every so
-// often, which may throw.
-LikeEstimate estimateNicks(const LikeRun& like, std::uint64_t sample, std::uint32_t seed, StopCheck stop = {});
+// weigh much, so the standard error goes with it. With `pronounceable`, the
+// scores of the pronounceable nicks alone estimate how many of them there
+// are. Asks `stop` every so often, which may throw.
+LikeEstimate estimateNicks(const LikeRun& like, std::uint64_t sample, std::uint32_t seed, StopCheck stop = {},
+                           bool pronounceable = false);
 
 }  // namespace gen

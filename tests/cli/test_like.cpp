@@ -276,7 +276,15 @@ TEST_F(Like, StatsEstimateTheNewNicksAndNameTheMethod)
         EXPECT_NE(text.find(part), std::string::npos) << part << " in\n" << text;
     const std::size_t about = text.find("about ") + 6;
     EXPECT_NEAR(std::stod(text.substr(about)), 54, 3) << text;
+    EXPECT_EQ(text.find("pronounceable"), std::string::npos) << "only when asked";
     EXPECT_EQ(contentsOf(err), "");
+
+    options.checks.pronounceable = true;
+    ASSERT_EQ(cli::runTool(options, out, err), cli::ExitMade);
+    const std::string sayable = contentsOf(out);
+    EXPECT_EQ(sayable.substr(0, text.size()), text);
+    EXPECT_NE(sayable.find("\nOf them pronounceable: about ", text.size() - 1), std::string::npos) << sayable;
+    options.checks.pronounceable = false;
 
     options.like.paths = {dir.path("none.txt")};
     EXPECT_EQ(cli::runTool(options, out, err), cli::ExitStopped);

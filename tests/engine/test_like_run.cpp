@@ -7,6 +7,7 @@
 
 #include "generation/Case.h"
 #include "generation/Messages.h"
+#include "generation/Pronounce.h"
 #include "generation/Run.h"
 #include "generation/StopCheck.h"
 #include "generation/like/LikeRun.h"
@@ -282,6 +283,31 @@ TEST(LikeEstimate, CountsTheNicksTheModelCanMake)
     EXPECT_EQ(none.passed, 0u);
     EXPECT_EQ(none.nicks, 0.0);
     EXPECT_EQ(none.standardError, 0.0);
+}
+
+TEST(LikeEstimate, CountsThePronounceableAmongThem)
+{
+    // Every word of t and a up to 5 letters, as above; which of them can be
+    // said is counted by going through all 62.
+    gen::LikeRun like = likeRunOf({"ttt", "tta", "tat", "taa", "att", "ata", "aat", "aaa"}, 1);
+    like.minLength = 1;
+    like.maxLength = 5;
+    like.allowExamples = true;
+    int sayable = 0;
+    for (int length = 1; length <= 5; ++length)
+        for (int bits = 0; bits < 1 << length; ++bits) {
+            std::string word;
+            for (int i = 0; i < length; ++i)
+                word += (bits >> i) & 1 ? 't' : 'a';
+            sayable += gen::isPronounceable(word);
+        }
+    ASSERT_GT(sayable, 0);
+    ASSERT_LT(sayable, 62);
+    const gen::LikeEstimate e = gen::estimateNicks(like, 100000, 1, {}, true);
+    ASSERT_TRUE(e.sayableNicks);
+    EXPECT_NEAR(*e.sayableNicks, sayable, 4 * e.sayableError);
+    EXPECT_NEAR(e.nicks, 62, 4 * e.standardError);
+    EXPECT_FALSE(gen::estimateNicks(like, 1000, 1).sayableNicks) << "only when asked";
 }
 
 }  // namespace

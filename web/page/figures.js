@@ -55,12 +55,15 @@ export function showFigures(box, f, singleScript) {
   }
   if (f.kind === 'like') {
     const what = f.allowExamples ? 'Разных ников' : 'Разных новых ников';
-    box.replaceChildren(list([
+    const estimate = (nicks, error) => (error > 0.5 ? `около ${number(nicks, 1)}, очень грубо (оценка по выборке)`
+      : `около ${number(nicks, 3)} (оценка по выборке, ошибка ${number(100 * error, 2)} %)`);
+    const pairs = [
       ['Примеров', grouped(f.examples)],
       ['Длина', `от ${f.minLength} до ${f.maxLength}`],
-      [what, f.error > 0.5 ? `около ${number(f.nicks, 1)}, очень грубо (оценка по выборке)`
-        : `около ${number(f.nicks, 3)} (оценка по выборке, ошибка ${number(100 * f.error, 2)} %)`],
-    ]));
+      [what, estimate(f.nicks, f.error)],
+    ];
+    if (f.sayable !== undefined) pairs.push(['Из них произносимых', estimate(f.sayable, f.sayableError)]);
+    box.replaceChildren(list(pairs));
     return;
   }
   const pairs = [
