@@ -83,6 +83,10 @@ private:
             ++stats_.rejectedLength;
             return false;
         }
+        if (!like_->keepsRuns(candidate)) {
+            ++stats_.rejectedClusters;
+            return false;
+        }
         if (!like_->allowExamples && like_->examples.contains(candidate, foldedHash)) {
             ++stats_.rejectedExamples;
             return false;

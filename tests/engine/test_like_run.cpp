@@ -142,7 +142,7 @@ TEST(LikeRun, FixedSeedGivesTheseNicks)
     FakeHost host;
     run(host, like, 8, 42);
     EXPECT_EQ(host.items,
-              (std::vector<std::string>{"anig", "olina", "olina", "olgl", "anana", "alin", "inina", "ainna"}));
+              (std::vector<std::string>{"anig", "olina", "olina", "anana", "alin", "inina", "onna", "anneg"}));
 }
 
 // The program's generator lets the run draw several candidates side by side;
@@ -208,7 +208,7 @@ TEST(LikeRun, LengthsOutsideTheBoundsAreRejectedAndCounted)
         EXPECT_LE(nick.size(), 5u);
     }
     EXPECT_GT(stats.rejectedLength, 0u);
-    EXPECT_EQ(stats.rejected, stats.rejectedLength + stats.rejectedExamples);
+    EXPECT_EQ(stats.rejected, stats.rejectedLength + stats.rejectedClusters + stats.rejectedExamples);
     EXPECT_EQ(stats.candidates, stats.made + stats.rejected);
 }
 
@@ -223,7 +223,7 @@ TEST(LikeRun, RulesComeAfterTheModesOwnChecks)
     ASSERT_EQ(stats.outcome, gen::RunOutcome::Completed);
     for (const std::string& nick : host.items)
         EXPECT_EQ(nick.find('a'), std::string::npos) << nick;
-    EXPECT_GT(stats.rejected, stats.rejectedLength + stats.rejectedExamples);
+    EXPECT_GT(stats.rejected, stats.rejectedLength + stats.rejectedClusters + stats.rejectedExamples);
 }
 
 TEST(LikeRun, AModelThatCanOnlyRepeatTheExamplesEndsAtTheAttemptLimit)
@@ -262,13 +262,14 @@ TEST(LikeRun, NicksAreCutAt32Characters)
 TEST(LikeEstimate, CountsTheNicksTheModelCanMake)
 {
     // Every word of a and b of length 3, order 1: any word of a and b can
-    // follow, 2 + 4 + 8 + 16 + 32 = 62 of length 1 to 5, 8 of them examples.
+    // follow, but none with four a or four b in a row: 2 + 4 + 8 + 14 + 26
+    // = 54 of length 1 to 5, 8 of them examples.
     gen::LikeRun like = likeRunOf({"aaa", "aab", "aba", "abb", "baa", "bab", "bba", "bbb"}, 1);
     like.minLength = 1;
     like.maxLength = 5;
     for (const bool allow : {false, true}) {
         like.allowExamples = allow;
-        const double expected = allow ? 62 : 54;
+        const double expected = allow ? 54 : 46;
         const gen::LikeEstimate e = gen::estimateNicks(like, 100000, 1);
         EXPECT_EQ(e.sample, 100000u);
         EXPECT_EQ(e.distinct, static_cast<std::uint64_t>(expected));
