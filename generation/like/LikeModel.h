@@ -11,6 +11,7 @@
 #include "generation/AliasTable.h"
 #include "generation/Random.h"
 #include "generation/StopCheck.h"
+#include "generation/like/LikeClusters.h"
 #include "generation/like/LikeCounts.h"
 #include "generation/like/LikeExamples.h"
 
@@ -92,6 +93,13 @@ public:
     bool weighLengths(std::span<const double> weights, std::size_t limit, StopCheck stop = {},
                       std::size_t maxColumns = MaxWeightedColumns);
     bool lengthsWeighted() const { return !weighted_.empty(); }
+    // From then on, where a draw backs off (the context never saw the
+    // symbol it draws), a letter that would make a run of consonants or
+    // vowels longer than these is drawn again from the table the symbol's
+    // draw began at, so that the examples' classes of letters speak before
+    // the single letters of the shorter contexts. Letters the context saw
+    // are drawn as they come. Nothing is limited until this is called.
+    void limitRuns(const LetterRuns& longest);
     int order() const { return order_; }
     std::size_t contexts() const { return keys_.empty() ? 0 : keys_.size() - 1; }
     // How many characters or ends follow the contexts, each counted once per
@@ -124,7 +132,7 @@ public:
     void makeSideBySide(const std::array<std::uint32_t, Lanes>& seeds, std::size_t limit, std::array<Drawn, Lanes>& out,
                         Tables tables = Tables::Model) const;
 
-    // The probability, as the tables draw it, of `next` (a byte from 0 to
+    // The probability, as the tables draw it before any limit on runs, of `next` (a byte from 0 to
     // 255, or End) after a beginning the model can make; 0 for one it
     // cannot.
     double probability(std::string_view beginning, int next) const;
@@ -179,6 +187,13 @@ private:
         return tables == Tables::Weighted && !weighted_.empty() ? weighted_ : columns_;
     }
     std::uint32_t weightOf(Table table, std::uint8_t symbol) const;
+    double shareDrawnAgain(Table table, int consonants, int vowels) const;
+    // Whether a letter of this kind makes its run, now c consonants or v
+    // vowels long, longer than the limit.
+    bool longer(LetterRuns::Class kind, int c, int v) const
+    {
+        return (kind == LetterRuns::Consonant && c > maxConsonants_) || (kind == LetterRuns::Vowel && v > maxVowels_);
+    }
     Table next(Table table, std::uint8_t symbol) const;
     // The steps of weighLengths (LikeLengths.cpp).
     std::vector<std::uint8_t> tableSizes(StopCheck& stop) const;
@@ -201,6 +216,11 @@ private:
     std::array<std::uint64_t, 256> hashTimes_{};
     std::array<std::uint64_t, 256> hashPlus_{};
     std::array<std::uint8_t, 256> isCharacter_{};
+    // Per symbol: its kind of letter; the end and back-off count as signs,
+    // which leave the runs as they are.
+    std::array<LetterRuns::Class, 256> runClass_{};
+    int maxConsonants_ = LikeExamples::MaxLength;
+    int maxVowels_ = LikeExamples::MaxLength;
     std::vector<std::uint64_t> keys_;  // the contexts, in key order, the empty one first
     std::vector<Table> own_;           // each context's own table; none for the empty one
     std::vector<Column> columns_;

@@ -42,6 +42,7 @@ LikeMemory LikeRun::build(const LikeExamples& from, int order, StopCheck stop, b
         ++exampleLengths[from[i].size()];
         longestRuns.widen(LetterRuns::of(from[i]));
     }
+    model.limitRuns(longestRuns);
     keep_.fill(KeepScale);
     return memory;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,13 @@ gen::LikeExamples examplesOf(const std::vector<const char*>& utf8)
     return examples;
 }
 
+// Ten names whose clusters are two consonants long, and twelve whose are
+// two consonants or two vowels long.
+const std::vector<const char*> SlavicNames = {"Владимир", "Ярослав", "Святослав", "Всеволод", "Мирослав",
+                                              "Добромир", "Ратибор", "Велимир",   "Светозар", "Борислав"};
+const std::vector<const char*> WomensNames = {"Анна",    "Мария",   "Елена",  "Ольга", "Ирина",   "Светлана",
+                                              "Наталья", "Татьяна", "Галина", "Нина",  "Людмила", "Оксана"};
+
 gen::RunStats run(FakeHost& host, const gen::LikeRun& like, std::int64_t count, std::uint32_t seed)
 {
     host.run_mode = gen::Mode::Like;
@@ -74,12 +82,7 @@ gen::RunStats run(FakeHost& host, const gen::LikeRun& like, std::int64_t count, 
 // examples'.
 TEST(LikeClusters, NoNickHasARunLongerThanTheExamples)
 {
-    const std::vector<std::vector<const char*>> lists = {
-        {"Владимир", "Ярослав", "Святослав", "Всеволод", "Мирослав", "Добромир", "Ратибор", "Велимир", "Светозар",
-         "Борислав"},
-        {"Анна", "Мария", "Елена", "Ольга", "Ирина", "Светлана", "Наталья", "Татьяна", "Галина", "Нина", "Людмила",
-         "Оксана"},
-    };
+    const std::vector<std::vector<const char*>> lists = {SlavicNames, WomensNames};
     for (const auto& list : lists) {
         gen::LikeRun like;
         gen::prepareLikeRun(examplesOf(list), {}, like);
@@ -147,6 +150,73 @@ TEST(LikeClusters, TheEstimateLeavesOutLongerRuns)
     const gen::LikeEstimate e = gen::estimateNicks(like, 20000, 3);
     EXPECT_EQ(e.distinct, 8u);
     EXPECT_NEAR(e.nicks, 8, 4 * e.standardError + 0.01);
+}
+
+}  // namespace
+
+namespace {
+
+bool alternates(std::string_view nick)
+{
+    const gen::LetterRuns runs = gen::LetterRuns::of(nick);
+    return runs.consonants <= 1 && runs.vowels <= 1;
+}
+
+// Where the context never saw a letter, the examples' classes decide: from
+// ten names, a quarter of the model's nicks join clusters into longer ones
+// when any letter may follow a back-off, and few do when those letters are
+// drawn again (those few from letters their contexts saw, which a run
+// draws again whole).
+TEST(LikeClusters, ABackOffKeepsToTheExamplesClasses)
+{
+    const gen::LikeExamples examples = examplesOf(SlavicNames);
+    const gen::LetterRuns longest = gen::LetterRuns::of("\xF1\xE2\xEE");  // "сво": two consonants, one vowel
+    gen::LikeModel model;
+    model.build(examples, 3);
+    const auto longer = [&model, &longest] {
+        gen::Lcg random(9);
+        int count = 0;
+        for (int i = 0; i < 20000; ++i) {
+            std::string nick;
+            model.make(random, nick, 32);
+            count += !longest.hold(nick);
+        }
+        return count;
+    };
+    EXPECT_GT(longer(), 4000);
+    model.limitRuns(longest);
+    EXPECT_LT(longer(), 600);
+}
+
+// A letter drawn again is drawn from what its context allows, as often as
+// the model's chances of those say: each nick comes as often as
+// makeWithProbability says.
+TEST(LikeClusters, NicksComeAsOftenAsTheirProbabilitySays)
+{
+    gen::LikeExamples examples;
+    for (const char* line : {"ba", "ab", "bab"})
+        examples.addLine(line);
+    gen::LikeModel model;
+    model.build(examples, 1);
+    model.limitRuns(gen::LetterRuns::of("ba"));
+    std::map<std::string, std::pair<int, double>> seen;  // count, probability
+    gen::Lcg random(17);
+    constexpr int Draws = 200000;
+    for (int i = 0; i < Draws; ++i) {
+        std::string nick;
+        const double p = model.makeWithProbability(random, nick, 32);
+        ASSERT_TRUE(alternates(nick)) << nick;
+        auto& [count, probability] = seen[nick];
+        ++count;
+        probability = p;
+    }
+    double total = 0;
+    for (const auto& [nick, figures] : seen) {
+        const auto [count, p] = figures;
+        total += p;
+        EXPECT_NEAR(static_cast<double>(count) / Draws, p, 5 * std::sqrt(p * (1 - p) / Draws) + 1e-4) << nick;
+    }
+    EXPECT_NEAR(total, 1, 0.01);
 }
 
 }  // namespace

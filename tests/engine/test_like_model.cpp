@@ -536,13 +536,16 @@ TEST(LikeModel, AContextThatSawEverySymbolBacksOffNowhere)
 }
 
 // Nicks drawn side by side are each the one make draws from its seed, with
-// the FoldedHash of its text, whether it ends first, last or at the limit.
+// the FoldedHash of its text, whether it ends first, last or at the limit,
+// and whatever letters it draws again for their runs.
 TEST(LikeModel, SideBySideEachNickIsTheOneMadeFromItsSeed)
 {
     const gen::LikeExamples examples = unevenWords();
     for (const int order : {1, 3, 6}) {
         Model model;
         model.build(examples, order);
+        if (order == 3)
+            model.limitRuns({1, 1});
         for (const std::size_t limit : {std::size_t{32}, std::size_t{5}, std::size_t{1}}) {
             gen::Lcg seeds(static_cast<std::uint32_t>(order * 100 + limit));
             for (int batch = 0; batch < 5000; ++batch) {
