@@ -15,8 +15,22 @@ constexpr std::uint32_t columnOf(std::uint32_t seed, std::uint8_t columns)
 
 void LikeModel::limitRuns(const LetterRuns& longest)
 {
-    maxConsonants_ = longest.consonants;
-    maxVowels_ = longest.vowels;
+    // A run is at most 32 long, so a bias of at most 127 reaches the top bit
+    // of its byte only past the limit, and never the next byte.
+    const std::uint32_t consonants = 127 - static_cast<std::uint32_t>(std::min(longest.consonants, 32));
+    const std::uint32_t vowels = (127 - static_cast<std::uint32_t>(std::min(longest.vowels, 32))) << 8;
+    runStart_ = consonants | vowels;
+    runSteps_.fill(RunStep());
+    runSteps_[BackOff].add = BackedOff;
+    for (int s = 1; s <= alphabet_.size; ++s) {
+        RunStep& step = runSteps_[s];
+        switch (LetterRuns::Classes[static_cast<unsigned char>(alphabet_.byteOf[s])]) {
+        case LetterRuns::Consonant: step = {0x00FF, 1 + vowels, 0x0080}; break;
+        case LetterRuns::Vowel: step = {0xFF00, 0x0100 + consonants, 0x8000}; break;
+        case LetterRuns::Sign: break;
+        case LetterRuns::Other: step = {0, runStart_, 0}; break;
+        }
+    }
 }
 
 // The nicks are drawn a step at a time, each as drawAny draws it from the
@@ -38,22 +52,13 @@ void LikeModel::makeSideBySide(const std::array<std::uint32_t, Lanes>& seeds, st
     std::uint32_t at[Lanes];
     std::size_t length[Lanes];
     std::uint64_t hash[Lanes];
-    // The table the lane's symbol is drawn from, unless it backs off.
-    std::uint32_t fromFirst[Lanes];
-    std::uint8_t fromColumns[Lanes];
-    bool backedOff[Lanes];
-    int consonants[Lanes];
-    int vowels[Lanes];
+    std::uint32_t runs[Lanes];
     for (std::size_t l = 0; l < Lanes; ++l) {
         seed[l] = Lcg::step(seeds[l]);
         at[l] = start_.first + columnOf(seed[l], start_.columns);
         length[l] = 0;
         hash[l] = FoldedHash::Start;
-        fromFirst[l] = start_.first;
-        fromColumns[l] = start_.columns;
-        backedOff[l] = false;
-        consonants[l] = 0;
-        vowels[l] = 0;
+        runs[l] = runStart_;
     }
     const std::vector<Column>& from = columnsFor(tables);
     const Column* const columns = from.data();
@@ -68,26 +73,25 @@ void LikeModel::makeSideBySide(const std::array<std::uint32_t, Lanes>& seeds, st
             // waits for it.
             const std::size_t choice = seed[l] >= column.threshold;
             const std::uint32_t symbol = column.symbol[choice];
-            const LetterRuns::Class kind = runClass_[symbol];
-            const int c = kind == LetterRuns::Consonant ? consonants[l] + 1
-                : kind == LetterRuns::Sign              ? consonants[l]
-                                                        : 0;
-            const int v = kind == LetterRuns::Vowel ? vowels[l] + 1 : kind == LetterRuns::Sign ? vowels[l] : 0;
-            const bool again = backedOff[l] && longer(kind, c, v);
-            const bool character = isCharacter_[symbol] && !again;
+            const RunStep& runStep = runSteps_[symbol];
+            const std::uint32_t runsAfterIt = runsAfter(runs[l], runStep);
             out[l].text[length[l]] = byteOf[symbol];
-            length[l] += character;
-            hash[l] = again ? hash[l] : hash[l] * hashTimes_[symbol] + hashPlus_[symbol];
-            consonants[l] = again ? consonants[l] : c;
-            vowels[l] = again ? vowels[l] : v;
-            backedOff[l] = symbol == BackOff;
-            live |= symbol;
             seed[l] = Lcg::step(seed[l]);
+            live |= symbol;
+            // Rare, so a branch the processor foresees, and the table to
+            // draw again from is found again from the text rather than
+            // kept at every step.
+            if ((runs[l] & BackedOff) != 0 && (runsAfterIt & runStep.over) != 0) [[unlikely]] {
+                const Table again = tableAfter({out[l].text, length[l]}, tables);
+                runs[l] &= ~BackedOff;
+                at[l] = again.first + columnOf(seed[l], again.columns);
+                continue;
+            }
+            length[l] += isCharacter_[symbol];
+            hash[l] = hash[l] * hashTimes_[symbol] + hashPlus_[symbol];
+            runs[l] = runsAfterIt;
             const std::uint32_t next = column.first[choice] + columnOf(seed[l], column.columns[choice]);
-            const std::uint32_t redraw = fromFirst[l] + columnOf(seed[l], fromColumns[l]);
-            fromFirst[l] = character ? column.first[choice] : fromFirst[l];
-            fromColumns[l] = character ? column.columns[choice] : fromColumns[l];
-            at[l] = again ? redraw : length[l] < limit ? next : ended;
+            at[l] = length[l] < limit ? next : ended;
         }
         if (live == 0)
             break;
@@ -98,22 +102,41 @@ void LikeModel::makeSideBySide(const std::array<std::uint32_t, Lanes>& seeds, st
     }
 }
 
-// The chance that a symbol drawn from `table` after a back-off is one that
-// makes a run too long, for runs of these lengths so far.
-double LikeModel::shareDrawnAgain(Table table, int consonants, int vowels) const
+// Where the draw of the character after `text` begins: where the draw of
+// its last character led, in the tables of a nick that long.
+LikeModel::Table LikeModel::tableAfter(std::string_view text, Tables tables) const
 {
-    const bool consonantFull = consonants >= maxConsonants_;
-    const bool vowelFull = vowels >= maxVowels_;
-    if (!consonantFull && !vowelFull)
-        return 0;
+    const auto offers = [this](Table t, std::uint8_t symbol) {
+        for (std::uint32_t j = 0; j < t.columns; ++j) {
+            const Column& column = columns_[t.first + j];
+            const std::uint32_t own = ownShare(column);
+            if ((column.symbol[0] == symbol && own > 0) || (column.symbol[1] == symbol && own < Total))
+                return true;
+        }
+        return false;
+    };
+    Table table = start_;
+    for (const char c : text) {
+        const std::uint8_t symbol = alphabet_.symbolOf[static_cast<unsigned char>(c)];
+        while (!offers(table, symbol))
+            table = next(table, BackOff);
+        table = next(table, symbol);
+    }
+    if (tables == Tables::Weighted && !weighted_.empty())
+        table.first += static_cast<std::uint32_t>(text.size() * ended_);
+    return table;
+}
+
+// The chance that a symbol drawn from `table` after a back-off is one that
+// makes a run too long, after these runs.
+double LikeModel::shareDrawnAgain(Table table, std::uint32_t runs) const
+{
     double share = 0;
     for (int s = 1; s <= alphabet_.size; ++s) {
         const auto symbol = static_cast<std::uint8_t>(s);
-        const LetterRuns::Class kind = runClass_[symbol];
-        if (!(kind == LetterRuns::Consonant && consonantFull) && !(kind == LetterRuns::Vowel && vowelFull))
-            continue;
-        if (weightOf(table, symbol) != 0)
-            continue;  // seen after the context: drawn without a back-off
+        const RunStep& step = runSteps_[symbol];
+        if ((runsAfter(runs, step) & step.over) == 0 || weightOf(table, symbol) != 0)
+            continue;  // not too long, or seen after the context: drawn without a back-off
         double chance = 1;
         for (Table t = table;;) {
             const std::uint32_t b = weightOf(t, BackOff);
@@ -142,8 +165,7 @@ std::size_t LikeModel::drawAny(const std::vector<Column>& columns, RandomSource&
     Table table = start_;
     Table from = start_;  // where the draw of the next symbol began
     bool backedOff = false;
-    int consonants = 0;
-    int vowels = 0;
+    std::uint32_t runs = runStart_;
     double chance = 1;  // of the steps since `from`
     for (std::size_t step = 0; step < MaxSteps && length < limit; ++step) {
         const Column& column = columns[table.first + random.draw(table.columns)];
@@ -153,10 +175,9 @@ std::size_t LikeModel::drawAny(const std::vector<Column>& columns, RandomSource&
         const std::uint8_t symbol = column.symbol[choice];
         if constexpr (WithProbability)
             chance *= static_cast<double>(weightOf(table, symbol)) / Total;
-        const LetterRuns::Class kind = runClass_[symbol];
-        const int c = kind == LetterRuns::Consonant ? consonants + 1 : kind == LetterRuns::Sign ? consonants : 0;
-        const int v = kind == LetterRuns::Vowel ? vowels + 1 : kind == LetterRuns::Sign ? vowels : 0;
-        if (backedOff && longer(kind, c, v)) {
+        const RunStep& runStep = runSteps_[symbol];
+        const std::uint32_t runsAfterIt = runsAfter(runs, runStep) & ~BackedOff;
+        if (backedOff && (runsAfterIt & runStep.over) != 0) {
             table = from;
             backedOff = false;
             chance = 1;
@@ -167,14 +188,13 @@ std::size_t LikeModel::drawAny(const std::vector<Column>& columns, RandomSource&
         if (backedOff)
             continue;
         if constexpr (WithProbability) {
-            probability *= chance / (1 - shareDrawnAgain(from, consonants, vowels));
+            probability *= chance / (1 - shareDrawnAgain(from, runs));
             chance = 1;
         }
         if (symbol == 0)
             break;
         out[length++] = alphabet_.byteOf[symbol];
-        consonants = c;
-        vowels = v;
+        runs = runsAfterIt;
         from = table;
     }
     return length;

@@ -144,9 +144,7 @@ LikeMemory LikeModel::build(const LikeExamples& examples, const LikeAlphabet& al
         model.hashPlus_[s] = FoldedHash::code(alphabet.byteOf[s]);
         model.isCharacter_[s] = 1;
     }
-    model.runClass_.fill(LetterRuns::Sign);
-    for (int s = 1; s <= alphabet.size; ++s)
-        model.runClass_[s] = LetterRuns::Classes[static_cast<unsigned char>(alphabet.byteOf[s])];
+    model.limitRuns({LikeExamples::MaxLength, LikeExamples::MaxLength});
     LikeCounts counts;
     counts.build(
         alphabet, examples.count(), [&examples](std::size_t i) { return examples[i]; }, model.order_, stop);

@@ -187,12 +187,23 @@ private:
         return tables == Tables::Weighted && !weighted_.empty() ? weighted_ : columns_;
     }
     std::uint32_t weightOf(Table table, std::uint8_t symbol) const;
-    double shareDrawnAgain(Table table, int consonants, int vowels) const;
-    // Whether a letter of this kind makes its run, now c consonants or v
-    // vowels long, longer than the limit.
-    bool longer(LetterRuns::Class kind, int c, int v) const
+    double shareDrawnAgain(Table table, std::uint32_t runs) const;
+    Table tableAfter(std::string_view text, Tables tables) const;
+    // The runs a nick ends with, as a number: the consonants in its low
+    // byte and the vowels in the next, each counted from a bias that sets
+    // the byte's top bit once the run is longer than the limit. A symbol
+    // keeps part of it and adds to it; `over` is the bit that, set after
+    // the symbol, makes it a letter to draw again after a back-off.
+    struct RunStep {
+        std::uint32_t keep = 0xFFFF;  // the end and back-off leave the runs as they are
+        std::uint32_t add = 0;
+        std::uint32_t over = 0;
+    };
+    // Set in the runs after a back-off.
+    static constexpr std::uint32_t BackedOff = 1u << 16;
+    static constexpr std::uint32_t runsAfter(std::uint32_t runs, const RunStep& step)
     {
-        return (kind == LetterRuns::Consonant && c > maxConsonants_) || (kind == LetterRuns::Vowel && v > maxVowels_);
+        return (runs & step.keep) + step.add;
     }
     Table next(Table table, std::uint8_t symbol) const;
     // The steps of weighLengths (LikeLengths.cpp).
@@ -216,11 +227,10 @@ private:
     std::array<std::uint64_t, 256> hashTimes_{};
     std::array<std::uint64_t, 256> hashPlus_{};
     std::array<std::uint8_t, 256> isCharacter_{};
-    // Per symbol: its kind of letter; the end and back-off count as signs,
-    // which leave the runs as they are.
-    std::array<LetterRuns::Class, 256> runClass_{};
-    int maxConsonants_ = LikeExamples::MaxLength;
-    int maxVowels_ = LikeExamples::MaxLength;
+    // Per symbol, what it does to the runs; no run is too long until
+    // limitRuns says.
+    std::array<RunStep, 256> runSteps_{};
+    std::uint32_t runStart_ = 0;
     std::vector<std::uint64_t> keys_;  // the contexts, in key order, the empty one first
     std::vector<Table> own_;           // each context's own table; none for the empty one
     std::vector<Column> columns_;
