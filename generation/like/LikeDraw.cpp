@@ -25,10 +25,10 @@ void LikeModel::limitRuns(const LetterRuns& longest)
     for (int s = 1; s <= alphabet_.size; ++s) {
         RunStep& step = runSteps_[s];
         switch (LetterRuns::Classes[static_cast<unsigned char>(alphabet_.byteOf[s])]) {
-        case LetterRuns::Consonant: step = {0x00FF, 1 + vowels, 0x0080}; break;
-        case LetterRuns::Vowel: step = {0xFF00, 0x0100 + consonants, 0x8000}; break;
+        case LetterRuns::Consonant: step = {0x00FF | LongerRun, 1 + vowels, 0x0080}; break;
+        case LetterRuns::Vowel: step = {0xFF00 | LongerRun, 0x0100 + consonants, 0x8000}; break;
         case LetterRuns::Sign: break;
-        case LetterRuns::Other: step = {0, runStart_, 0}; break;
+        case LetterRuns::Other: step = {LongerRun, runStart_, 0}; break;
         }
     }
 }
@@ -44,6 +44,7 @@ void LikeModel::makeSideBySide(const std::array<std::uint32_t, Lanes>& seeds, st
         for (Drawn& drawn : out) {
             drawn.length = 0;
             drawn.hash = FoldedHash().value();
+            drawn.longerRuns = false;
         }
         return;
     }
@@ -89,7 +90,7 @@ void LikeModel::makeSideBySide(const std::array<std::uint32_t, Lanes>& seeds, st
             }
             length[l] += isCharacter_[symbol];
             hash[l] = hash[l] * hashTimes_[symbol] + hashPlus_[symbol];
-            runs[l] = runsAfterIt;
+            runs[l] = runsAfterIt | ((runsAfterIt & runStep.over) != 0 ? LongerRun : 0);
             const std::uint32_t next = column.first[choice] + columnOf(seed[l], column.columns[choice]);
             at[l] = length[l] < limit ? next : ended;
         }
@@ -99,6 +100,7 @@ void LikeModel::makeSideBySide(const std::array<std::uint32_t, Lanes>& seeds, st
     for (std::size_t l = 0; l < Lanes; ++l) {
         out[l].length = length[l];
         out[l].hash = FoldedHash::finish(hash[l]);
+        out[l].longerRuns = (runs[l] & LongerRun) != 0;
     }
 }
 

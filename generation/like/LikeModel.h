@@ -127,6 +127,9 @@ public:
         char text[LikeExamples::MaxLength + 1];  // past the length, what was drawn after the end
         std::size_t length;
         std::uint64_t hash;  // the FoldedHash of the text
+        // Whether a run of consonants or vowels of the text is longer than
+        // limitRuns allows (from letters drawn without a back-off).
+        bool longerRuns;
         std::string_view view() const { return {text, length}; }
     };
     void makeSideBySide(const std::array<std::uint32_t, Lanes>& seeds, std::size_t limit, std::array<Drawn, Lanes>& out,
@@ -194,13 +197,13 @@ private:
     // the byte's top bit once the run is longer than the limit. A symbol
     // keeps part of it and adds to it; `over` is the bit that, set after
     // the symbol, makes it a letter to draw again after a back-off.
+    static constexpr std::uint32_t BackedOff = 1u << 16;  // set by a back-off, cleared by the next symbol
+    static constexpr std::uint32_t LongerRun = 1u << 17;  // set once a run was too long, and kept
     struct RunStep {
-        std::uint32_t keep = 0xFFFF;  // the end and back-off leave the runs as they are
+        std::uint32_t keep = 0xFFFF | LongerRun;  // the end and back-off leave the runs as they are
         std::uint32_t add = 0;
         std::uint32_t over = 0;
     };
-    // Set in the runs after a back-off.
-    static constexpr std::uint32_t BackedOff = 1u << 16;
     static constexpr std::uint32_t runsAfter(std::uint32_t runs, const RunStep& step)
     {
         return (runs & step.keep) + step.add;

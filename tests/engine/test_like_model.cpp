@@ -567,6 +567,7 @@ TEST(LikeModel, SideBySideEachNickIsTheOneMadeFromItsSeed)
                     const std::string nick(text, model.make(alone, text, limit, draws, tables));
                     ASSERT_EQ(drawn[l].view(), nick) << "order " << order << ", seed " << starts[l];
                     ASSERT_EQ(drawn[l].hash, gen::FoldedHash::of(nick));
+                    ASSERT_EQ(drawn[l].longerRuns, order == 3 && !(gen::LetterRuns{1, 1}.hold(nick))) << nick;
                 }
             }
         }

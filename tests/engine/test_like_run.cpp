@@ -190,6 +190,7 @@ TEST(LikeRun, TheProgramsGeneratorAndAnyOtherSourceMakeTheSameRun)
         EXPECT_EQ(lcg.seed(), forwarded.lcg.seed());
         EXPECT_EQ(stats[0].candidates, stats[1].candidates);
         EXPECT_EQ(stats[0].rejectedExamples, stats[1].rejectedExamples);
+        EXPECT_EQ(stats[0].rejectedClusters, stats[1].rejectedClusters);
         EXPECT_EQ(stats[0].outcome, c.outcome);
         EXPECT_EQ(stats[1].outcome, c.outcome);
     }
