@@ -31,7 +31,8 @@
 //      weighted by length).
 //   8. The examples themselves: ExampleSet (LikeExamples.h), so that a run
 //      can leave them out, and their longest runs of consonants and of
-//      vowels (LikeClusters.h).
+//      vowels (LikeClusters.h), which the model's draws after a back-off
+//      (LikeModel::limitRuns) and the run's check of a candidate keep to.
 //   9. The run: Run.cpp draws candidates side by side and keeps those whose
 //      length, runs of letters and novelty LikeRun accepts; estimateNicks (LikeEstimate.cpp)
 //      gives --stats its figure.
