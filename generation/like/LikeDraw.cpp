@@ -34,9 +34,10 @@ void LikeModel::limitRuns(const LetterRuns& longest)
 }
 
 // The nicks are drawn a step at a time, each as drawAny draws it from the
-// program's generator but without calls and without branches: a nick that
-// has ended, or reached the limit, is at a column that draws the end again,
-// so that it adds nothing until all have ended.
+// program's generator but without calls and without branches, save for the
+// rare letter drawn again: a nick that has ended, or reached the limit, is
+// at a column that draws the end again, so that it adds nothing until all
+// have ended.
 void LikeModel::makeSideBySide(const std::array<std::uint32_t, Lanes>& seeds, std::size_t limit,
                                std::array<Drawn, Lanes>& out, Tables tables) const
 {
@@ -178,7 +179,7 @@ std::size_t LikeModel::drawAny(const std::vector<Column>& columns, RandomSource&
         if constexpr (WithProbability)
             chance *= static_cast<double>(weightOf(table, symbol)) / Total;
         const RunStep& runStep = runSteps_[symbol];
-        const std::uint32_t runsAfterIt = runsAfter(runs, runStep) & ~BackedOff;
+        const std::uint32_t runsAfterIt = runsAfter(runs, runStep);
         if (backedOff && (runsAfterIt & runStep.over) != 0) {
             table = from;
             backedOff = false;
