@@ -4,12 +4,15 @@
 # once at the defaults from 10,000 example names and once for --field cvcvcvcv,
 # in rounds, and prints the processor time of each run and the median
 # ratios, for the whole runs and beyond a run of one nick.
-# The example names are made by the tool itself from the starter file.
-# Usage: bench/like_speed.sh [count]
+# The example names are made by the tool itself from the starter file. With
+# a reference build of klichkoplet-cli (an older version), each round runs
+# it too on the same examples, and its ratio to this build is shown.
+# Usage: bench/like_speed.sh [count] [REFERENCE-CLI]
 source "$(dirname "$0")/../scripts/deps.sh"
 ensure_packages "${BUILD_PACKAGES[@]}" libgtest-dev
 
 count="${1:-1000000}"
+reference="${2:-}"
 cli="$(release_program build-cli-release klichkoplet-cli)"
 
 work="$(mktemp -d)"
@@ -25,7 +28,7 @@ head -n 10000 "$work/distinct.txt" >"$examples"
 cpu() {
     local n="$1"
     shift
-    { TIMEFORMAT='%3U %3S'; time "$cli" --seed 1 --count "$n" --raw "$@" >/dev/null; } 2>&1 \
+    { TIMEFORMAT='%3U %3S'; time "${tool:-$cli}" --seed 1 --count "$n" --raw "$@" >/dev/null; } 2>&1 \
         | awk '{ printf "%d", ($1 + $2) * 1e9 }'
 }
 
@@ -51,3 +54,15 @@ for column in 6 7; do
     awk -v c="$column" 'NR > 1 { print $c }' "$work/rounds.txt" | sort -n | awk -v name="$name" \
         '{ v[NR] = $1 } END { printf "ratio --like / --field, %s: median %.2f (lowest %.2f, highest %.2f)\n", name, v[int((NR + 1) / 2)], v[1], v[NR] }'
 done
+[[ -n $reference ]] || exit 0
+
+# This build's --like against the reference's, in turn, whole runs.
+printf '%-6s %12s %12s %8s\n' round "like, ns" "ref, ns" ratio
+for ((r = 1; r <= rounds; r++)); do
+    like=$(cpu "$count" --like "$examples")
+    before=$(tool="$reference" cpu "$count" --like "$examples")
+    printf '%-6s %12s %12s %8s\n' "$r" "$like" "$before" "$(awk -v a="$like" -v b="$before" 'BEGIN { printf "%.2f", a / b }')"
+done | tee "$work/reference.txt"
+awk 'NR > 1 { print $4 }' "$work/reference.txt" | sort -n | awk \
+    '{ v[NR] = $1 } END { printf "ratio --like this build / reference: median %.2f (lowest %.2f, highest %.2f)\n", v[int((NR + 1) / 2)], v[1], v[NR] }'
+

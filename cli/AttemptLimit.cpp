@@ -21,6 +21,7 @@ const char* causeText(gen::StopCause cause)
     case gen::StopCause::MixedScripts: return N_("  for mixing Latin and Russian letters: %1");
     case gen::StopCause::Spelling: return N_("  for Russian spelling: %1");
     case gen::StopCause::Unpronounceable: return N_("  as unpronounceable: %1");
+    case gen::StopCause::Clusters: return N_("  for runs of consonants or vowels longer than the examples': %1");
     }
     return "";
 }
@@ -51,6 +52,8 @@ const char* adviceText(gen::StopAdvice advice)
         return N_("Try a pattern with vowels between the consonants, or leave out --pronounceable.");
     case gen::StopAdvice::SayableOrder: return N_("Try a higher --order, or leave out --pronounceable.");
     case gen::StopAdvice::SayablePieces: return N_("Try pieces that can be said, or leave out --pronounceable.");
+    case gen::StopAdvice::LongerRuns:
+        return N_("Try more examples, or examples with longer runs of consonants or vowels.");
     }
     return "";
 }

@@ -150,10 +150,12 @@ void printLikeFigures(const LikeSetup& setup, const gen::RunStats& stats, Report
            "lines with a character Windows-1251 lacks left out: %9\n"
            "model: order %3, %4 contexts, %5 continuations, %6 bytes\n"
            "rejected for their length: %7\n"
+           "rejected for runs of consonants or vowels longer than the examples': %10\n"
            "rejected as examples: %8"),
         {std::to_string(setup.examples), std::to_string(setup.tooLong), std::to_string(model.order()),
          std::to_string(model.contexts()), std::to_string(model.continuations()), std::to_string(model.bytes()),
-         std::to_string(stats.rejectedLength), std::to_string(stats.rejectedExamples), std::to_string(setup.unmapped)});
+         std::to_string(stats.rejectedLength), std::to_string(stats.rejectedExamples), std::to_string(setup.unmapped),
+         std::to_string(stats.rejectedClusters)});
     report.line(lines);
     if (const std::string scores = orderScores(setup.run.scores); !scores.empty())
         report.line(scores);
@@ -199,7 +201,8 @@ std::string likeStatsText(const LikeSetup& setup, bool pronounceable)
            "model: %3 contexts, %4 continuations, %5 bytes\n"
            "lengths: %6 to %7\n"
            "%8 it can make: %9\n"
-           "  method: %11 candidates drawn from seed %12; each one of an allowed length\n"
+           "  method: %11 candidates drawn from seed %12; each one of an allowed length,\n"
+           "  with no run of consonants or vowels longer than the examples',\n"
            "  %13scores 1/p, p being its chance of being drawn, and the mean score\n"
            "  estimates the number of such nicks (%14 candidates passed, %15 of them\n"
            "  distinct). Rules and other filters are not counted.\n"),

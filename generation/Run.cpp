@@ -40,13 +40,16 @@ public:
     }
 
     // Offers a candidate; true when the run has made all its nicks. A run in
-    // the style of examples gives the candidate's FoldedHash too, and a draw
-    // below LikeRun::KeepScale that decides whether its length is kept.
-    bool offer(std::string_view candidate, std::uint64_t foldedHash = 0, std::uint32_t lengthDraw = 0)
+    // the style of examples gives the candidate's FoldedHash too, a draw
+    // below LikeRun::KeepScale that decides whether its length is kept, and
+    // whether it has a run of letters longer than the examples'.
+    bool offer(std::string_view candidate, std::uint64_t foldedHash = 0, std::uint32_t lengthDraw = 0,
+               bool longerRuns = false)
     {
         // The lengths before the rules, as a run in the style of examples
         // always had them; the other checks after.
-        if (!likeAccepts(candidate, foldedHash, lengthDraw) || (checks_ && !checks_->fitsLength(candidate))) {
+        if (!likeAccepts(candidate, foldedHash, lengthDraw, longerRuns)
+            || (checks_ && !checks_->fitsLength(candidate))) {
             ++stats_.rejected;
             return false;
         }
@@ -75,12 +78,16 @@ public:
 
 private:
     // The checks of a run in the style of examples, cheapest first.
-    bool likeAccepts(std::string_view candidate, std::uint64_t foldedHash, std::uint32_t lengthDraw)
+    bool likeAccepts(std::string_view candidate, std::uint64_t foldedHash, std::uint32_t lengthDraw, bool longerRuns)
     {
         if (!like_)
             return true;
         if (!like_->keepsLength(candidate.size(), lengthDraw)) {
             ++stats_.rejectedLength;
+            return false;
+        }
+        if (longerRuns) {
+            ++stats_.rejectedClusters;
             return false;
         }
         if (!like_->allowExamples && like_->examples.contains(candidate, foldedHash)) {
@@ -187,13 +194,14 @@ std::int64_t runLike(RunHost& host, RandomSource& random, RunStats& stats)
     const std::size_t limit = like->drawLimit();
     std::string capitalized;
     // True when the run has made all its nicks.
-    const auto offer = [&](std::string_view candidate, std::uint64_t foldedHash, std::uint32_t lengthDraw) {
+    const auto offer = [&](std::string_view candidate, std::uint64_t foldedHash, std::uint32_t lengthDraw,
+                           bool longerRuns) {
         if (shape.capitalize) {
             capitalized.assign(candidate);
             capitalizeFirstLetter(capitalized);
             candidate = capitalized;
         }
-        return making.offer(candidate, foldedHash, lengthDraw);
+        return making.offer(candidate, foldedHash, lengthDraw, longerRuns);
     };
 
     if (typeid(random) == typeid(Lcg)) {
@@ -216,7 +224,7 @@ std::int64_t runLike(RunHost& host, RandomSource& random, RunStats& stats)
                 }
                 // The block's last draw: the seed that starts the next block.
                 const std::uint32_t lengthDraw = toNextBlock(blocks[l]) >> 16;
-                if (offer(drawn[l].view(), drawn[l].hash, lengthDraw)) {
+                if (offer(drawn[l].view(), drawn[l].hash, lengthDraw, drawn[l].longerRuns)) {
                     lcg.reseed(toNextBlock(blocks[l]));
                     return making.made();
                 }
@@ -233,7 +241,7 @@ std::int64_t runLike(RunHost& host, RandomSource& random, RunStats& stats)
         for (; used + 1 < DrawsPerCandidate; ++used)
             random.draw(1);
         const std::uint32_t lengthDraw = random.draw(LikeRun::KeepScale);
-        if (offer(candidate, FoldedHash::of(candidate), lengthDraw))
+        if (offer(candidate, FoldedHash::of(candidate), lengthDraw, !like->keepsRuns(candidate)))
             break;
     }
     return making.made();

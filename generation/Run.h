@@ -27,10 +27,12 @@ struct RunStats {
     std::uint64_t rejected = 0;
     std::uint64_t made = 0;
     // Of the rejected, those the rule files rejected; those of a run in the
-    // style of examples that were too short or too long, and those equal to an
+    // style of examples that were too short or too long, those with a run of
+    // consonants or vowels longer than any example's, and those equal to an
     // example. NickChecks counts what its checks rejected.
     std::uint64_t rejectedRules = 0;
     std::uint64_t rejectedLength = 0;
+    std::uint64_t rejectedClusters = 0;
     std::uint64_t rejectedExamples = 0;
 };
 

@@ -25,6 +25,7 @@ std::vector<StopReason> stopReasons(Mode mode, bool rulesIgnoreCase, const RunSt
          mode == Mode::Letters ? StopAdvice::SayablePattern
              : like            ? StopAdvice::SayableOrder
                                : StopAdvice::SayablePieces},
+        {StopCause::Clusters, stats.rejectedClusters, StopAdvice::LongerRuns},
     };
     std::stable_sort(reasons.begin(), reasons.end(),
                      [](const StopReason& a, const StopReason& b) { return a.count > b.count; });

@@ -11,7 +11,7 @@
 namespace gen {
 
 // What rejected the candidates of a run stopped at its attempt limit.
-enum class StopCause { Rules, Examples, Taken, Repeats, Length, MixedScripts, Spelling, Unpronounceable };
+enum class StopCause { Rules, Examples, Taken, Repeats, Length, MixedScripts, Spelling, Unpronounceable, Clusters };
 
 // What to change for a cause; each program words it in its own language.
 enum class StopAdvice {
@@ -29,6 +29,7 @@ enum class StopAdvice {
     SayablePattern,       // vowels between the consonants, or no pronounceable check
     SayableOrder,         // a higher order, or no pronounceable check
     SayablePieces,        // pieces that can be said, or no pronounceable check
+    LongerRuns,           // more examples, or examples with longer runs of letters
 };
 
 struct StopReason {

@@ -144,6 +144,7 @@ const char* causeWords(gen::StopCause cause)
     case gen::StopCause::MixedScripts: return "за смесь азбук";
     case gen::StopCause::Spelling: return "за правописание";
     case gen::StopCause::Unpronounceable: return "как непроизносимые";
+    case gen::StopCause::Clusters: return "за стечения согласных или гласных длиннее, чем в примерах";
     }
     return "";
 }
@@ -174,6 +175,8 @@ const char* adviceWords(gen::StopAdvice advice)
     case gen::StopAdvice::SayableOrder: return "Возьмите порядок повыше или снимите «Произносимые».";
     case gen::StopAdvice::SayablePieces:
         return "Возьмите кусочки, которые можно произнести, или снимите «Произносимые».";
+    case gen::StopAdvice::LongerRuns:
+        return "Добавьте примеров или возьмите примеры с более длинными стечениями согласных или гласных.";
     }
     return "";
 }

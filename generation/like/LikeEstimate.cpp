@@ -54,7 +54,7 @@ LikeEstimate estimateNicks(const LikeRun& like, std::uint64_t sample, std::uint3
         nick.clear();
         const double p = like.model.makeWithProbability(random, nick, like.drawLimit());
         const auto length = static_cast<int>(nick.size());
-        if (length < like.minLength || length > like.maxLength || !like.canKeep(nick.size())
+        if (length < like.minLength || length > like.maxLength || !like.canKeep(nick.size()) || !like.keepsRuns(nick)
             || (!like.allowExamples && like.examples.contains(nick)))
             continue;
         ++estimate.passed;

@@ -52,7 +52,7 @@ void LikeRun::shapeLengths(StopCheck stop)
         stop.tick(CandidateWeight);
         const std::size_t length = model.make(random, text, drawLimit());
         const std::string_view candidate(text, length);
-        if (static_cast<int>(length) < minLength || static_cast<int>(length) > maxLength
+        if (static_cast<int>(length) < minLength || static_cast<int>(length) > maxLength || !keepsRuns(candidate)
             || (!allowExamples && examples.contains(candidate)))
             continue;
         ++made[length];

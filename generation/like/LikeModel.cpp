@@ -17,11 +17,6 @@
 namespace gen {
 namespace {
 
-// A draw below `columns` from the generator's seed after a step.
-constexpr std::uint32_t columnOf(std::uint32_t seed, std::uint8_t columns)
-{
-    return static_cast<std::uint32_t>((std::uint64_t{seed} * columns) >> 32);
-}
 constexpr std::uint8_t columnsOf(std::size_t entries) { return static_cast<std::uint8_t>(entries); }
 
 // Counting holds two 8-byte keys per position of the examples.
@@ -149,6 +144,7 @@ LikeMemory LikeModel::build(const LikeExamples& examples, const LikeAlphabet& al
         model.hashPlus_[s] = FoldedHash::code(alphabet.byteOf[s]);
         model.isCharacter_[s] = 1;
     }
+    model.limitRuns({LikeExamples::MaxLength, LikeExamples::MaxLength});
     LikeCounts counts;
     counts.build(
         alphabet, examples.count(), [&examples](std::size_t i) { return examples[i]; }, model.order_, stop);
@@ -342,115 +338,6 @@ LikeModel::Table LikeModel::next(Table table, std::uint8_t symbol) const
                 return {column.first[choice], column.columns[choice]};
     }
     return {ended_, 32};
-}
-
-// The nicks are drawn a step at a time, each as drawAny draws it from the
-// program's generator but without calls and without branches: a nick that
-// has ended, or reached the limit, is at a column that draws the end again,
-// so that it adds nothing until all have ended.
-void LikeModel::makeSideBySide(const std::array<std::uint32_t, Lanes>& seeds, std::size_t limit,
-                               std::array<Drawn, Lanes>& out, Tables tables) const
-{
-    if (keys_.empty() || limit == 0) {
-        for (Drawn& drawn : out) {
-            drawn.length = 0;
-            drawn.hash = FoldedHash().value();
-        }
-        return;
-    }
-    limit = std::min(limit, LikeExamples::MaxLength);
-    std::uint32_t seed[Lanes];
-    std::uint32_t at[Lanes];
-    std::size_t length[Lanes];
-    std::uint64_t hash[Lanes];
-    for (std::size_t l = 0; l < Lanes; ++l) {
-        seed[l] = Lcg::step(seeds[l]);
-        at[l] = start_.first + columnOf(seed[l], start_.columns);
-        length[l] = 0;
-        hash[l] = FoldedHash::Start;
-    }
-    const std::vector<Column>& from = columnsFor(tables);
-    const Column* const columns = from.data();
-    const auto ended = static_cast<std::uint32_t>(from.size() - 1);
-    const char* const byteOf = alphabet_.byteOf.data();
-    for (std::size_t step = 0; step < MaxSteps; ++step) {
-        std::uint32_t live = 0;
-        for (std::size_t l = 0; l < Lanes; ++l) {
-            const Column& column = columns[at[l]];
-            seed[l] = Lcg::step(seed[l]);
-            // The choice indexes the column's fields, so that no branch
-            // waits for it.
-            const std::size_t choice = seed[l] >= column.threshold;
-            const std::uint32_t symbol = column.symbol[choice];
-            out[l].text[length[l]] = byteOf[symbol];
-            length[l] += isCharacter_[symbol];
-            hash[l] = hash[l] * hashTimes_[symbol] + hashPlus_[symbol];
-            live |= symbol;
-            seed[l] = Lcg::step(seed[l]);
-            const std::uint32_t next = column.first[choice] + columnOf(seed[l], column.columns[choice]);
-            at[l] = length[l] < limit ? next : ended;
-        }
-        if (live == 0)
-            break;
-    }
-    for (std::size_t l = 0; l < Lanes; ++l) {
-        out[l].length = length[l];
-        out[l].hash = FoldedHash::finish(hash[l]);
-    }
-}
-
-// Any source, through its interface: a column, then a value below Total.
-template <bool WithProbability>
-std::size_t LikeModel::drawAny(const std::vector<Column>& columns, RandomSource& random, char* out, std::size_t limit,
-                               double& probability, std::size_t& draws) const
-{
-    std::size_t length = 0;
-    draws = 0;
-    if (keys_.empty())
-        return length;
-    Table table = start_;
-    for (std::size_t step = 0; step < MaxSteps && length < limit; ++step) {
-        const Column& column = columns[table.first + random.draw(table.columns)];
-        const std::uint64_t u = random.draw(Total);
-        draws += 2;
-        const int choice = (u << 8) < column.threshold ? 0 : 1;
-        const std::uint8_t symbol = column.symbol[choice];
-        if constexpr (WithProbability)
-            probability *= static_cast<double>(weightOf(table, symbol)) / Total;
-        if (symbol == 0)
-            break;
-        if (symbol != BackOff)
-            out[length++] = alphabet_.byteOf[symbol];
-        table = {column.first[choice], column.columns[choice]};
-    }
-    return length;
-}
-
-std::size_t LikeModel::make(RandomSource& random, char* out, std::size_t limit, std::size_t& draws, Tables tables) const
-{
-    double ignored = 1;
-    return drawAny<false>(columnsFor(tables), random, out, limit, ignored, draws);
-}
-
-std::size_t LikeModel::make(RandomSource& random, char* out, std::size_t limit) const
-{
-    std::size_t draws = 0;
-    return make(random, out, limit, draws);
-}
-
-void LikeModel::make(RandomSource& random, std::string& nick, std::size_t limit) const
-{
-    char out[LikeExamples::MaxLength];
-    nick.append(out, make(random, out, std::min(limit, sizeof out)));
-}
-
-double LikeModel::makeWithProbability(RandomSource& random, std::string& nick, std::size_t limit) const
-{
-    char out[LikeExamples::MaxLength];
-    double probability = 1;
-    std::size_t draws = 0;
-    nick.append(out, drawAny<true>(columns_, random, out, std::min(limit, sizeof out), probability, draws));
-    return probability;
 }
 
 double LikeModel::probability(std::string_view beginning, int next) const

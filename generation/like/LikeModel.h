@@ -11,6 +11,7 @@
 #include "generation/AliasTable.h"
 #include "generation/Random.h"
 #include "generation/StopCheck.h"
+#include "generation/like/LikeClusters.h"
 #include "generation/like/LikeCounts.h"
 #include "generation/like/LikeExamples.h"
 
@@ -92,6 +93,13 @@ public:
     bool weighLengths(std::span<const double> weights, std::size_t limit, StopCheck stop = {},
                       std::size_t maxColumns = MaxWeightedColumns);
     bool lengthsWeighted() const { return !weighted_.empty(); }
+    // From then on, where a draw backs off (the context never saw the
+    // symbol it draws), a letter that would make a run of consonants or
+    // vowels longer than these is drawn again from the table the symbol's
+    // draw began at, so that the examples' classes of letters speak before
+    // the single letters of the shorter contexts. Letters the context saw
+    // are drawn as they come. Nothing is limited until this is called.
+    void limitRuns(const LetterRuns& longest);
     int order() const { return order_; }
     std::size_t contexts() const { return keys_.empty() ? 0 : keys_.size() - 1; }
     // How many characters or ends follow the contexts, each counted once per
@@ -119,12 +127,15 @@ public:
         char text[LikeExamples::MaxLength + 1];  // past the length, what was drawn after the end
         std::size_t length;
         std::uint64_t hash;  // the FoldedHash of the text
+        // Whether a run of consonants or vowels of the text is longer than
+        // limitRuns allows (from letters drawn without a back-off).
+        bool longerRuns;
         std::string_view view() const { return {text, length}; }
     };
     void makeSideBySide(const std::array<std::uint32_t, Lanes>& seeds, std::size_t limit, std::array<Drawn, Lanes>& out,
                         Tables tables = Tables::Model) const;
 
-    // The probability, as the tables draw it, of `next` (a byte from 0 to
+    // The probability, as the tables draw it before any limit on runs, of `next` (a byte from 0 to
     // 255, or End) after a beginning the model can make; 0 for one it
     // cannot.
     double probability(std::string_view beginning, int next) const;
@@ -179,6 +190,24 @@ private:
         return tables == Tables::Weighted && !weighted_.empty() ? weighted_ : columns_;
     }
     std::uint32_t weightOf(Table table, std::uint8_t symbol) const;
+    double shareDrawnAgain(Table table, std::uint32_t runs) const;
+    Table tableAfter(std::string_view text, Tables tables) const;
+    // The runs a nick ends with, as a number: the consonants in its low
+    // byte and the vowels in the next, each counted from a bias that sets
+    // the byte's top bit once the run is longer than the limit. A symbol
+    // keeps part of it and adds to it; `over` is the bit that, set after
+    // the symbol, makes it a letter to draw again after a back-off.
+    static constexpr std::uint32_t BackedOff = 1u << 16;  // set by a back-off, cleared by the next symbol
+    static constexpr std::uint32_t LongerRun = 1u << 17;  // set once a run was too long, and kept
+    struct RunStep {
+        std::uint32_t keep = 0xFFFF | LongerRun;  // the end and back-off leave the runs as they are
+        std::uint32_t add = 0;
+        std::uint32_t over = 0;
+    };
+    static constexpr std::uint32_t runsAfter(std::uint32_t runs, const RunStep& step)
+    {
+        return (runs & step.keep) + step.add;
+    }
     Table next(Table table, std::uint8_t symbol) const;
     // The steps of weighLengths (LikeLengths.cpp).
     std::vector<std::uint8_t> tableSizes(StopCheck& stop) const;
@@ -201,6 +230,10 @@ private:
     std::array<std::uint64_t, 256> hashTimes_{};
     std::array<std::uint64_t, 256> hashPlus_{};
     std::array<std::uint8_t, 256> isCharacter_{};
+    // Per symbol, what it does to the runs; no run is too long until
+    // limitRuns says.
+    std::array<RunStep, 256> runSteps_{};
+    std::uint32_t runStart_ = 0;
     std::vector<std::uint64_t> keys_;  // the contexts, in key order, the empty one first
     std::vector<Table> own_;           // each context's own table; none for the empty one
     std::vector<Column> columns_;

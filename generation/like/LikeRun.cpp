@@ -36,10 +36,13 @@ LikeMemory LikeRun::build(const LikeExamples& from, int order, StopCheck stop, b
         return memory;
     }
     exampleLengths.fill(0);
+    longestRuns = LetterRuns();
     for (std::size_t i = 0; i < from.count(); ++i) {
         stop.tick();
         ++exampleLengths[from[i].size()];
+        longestRuns.widen(LetterRuns::of(from[i]));
     }
+    model.limitRuns(longestRuns);
     keep_.fill(KeepScale);
     return memory;
 }

@@ -4,9 +4,11 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "generation/RunSettings.h"
 #include "generation/StopCheck.h"
+#include "generation/like/LikeClusters.h"
 #include "generation/like/LikeExamples.h"
 #include "generation/like/LikeModel.h"
 #include "generation/like/LikeOrder.h"
@@ -28,9 +30,11 @@
 //   7. The lengths: LikeLengths.h (the range, their shaping and the tables
 //      weighted by length).
 //   8. The examples themselves: ExampleSet (LikeExamples.h), so that a run
-//      can leave them out.
+//      can leave them out, and their longest runs of consonants and of
+//      vowels (LikeClusters.h), which the model's draws after a back-off
+//      (LikeModel::limitRuns) and the run's check of a candidate keep to.
 //   9. The run: Run.cpp draws candidates side by side and keeps those whose
-//      length and novelty LikeRun accepts; estimateNicks (LikeEstimate.cpp)
+//      length, runs of letters and novelty LikeRun accepts; estimateNicks (LikeEstimate.cpp)
 //      gives --stats its figure.
 // prepareLikeRun, below, takes a run through stages 2 to 8.
 
@@ -54,6 +58,11 @@ struct LikeRun {
     LikeOrderScores scores;
     // How many examples have each length.
     std::array<std::uint64_t, LikeExamples::MaxLength + 1> exampleLengths{};
+    // The longest runs of consonants and of vowels of any example: a
+    // candidate with a longer one is drawn again, since the model, mixing
+    // the ends of one context with the starts of another, can join runs
+    // into clusters no example has.
+    LetterRuns longestRuns;
     int minLength = 1;
     int maxLength = static_cast<int>(LikeExamples::MaxLength);
     bool allowExamples = false;
@@ -96,6 +105,7 @@ struct LikeRun {
         const auto l = static_cast<int>(length);
         return l >= minLength && l <= maxLength && keeps(length, draw);
     }
+    bool keepsRuns(std::string_view candidate) const { return longestRuns.hold(candidate); }
     bool canKeep(std::size_t length) const { return length < keep_.size() && keep_[length] > 0; }
 
     // How many characters to draw at most: a nick longer than maxLength is

@@ -253,6 +253,11 @@ INSTANTIATE_TEST_SUITE_P(
                              "abc\nxyz\nabc\nxyz\n",  // each pair of neighbours twice: nothing new
                              {"  as equal to an example: 65534\n",
                               "Try --allow-examples, a lower --order, or more examples.\n"}},
+                    StopCase{"Clusters",
+                             {"--like", "", "--order", "1", "--max-length", "4"},
+                             "bc\ncb\nbc\ncb\n",  // new nicks only by joining two consonants to a third
+                             {"  for runs of consonants or vowels longer than the examples': ",
+                              "Try more examples, or examples with longer runs of consonants or vowels.\n"}},
                     StopCase{"Taken",
                              {"--field", "d", "--exclude", ""},
                              "0\n1\n2\n3\n4\n5\n6\n7\n8\n9\n",

@@ -255,8 +255,9 @@ std::string contentsOf(std::FILE* f)
 
 TEST_F(Like, StatsEstimateTheNewNicksAndNameTheMethod)
 {
-    // Every word of a and b of length 3, order 1: 2 + 4 + 8 + 16 + 32 words
-    // of length 1 to 5, less the 8 examples.
+    // Every word of a and b of length 3, order 1: 2 + 4 + 8 + 14 + 26 words
+    // of length 1 to 5 without four a or four b in a row, less the 8
+    // examples.
     const std::string words = file("words.txt", "aaa\r\naab\r\naba\r\nabb\r\nbaa\r\nbab\r\nbba\r\nbbb\r\n");
     cli::Options options;
     options.mode = gen::Mode::Like;
@@ -271,11 +272,11 @@ TEST_F(Like, StatsEstimateTheNewNicksAndNameTheMethod)
     const std::string text = contentsOf(out);
     for (const char* part :
          {"examples: 8\n", "order: 1 (held-out cross-entropy ", " nats per character)\n", "lengths: 1 to 5\n",
-          "distinct new nicks it can make: about 5", "(an estimate, standard error ", "method: 100000 candidates",
-          "scores 1/p", "54 of them\n  distinct"})
+          "distinct new nicks it can make: about 4", "(an estimate, standard error ", "method: 100000 candidates",
+          "scores 1/p", "46 of them\n  distinct"})
         EXPECT_NE(text.find(part), std::string::npos) << part << " in\n" << text;
     const std::size_t about = text.find("about ") + 6;
-    EXPECT_NEAR(std::stod(text.substr(about)), 54, 3) << text;
+    EXPECT_NEAR(std::stod(text.substr(about)), 46, 3) << text;
     EXPECT_EQ(text.find("pronounceable"), std::string::npos) << "only when asked";
     EXPECT_EQ(contentsOf(err), "");
 

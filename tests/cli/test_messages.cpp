@@ -216,10 +216,10 @@ INSTANTIATE_TEST_SUITE_P(
     Orders, Estimates,
     testing::Values(
         EstimateCase{"Close", "1",
-                     "distinct new nicks it can make: about 5.65 × 10^11 (an estimate, standard error 24.5%)\n"},
+                     "distinct new nicks it can make: about 3.95 × 10^11 (an estimate, standard error 24.5%)\n"},
         EstimateCase{"Rough", "6",
-                     "distinct new nicks it can make: about 10^13, roughly (the estimate is too uncertain "
-                     "for more digits: standard error 81%)\n"}),
+                     "distinct new nicks it can make: about 10^12, roughly (the estimate is too uncertain "
+                     "for more digits: standard error 82%)\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Only the checks that ran have counters in --verbose.

@@ -536,27 +536,38 @@ TEST(LikeModel, AContextThatSawEverySymbolBacksOffNowhere)
 }
 
 // Nicks drawn side by side are each the one make draws from its seed, with
-// the FoldedHash of its text, whether it ends first, last or at the limit.
+// the FoldedHash of its text, whether it ends first, last or at the limit,
+// and whatever letters it draws again for their runs, from the model's
+// tables or from those weighted by length.
 TEST(LikeModel, SideBySideEachNickIsTheOneMadeFromItsSeed)
 {
     const gen::LikeExamples examples = unevenWords();
     for (const int order : {1, 3, 6}) {
         Model model;
         model.build(examples, order);
+        if (order == 3)
+            model.limitRuns({1, 1});
         for (const std::size_t limit : {std::size_t{32}, std::size_t{5}, std::size_t{1}}) {
+            auto tables = Model::Tables::Model;
+            if (order == 3 && limit == 5) {
+                ASSERT_TRUE(model.weighLengths(std::vector<double>{0, 1, 0.2, 1, 0.5, 1, 1}, limit));
+                tables = Model::Tables::Weighted;
+            }
             gen::Lcg seeds(static_cast<std::uint32_t>(order * 100 + limit));
             for (int batch = 0; batch < 5000; ++batch) {
                 std::array<std::uint32_t, Model::Lanes> starts{};
                 for (std::uint32_t& start : starts)
                     start = seeds.draw(UINT32_MAX);
                 std::array<Model::Drawn, Model::Lanes> drawn;
-                model.makeSideBySide(starts, limit, drawn);
+                model.makeSideBySide(starts, limit, drawn, tables);
                 for (std::size_t l = 0; l < Model::Lanes; ++l) {
                     gen::Lcg alone(starts[l]);
-                    std::string nick;
-                    model.make(alone, nick, limit);
+                    char text[gen::LikeExamples::MaxLength];
+                    std::size_t draws = 0;
+                    const std::string nick(text, model.make(alone, text, limit, draws, tables));
                     ASSERT_EQ(drawn[l].view(), nick) << "order " << order << ", seed " << starts[l];
                     ASSERT_EQ(drawn[l].hash, gen::FoldedHash::of(nick));
+                    ASSERT_EQ(drawn[l].longerRuns, order == 3 && !(gen::LetterRuns{1, 1}.hold(nick))) << nick;
                 }
             }
         }

@@ -143,7 +143,7 @@ TEST(LikeRun, FixedSeedGivesTheseNicks)
     FakeHost host;
     run(host, like, 8, 42);
     EXPECT_EQ(host.items,
-              (std::vector<std::string>{"anig", "olina", "olina", "olgl", "anana", "alin", "inina", "ainna"}));
+              (std::vector<std::string>{"anig", "olina", "olina", "anana", "alin", "inina", "onna", "anneg"}));
 }
 
 // The program's generator lets the run draw several candidates side by side;
@@ -191,6 +191,7 @@ TEST(LikeRun, TheProgramsGeneratorAndAnyOtherSourceMakeTheSameRun)
         EXPECT_EQ(lcg.seed(), forwarded.lcg.seed());
         EXPECT_EQ(stats[0].candidates, stats[1].candidates);
         EXPECT_EQ(stats[0].rejectedExamples, stats[1].rejectedExamples);
+        EXPECT_EQ(stats[0].rejectedClusters, stats[1].rejectedClusters);
         EXPECT_EQ(stats[0].outcome, c.outcome);
         EXPECT_EQ(stats[1].outcome, c.outcome);
     }
@@ -209,7 +210,7 @@ TEST(LikeRun, LengthsOutsideTheBoundsAreRejectedAndCounted)
         EXPECT_LE(nick.size(), 5u);
     }
     EXPECT_GT(stats.rejectedLength, 0u);
-    EXPECT_EQ(stats.rejected, stats.rejectedLength + stats.rejectedExamples);
+    EXPECT_EQ(stats.rejected, stats.rejectedLength + stats.rejectedClusters + stats.rejectedExamples);
     EXPECT_EQ(stats.candidates, stats.made + stats.rejected);
 }
 
@@ -224,7 +225,7 @@ TEST(LikeRun, RulesComeAfterTheModesOwnChecks)
     ASSERT_EQ(stats.outcome, gen::RunOutcome::Completed);
     for (const std::string& nick : host.items)
         EXPECT_EQ(nick.find('a'), std::string::npos) << nick;
-    EXPECT_GT(stats.rejected, stats.rejectedLength + stats.rejectedExamples);
+    EXPECT_GT(stats.rejected, stats.rejectedLength + stats.rejectedClusters + stats.rejectedExamples);
 }
 
 TEST(LikeRun, AModelThatCanOnlyRepeatTheExamplesEndsAtTheAttemptLimit)
@@ -263,13 +264,14 @@ TEST(LikeRun, NicksAreCutAt32Characters)
 TEST(LikeEstimate, CountsTheNicksTheModelCanMake)
 {
     // Every word of a and b of length 3, order 1: any word of a and b can
-    // follow, 2 + 4 + 8 + 16 + 32 = 62 of length 1 to 5, 8 of them examples.
+    // follow, but none with four a or four b in a row: 2 + 4 + 8 + 14 + 26
+    // = 54 of length 1 to 5, 8 of them examples.
     gen::LikeRun like = likeRunOf({"aaa", "aab", "aba", "abb", "baa", "bab", "bba", "bbb"}, 1);
     like.minLength = 1;
     like.maxLength = 5;
     for (const bool allow : {false, true}) {
         like.allowExamples = allow;
-        const double expected = allow ? 62 : 54;
+        const double expected = allow ? 54 : 46;
         const gen::LikeEstimate e = gen::estimateNicks(like, 100000, 1);
         EXPECT_EQ(e.sample, 100000u);
         EXPECT_EQ(e.distinct, static_cast<std::uint64_t>(expected));
@@ -287,26 +289,31 @@ TEST(LikeEstimate, CountsTheNicksTheModelCanMake)
 
 TEST(LikeEstimate, CountsThePronounceableAmongThem)
 {
-    // Every word of t and a up to 5 letters, as above; which of them can be
-    // said is counted by going through all 62.
+    // Every word of t and a up to 5 letters without a run of four, as above;
+    // which of the 54 can be said is counted by going through them.
     gen::LikeRun like = likeRunOf({"ttt", "tta", "tat", "taa", "att", "ata", "aat", "aaa"}, 1);
     like.minLength = 1;
     like.maxLength = 5;
     like.allowExamples = true;
+    int words = 0;
     int sayable = 0;
     for (int length = 1; length <= 5; ++length)
         for (int bits = 0; bits < 1 << length; ++bits) {
             std::string word;
             for (int i = 0; i < length; ++i)
                 word += (bits >> i) & 1 ? 't' : 'a';
+            if (word.find("tttt") != std::string::npos || word.find("aaaa") != std::string::npos)
+                continue;
+            ++words;
             sayable += gen::isPronounceable(word);
         }
+    ASSERT_EQ(words, 54);
     ASSERT_GT(sayable, 0);
-    ASSERT_LT(sayable, 62);
+    ASSERT_LT(sayable, words);
     const gen::LikeEstimate e = gen::estimateNicks(like, 100000, 1, {}, true);
     ASSERT_TRUE(e.sayableNicks);
     EXPECT_NEAR(*e.sayableNicks, sayable, 4 * e.sayableError);
-    EXPECT_NEAR(e.nicks, 62, 4 * e.standardError);
+    EXPECT_NEAR(e.nicks, words, 4 * e.standardError);
     EXPECT_FALSE(gen::estimateNicks(like, 1000, 1).sayableNicks) << "only when asked";
 }
 

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "generation/Alphabets.h"
+#include "generation/Case.h"
+
+namespace gen {
+
+// Runs of consonants and of vowels, Latin and Russian letters alike, in
+// either case, as the letter field sorts them. A soft or hard sign (ь, ъ)
+// marks the consonant before it rather than sounding itself, so it neither
+// adds to a run nor ends it; any other character ends both.
+struct LetterRuns {
+    enum Class : std::uint8_t { Other, Consonant, Vowel, Sign };
+
+    static constexpr std::array<Class, 256> Classes = [] {
+        std::array<Class, 256> table{};
+        const auto mark = [&table](std::string_view letters, Class c) {
+            for (const char letter : letters) {
+                const auto byte = static_cast<unsigned char>(letter);
+                table[byte] = c;
+                table[upperCase(byte)] = c;
+            }
+        };
+        mark(SLatChars, Consonant);
+        mark(SRusChars, Consonant);
+        mark(GLatChars, Vowel);
+        mark(GRusChars, Vowel);
+        mark("\xFA\xFC", Sign);  // ъ ь
+        return table;
+    }();
+
+    int consonants = 0;
+    int vowels = 0;
+
+    // The longest runs of the text.
+    static LetterRuns of(std::string_view text)
+    {
+        LetterRuns longest;
+        LetterRuns now;
+        for (const char c : text) {
+            now.step(Classes[static_cast<unsigned char>(c)]);
+            longest.consonants = std::max(longest.consonants, now.consonants);
+            longest.vowels = std::max(longest.vowels, now.vowels);
+        }
+        return longest;
+    }
+
+    // The longer of each of two texts' runs.
+    void widen(LetterRuns other)
+    {
+        consonants = std::max(consonants, other.consonants);
+        vowels = std::max(vowels, other.vowels);
+    }
+
+    // Whether no run of the text is longer than these.
+    bool hold(std::string_view text) const
+    {
+        LetterRuns now;
+        for (const char c : text) {
+            now.step(Classes[static_cast<unsigned char>(c)]);
+            if (now.consonants > consonants || now.vowels > vowels)
+                return false;
+        }
+        return true;
+    }
+
+private:
+    void step(Class c)
+    {
+        if (c == Sign)
+            return;
+        consonants = c == Consonant ? consonants + 1 : 0;
+        vowels = c == Vowel ? vowels + 1 : 0;
+    }
+};
+
+}  // namespace gen
