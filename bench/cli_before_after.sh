@@ -43,21 +43,29 @@ awk -F, -v before="${sha:0:7}" -v now="working tree" 'NR > 1 { ms[$1] = $4 * 100
             ms["true"], before, ms[before], ms[before] / ms["true"], ms[now], ms[now] / ms["true"]
     }' "$dir/start.csv"
 
-for round in 1 2 3; do
-    pair=(-n "${sha:0:7}" "$before $args" -n "working tree" "$now $args")
-    ((round % 2)) || pair=("${pair[@]:3:3}" "${pair[@]:0:3}")
-    hyperfine -N --warmup 2 --runs "$runs" --export-csv "$dir/times.csv" --style basic "${pair[@]}" >&2
-    # hyperfine's CSV: command,mean,stddev,median,user,system,... in seconds
-    # (user and system are means).
-    awk -F, -v before="${sha:0:7}" -v round="$round" -v now="working tree" '
-        NR > 1 { median[$1] = $4 * 1000; cpu[$1] = ($5 + $6) * 1000 }
-        END {
-            printf "Round %d: wall medians %s %.1f ms, working tree %.1f ms, ratio %.3f;", round,
-                before, median[before], median[now], median[now] / median[before]
-            printf " processor time %.1f ms and %.1f ms, ratio %.3f\n",
-                cpu[before], cpu[now], cpu[now] / cpu[before]
-        }' "$dir/times.csv"
-done
+# Three rounds of the two builds with the same arguments, taken in turns.
+# Usage: rounds LABEL RUNS WARMUP ARGUMENTS
+rounds() {
+    local label="$1" count="$2" warmup="$3" arguments="$4" round
+    local -a pair
+    for round in 1 2 3; do
+        pair=(-n "${sha:0:7}" "$before $arguments" -n "working tree" "$now $arguments")
+        ((round % 2)) || pair=("${pair[@]:3:3}" "${pair[@]:0:3}")
+        hyperfine -N --warmup "$warmup" --runs "$count" --export-csv "$dir/times.csv" --style basic "${pair[@]}" >&2
+        # hyperfine's CSV: command,mean,stddev,median,user,system,... in
+        # seconds (user and system are means).
+        awk -F, -v before="${sha:0:7}" -v label="$label" -v round="$round" -v now="working tree" '
+            NR > 1 { median[$1] = $4 * 1000; cpu[$1] = ($5 + $6) * 1000 }
+            END {
+                printf "%s %d: wall medians %s %.1f ms, working tree %.1f ms, ratio %.3f;", label, round,
+                    before, median[before], median[now], median[now] / median[before]
+                printf " processor time %.1f ms and %.1f ms, ratio %.3f\n",
+                    cpu[before], cpu[now], cpu[now] / cpu[before]
+            }' "$dir/times.csv"
+    done
+}
+
+rounds Round "$runs" 2 "$args"
 
 # The examples model: one nick from 200,000 examples is all model building.
 awk 'BEGIN {
@@ -71,16 +79,4 @@ awk 'BEGIN {
 like="--seed 1 --count 1 --like $dir/examples.txt"
 # shellcheck disable=SC2086
 cmp <("$before" $like) <("$now" $like) || { echo "the two builds make different nicks from examples" >&2; exit 1; }
-for round in 1 2 3; do
-    pair=(-n "${sha:0:7}" "$before $like" -n "working tree" "$now $like")
-    ((round % 2)) || pair=("${pair[@]:3:3}" "${pair[@]:0:3}")
-    hyperfine -N --warmup 1 --runs 10 --export-csv "$dir/like.csv" --style basic "${pair[@]}" >&2
-    awk -F, -v before="${sha:0:7}" -v round="$round" -v now="working tree" '
-        NR > 1 { median[$1] = $4 * 1000; cpu[$1] = ($5 + $6) * 1000 }
-        END {
-            printf "Model round %d: wall medians %s %.1f ms, working tree %.1f ms, ratio %.3f;", round,
-                before, median[before], median[now], median[now] / median[before]
-            printf " processor time %.1f ms and %.1f ms, ratio %.3f\n",
-                cpu[before], cpu[now], cpu[now] / cpu[before]
-        }' "$dir/like.csv"
-done
+rounds "Model round" 10 1 "$like"

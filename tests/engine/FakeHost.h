@@ -81,3 +81,14 @@ inline gen::RunStats runSeeded(gen::RunHost& host, std::uint32_t seed)
     gen::generate(host, random, clock, stats);
     return stats;
 }
+
+// A run in the style of examples of `like`, its appends left out of the
+// transcript.
+inline gen::RunStats runLike(FakeHost& host, const gen::LikeRun& like, std::int64_t count, std::uint32_t seed)
+{
+    host.settings().mode = gen::Mode::Like;
+    host.like() = like;
+    host.settings().count = count;
+    host.record_appends = false;
+    return runSeeded(host, seed);
+}

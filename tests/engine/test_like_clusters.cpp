@@ -67,15 +67,6 @@ const std::vector<const char*> SlavicNames = {"Владимир", "Яросла�
 const std::vector<const char*> WomensNames = {"Анна",    "Мария",   "Елена",  "Ольга", "Ирина",   "Светлана",
                                               "Наталья", "Татьяна", "Галина", "Нина",  "Людмила", "Оксана"};
 
-gen::RunStats run(FakeHost& host, const gen::LikeRun& like, std::int64_t count, std::uint32_t seed)
-{
-    host.settings().mode = gen::Mode::Like;
-    host.like() = like;
-    host.settings().count = count;
-    host.record_appends = false;
-    return runSeeded(host, seed);
-}
-
 // From a handful of names the model joins the end of one cluster to the
 // start of another («Вславир» from ten names whose clusters are two letters
 // long): such candidates are drawn again, and the lengths still follow the
@@ -89,7 +80,7 @@ TEST(LikeClusters, NoNickHasARunLongerThanTheExamples)
         ASSERT_EQ(like.longestRuns.consonants, 2);
         ASSERT_EQ(like.longestRuns.vowels, list.size() == 10 ? 1 : 2);
         FakeHost host;
-        const gen::RunStats stats = run(host, like, 20000, 11);
+        const gen::RunStats stats = runLike(host, like, 20000, 11);
         ASSERT_EQ(stats.outcome, gen::RunOutcome::Completed);
         for (const std::string& nick : host.items) {
             const gen::LetterRuns runs = gen::LetterRuns::of(nick);
@@ -124,7 +115,7 @@ TEST(LikeClusters, ARunThatOnlyMakesLongerRunsNamesTheCause)
     gen::LikeRun like;
     gen::prepareLikeRun(examples, {.order = 1, .minLength = {}, .maxLength = 4}, like);
     FakeHost host;
-    const gen::RunStats stats = run(host, like, 3, 5);
+    const gen::RunStats stats = runLike(host, like, 3, 5);
     ASSERT_EQ(stats.outcome, gen::RunOutcome::AttemptLimit);
     EXPECT_EQ(stats.made, 0u);
     EXPECT_EQ(stats.rejected, stats.rejectedClusters + stats.rejectedExamples);

@@ -36,15 +36,6 @@ gen::LikeRun likeRunOf(const std::vector<std::string>& lines, int order)
     return like;
 }
 
-gen::RunStats run(FakeHost& host, const gen::LikeRun& like, std::int64_t count, std::uint32_t seed)
-{
-    host.settings().mode = gen::Mode::Like;
-    host.like() = like;
-    host.settings().count = count;
-    host.record_appends = false;
-    return runSeeded(host, seed);
-}
-
 // Words of `count` that alternate between two alphabets, from a fixed seed.
 std::vector<std::string> alternating(std::string_view first, std::string_view second, int count,
                                      std::string_view ending = {})
@@ -82,7 +73,7 @@ TEST(LikeStructure, AlternatingAlphabetsStayAlternatingAndCapitalised)
     }
     const gen::LikeRun like = likeRunOf(words, 2);
     FakeHost host;
-    const gen::RunStats stats = run(host, like, 10000, 5);
+    const gen::RunStats stats = runLike(host, like, 10000, 5);
     ASSERT_EQ(stats.outcome, gen::RunOutcome::Completed);
     ASSERT_EQ(host.items.size(), 10000u);
     std::size_t alternating = 0;
@@ -112,7 +103,7 @@ TEST(LikeStructure, EveryNickEndsLikeTheExamples)
     const std::string_view vowels = "\xE0\xE5\xE8\xEE\xF3";                              // аеиоу
     const gen::LikeRun like = likeRunOf(alternating(consonants, vowels, 300, "\xEE\xE2"), 2);
     FakeHost host;
-    const gen::RunStats stats = run(host, like, 10000, 77);
+    const gen::RunStats stats = runLike(host, like, 10000, 77);
     ASSERT_EQ(stats.outcome, gen::RunOutcome::Completed);
     std::set<std::string> distinct;
     for (const std::string& nick : host.items) {
@@ -130,9 +121,9 @@ TEST(LikeRun, SameSeedSameNicks)
     FakeHost first;
     FakeHost second;
     FakeHost other;
-    run(first, like, 500, 1234);
-    run(second, like, 500, 1234);
-    run(other, like, 500, 1235);
+    runLike(first, like, 500, 1234);
+    runLike(second, like, 500, 1234);
+    runLike(other, like, 500, 1235);
     EXPECT_EQ(first.items, second.items);
     EXPECT_NE(first.items, other.items);
 }
@@ -141,7 +132,7 @@ TEST(LikeRun, FixedSeedGivesTheseNicks)
 {
     const gen::LikeRun like = likeRunOf({"anna", "anton", "alina", "oleg", "olga", "igor", "inna", "nina"}, 2);
     FakeHost host;
-    run(host, like, 8, 42);
+    runLike(host, like, 8, 42);
     EXPECT_EQ(host.items,
               (std::vector<std::string>{"anig", "olina", "olina", "anana", "alin", "inina", "onna", "anneg"}));
 }
@@ -203,7 +194,7 @@ TEST(LikeRun, LengthsOutsideTheBoundsAreRejectedAndCounted)
     like.minLength = 4;
     like.maxLength = 5;
     FakeHost host;
-    const gen::RunStats stats = run(host, like, 2000, 3);
+    const gen::RunStats stats = runLike(host, like, 2000, 3);
     ASSERT_EQ(stats.outcome, gen::RunOutcome::Completed);
     for (const std::string& nick : host.items) {
         EXPECT_GE(nick.size(), 4u);
@@ -221,7 +212,7 @@ TEST(LikeRun, RulesComeAfterTheModesOwnChecks)
     FakeHost host;
     host.rules_switch = true;
     host.rules().add(files.write("rules.txt", "a\r\n"));
-    const gen::RunStats stats = run(host, like, 1000, 8);
+    const gen::RunStats stats = runLike(host, like, 1000, 8);
     ASSERT_EQ(stats.outcome, gen::RunOutcome::Completed);
     for (const std::string& nick : host.items)
         EXPECT_EQ(nick.find('a'), std::string::npos) << nick;
@@ -233,7 +224,7 @@ TEST(LikeRun, AModelThatCanOnlyRepeatTheExamplesEndsAtTheAttemptLimit)
     // Each pair seen twice: no new pair is ever drawn.
     const gen::LikeRun like = likeRunOf({"abc", "xyz", "abc", "xyz"}, 3);
     FakeHost host;
-    const gen::RunStats stats = run(host, like, 5, 1);
+    const gen::RunStats stats = runLike(host, like, 5, 1);
     EXPECT_EQ(stats.outcome, gen::RunOutcome::AttemptLimit);
     EXPECT_EQ(stats.made, 0u);
     EXPECT_EQ(stats.rejectedExamples, gen::LikeAttemptLimit);
@@ -242,7 +233,7 @@ TEST(LikeRun, AModelThatCanOnlyRepeatTheExamplesEndsAtTheAttemptLimit)
     gen::LikeRun allowing = likeRunOf({"abc", "xyz", "abc", "xyz"}, 3);
     allowing.allowExamples = true;
     FakeHost again;
-    const gen::RunStats made = run(again, allowing, 5, 1);
+    const gen::RunStats made = runLike(again, allowing, 5, 1);
     EXPECT_EQ(made.outcome, gen::RunOutcome::Completed);
     for (const std::string& nick : again.items)
         EXPECT_TRUE(nick == "abc" || nick == "xyz") << nick;
@@ -254,7 +245,7 @@ TEST(LikeRun, NicksAreCutAt32Characters)
     gen::LikeRun like = likeRunOf({"ab", "abab", std::string(32, 'a')}, 1);
     like.maxLength = 32;
     FakeHost host;
-    run(host, like, 300, 4);
+    runLike(host, like, 300, 4);
     std::size_t longest = 0;
     for (const std::string& nick : host.items)
         longest = std::max(longest, nick.size());
@@ -393,7 +384,7 @@ TEST(LikeLengths, FollowTheExamples)
         like.shapeLengths();
         EXPECT_EQ(like.model.lengthsWeighted(), weighted);
         FakeHost host;
-        const gen::RunStats stats = run(host, like, 4000, 9);
+        const gen::RunStats stats = runLike(host, like, 4000, 9);
         ASSERT_EQ(stats.outcome, gen::RunOutcome::Completed);
         std::size_t threes = 0;
         std::size_t nines = 0;
