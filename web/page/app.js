@@ -7,6 +7,7 @@ import { showFigures, grouped } from './figures.js';
 import { NickStore, NickList } from './nicklist.js';
 import * as settings from './settings.js';
 import { EngineWorker, filesOf } from './workers.js';
+import { engineBridge, startEngine } from './bridge.js';
 
 const $ = (id) => document.getElementById(id);
 

@@ -1,6 +1,8 @@
 // Calls into the engine module (web/Engine.cpp) with texts in and out as
-// UTF-8 in the module's memory. Loaded by the page and by its workers.
-self.engineBridge = function (m) {
+// UTF-8 in the module's memory. Imported by the page and by its workers.
+import createEngine from './engine.js';
+
+export function engineBridge(m) {
   function withTexts(texts, call) {
     const pointers = texts.map((text) => {
       const size = m.lengthBytesUTF8(text) + 1;
@@ -42,11 +44,11 @@ self.engineBridge = function (m) {
     },
     unicodeTable: () => m.HEAPU32.slice(m._page_unicode_table() >> 2, (m._page_unicode_table() >> 2) + 256),
   };
-};
+}
 
 // Instantiates the engine from a compiled module; onNicks receives the
 // batches of a run.
-self.startEngine = function (compiled, onNicks) {
+export function startEngine(compiled, onNicks) {
   return createEngine({
     instantiateWasm(imports, receive) {
       WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance));
@@ -54,4 +56,4 @@ self.startEngine = function (compiled, onNicks) {
     },
     onNicks: onNicks || (() => {}),
   });
-};
+}

@@ -1,6 +1,7 @@
 // Runs and figures off the page's thread: the settings arrive with each
-// request, the files once each, written to the module's file system.
-importScripts('engine.js', 'bridge.js');
+// request, the files once each, written to the module's file system. A
+// module worker: what it uses it imports.
+import { engineBridge, startEngine } from './bridge.js';
 
 let engine;
 let api;

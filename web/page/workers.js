@@ -12,7 +12,7 @@ export class EngineWorker {
   }
 
   start() {
-    this.worker = new Worker('worker.js');
+    this.worker = new Worker('worker.js', { type: 'module' });
     this.sent = new Set();
     this.worker.onmessage = (event) => this.onMessage(event.data);
     this.worker.onerror = (event) => {

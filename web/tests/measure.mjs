@@ -70,7 +70,9 @@ export async function measure(ctx) {
         new PerformanceObserver((list) => list.getEntries().forEach((e) => window.longTasks.push(e.duration)))
           .observe({ type: 'longtask' });
       });
-      await page.click('#run');
+      // Pressed from within the page: a press through the browser's input
+      // takes long enough on a loaded machine for the run to end first.
+      await page.$eval('#run', (button) => button.click());
       let keys = 0;
       while (keys < 200 && (await page.evaluate(() => document.body.dataset.state)) === 'running') {
         await page.focus('#seed');
