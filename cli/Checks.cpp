@@ -20,7 +20,8 @@ std::vector<OptionInfo> checkOptionList()
             "nick made in memory, about 26 bytes each for nicks of 8 letters.")},
         {"exclude", "FILE",
          N_("A file of names already taken, one per line; a nick equal to one of them, whatever "
-            "the case of its letters, is rejected. Repeat for more files.")},
+            "the case of its letters, is rejected. Repeat for more files."),
+         true},
         {"single-script", nullptr,
          N_("Reject a nick that holds both Latin and Russian letters (digits and punctuation go "
             "with either).")},

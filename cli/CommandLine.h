@@ -13,6 +13,7 @@ struct OptionInfo {
     const char* name;
     const char* valueName;  // nullptr for a switch
     const char* description;
+    bool repeats = false;  // may be given more than once
 };
 
 // The options of one command line, read with the C library's getopt_long_only:

@@ -11,13 +11,30 @@
 namespace cli {
 namespace {
 
-const char* const Synopsis = "klichkoplet-cli [--count N] (--field PATTERN | --pieces FILE [--per-nick K] |\n"
-                             "                 --like FILE [--like FILE]... [--order N] [--allow-examples])\n"
-                             "                [--rules FILE]... [--ignore-case] [--seed S] [--raw]\n"
-                             "                [--output FILE] [--verbose] [--capitalize] [--separator S]\n"
-                             "                [--encoding E] [--eol E] [--unique] [--exclude FILE]...\n"
-                             "                [--single-script] [--russian-spelling] [--pronounceable]\n"
-                             "                [--min-length N] [--max-length N] [--stats]";
+// The usage line; the checks in it are those of their option group.
+std::string synopsis()
+{
+    std::vector<std::string> words = {"[--encoding E]", "[--eol E]"};
+    for (const OptionInfo& check : checkOptionList())
+        words.push_back(std::string("[--") + check.name + (check.valueName ? std::string(" ") + check.valueName : "")
+                        + "]" + (check.repeats ? "..." : ""));
+    words.emplace_back("[--stats]");
+    constexpr std::size_t Width = 80;
+    const std::string indent(16, ' ');
+    std::string text = "klichkoplet-cli [--count N] (--field PATTERN | --pieces FILE [--per-nick K] |\n"
+                       "                 --like FILE [--like FILE]... [--order N] [--allow-examples])\n"
+                       "                [--rules FILE]... [--ignore-case] [--seed S] [--raw]\n"
+                       "                [--output FILE] [--verbose] [--capitalize] [--separator S]\n";
+    std::string line = indent;
+    for (const std::string& word : words) {
+        if (line.size() > indent.size() && line.size() + 1 + word.size() > Width) {
+            text += line + '\n';
+            line = indent;
+        }
+        line += (line.size() > indent.size() ? " " : "") + word;
+    }
+    return text + line;
+}
 
 const char* const Description = N_("Makes nicknames in bulk, letter by letter from a pattern or glued from the\n"
                                    "lines of a pieces file, optionally filtered by rule files of forbidden\n"
@@ -230,9 +247,8 @@ std::string usageHint() { return std::string(tr("Try 'klichkoplet-cli --help' fo
 
 std::string helpText()
 {
-    return tr("Usage: ") + std::string(Synopsis) + '\n' + tr(Description) + likeDescription() + checksDescription()
-        + "\n\n" + tr("Options:") + '\n' + optionLines(allOptions()) + '\n' + tr(Examples) + tr(CheckExamples)
-        + likeExamples();
+    return tr("Usage: ") + synopsis() + '\n' + tr(Description) + likeDescription() + checksDescription() + "\n\n"
+        + tr("Options:") + '\n' + optionLines(allOptions()) + '\n' + tr(Examples) + tr(CheckExamples) + likeExamples();
 }
 
 }  // namespace cli

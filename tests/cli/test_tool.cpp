@@ -111,6 +111,23 @@ TEST(PinnedNicks, AreThoseTheWindowMakesForTheSeed)
     }
 }
 
+// The usage line takes its checks from their option group, wrapped as it
+// always was.
+TEST(Help, UsageLineHoldsEveryOption)
+{
+    const Result r = tooltest::run(args({"--help"}));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string usage = "Usage: klichkoplet-cli [--count N] (--field PATTERN | --pieces FILE [--per-nick K] |\n"
+                              "                 --like FILE [--like FILE]... [--order N] [--allow-examples])\n"
+                              "                [--rules FILE]... [--ignore-case] [--seed S] [--raw]\n"
+                              "                [--output FILE] [--verbose] [--capitalize] [--separator S]\n"
+                              "                [--encoding E] [--eol E] [--unique] [--exclude FILE]...\n"
+                              "                [--single-script] [--russian-spelling] [--pronounceable]\n"
+                              "                [--min-length N] [--max-length N] [--stats]\n"
+                              "Makes nicknames in bulk, letter by letter from a pattern or glued from the\n";
+    EXPECT_EQ(r.out.substr(0, usage.size()), usage);
+}
+
 TEST(Output, IsUtf8WithLineFeedsByDefault)
 {
     const Result r = tooltest::run(args({"--seed", "7", "--count", "30", "--field", "CV[dV]"}));
