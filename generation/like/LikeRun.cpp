@@ -22,13 +22,14 @@ LikeMemory LikeRun::build(const LikeExamples& from, int order, StopCheck stop, b
         scores.score(from, alphabet, stop);
     if (order == AutoOrder)
         order = scores.best != 0 ? scores.best : FewExamplesOrder;
+    const std::uint64_t limit = memoryLimit ? *memoryLimit : machineMemory();
     LikeMemory memory;
     try {
-        memory = model.build(from, alphabet, order, stop, memoryLimit);
+        memory = model.build(from, alphabet, order, stop, limit);
         if (!memory.refused)
             examples.build(from, stop);
     } catch (const std::bad_alloc&) {
-        memory = {0, memoryLimit, order, true};
+        memory = {0, limit, order, true};
     }
     if (memory.refused) {
         model = LikeModel();

@@ -71,10 +71,11 @@ struct LikeRun {
     // on held-out examples for AutoOrder; scores the orders too when asked.
     // Throws std::length_error as LikeModel::build does; asks `stop` every
     // so often, which may throw. A model that would take more than
-    // memoryLimit bytes, or that runs out of memory, is refused: nothing
-    // is built, and what it would need is returned.
+    // memoryLimit bytes (unset: the machine's memory, asked at the build),
+    // or that runs out of memory, is refused: nothing is built, and what it
+    // would need is returned.
     LikeMemory build(const LikeExamples& from, int order, StopCheck stop = {}, bool scoreOrders = false);
-    std::uint64_t memoryLimit = machineMemory();
+    std::optional<std::uint64_t> memoryLimit;
 
     // With the bounds and allowExamples set: how often to keep a candidate
     // of each length so that the nicks' lengths follow the examples'. The
