@@ -113,8 +113,9 @@ TEST_P(Figures, CountWhatTheSettingsCanMake)
     s.checks.russianSpelling = c.russianSpelling;
     s.checks.singleScript = c.singleScript;
     KeepingHost host(s);
-    if (s.mode == gen::Mode::Pieces)
+    if (s.mode == gen::Mode::Pieces) {
         ASSERT_EQ(host.pieces().load(s.piecesPath), gen::PiecesFile::LoadResult::Loaded);
+    }
     const gen::RunFigures figures = gen::runFigures(host, 100, s.checks);
     EXPECT_EQ(figures.space.distinct.toString(), c.distinct);
     EXPECT_EQ(figures.space.distinctExact, c.exact);
