@@ -245,6 +245,15 @@ export async function runTests(ctx) {
     }
   });
 
+  await test('a second run of the same settings, the model kept, makes the tool\'s nicks for its own seed', async () => {
+    await configure(page, { mode: 'like', like: 'names.txt', count: 100, seed: 1 });
+    await run(page);
+    await setValue(page, '#seed', 2);
+    await run(page);
+    const want = tool(['--like', ex('names.txt'), '--count', '100', '--seed', '2']);
+    assert.ok((await download(page, 'utf-8')).equals(want.out));
+  });
+
   await test("a newcomer's page makes nicks that can be said, and counts them", async () => {
     await page.click('#reset');
     assert.equal(await page.$eval('#pronounceable', (e) => e.checked), true);
