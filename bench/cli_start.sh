@@ -32,7 +32,7 @@ awk 'BEGIN {
 tr -d '\r' <"$dir/pieces.txt" >"$dir/words.txt"
 
 printf '#include <iostream>\nint main() { std::cout << "a\\n"; }\n' >"$dir/hello.cpp"
-g++ -O2 "$dir/hello.cpp" -o "$dir/hello"
+g++ -O3 -DNDEBUG "$dir/hello.cpp" -o "$dir/hello"  # the flags of the release build
 
 for round in $(seq "$rounds"); do
     hyperfine -N --warmup 10 --runs "$runs" --export-csv "$dir/start-$round.csv" --style none \

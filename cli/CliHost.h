@@ -26,15 +26,11 @@ public:
 
     // Where the nicks go; set before the run.
     void setOutput(NickOutput& output) { output_ = &output; }
-    // The model of a run in the style of examples, built before the run.
-    void setLikeRun(const gen::LikeRun* like) { like_ = like; }
 
     // The texts of the message boxes the run showed, in order (UTF-8).
     const std::vector<std::string>& messages() const { return messages_; }
     // True once adding a nick to the output failed.
     bool outputFailed() const { return outputFailed_; }
-
-    const gen::LikeRun* likeRun() override { return mode() == gen::Mode::Like ? like_ : nullptr; }
 
     void showMessage(std::string_view text) override { messages_.emplace_back(text); }
     // The attempt limit's box: the tool says its own words (AttemptLimit.h).
@@ -57,7 +53,6 @@ public:
 
 private:
     NickOutput* output_ = nullptr;
-    const gen::LikeRun* like_ = nullptr;
     std::int64_t appended_ = 0;
     std::vector<std::string> messages_;
     bool outputFailed_ = false;

@@ -109,7 +109,7 @@ std::string readLikeOptions(const CommandLine& line, LikeOptions& like)
 }
 
 bool loadLike(const LikeOptions& options, std::optional<int> minLength, std::optional<int> maxLength, bool scoreOrders,
-              LikeSetup& setup, Reporter& report)
+              gen::LikeRun& run, LikeSetup& setup, Reporter& report)
 {
     const gen::StopCheck stop(&stopIfInterrupted);
     gen::LikeExamples examples;
@@ -134,7 +134,7 @@ bool loadLike(const LikeOptions& options, std::optional<int> minLength, std::opt
     setup.tooLong = examples.tooLong();
     setup.unmapped = examples.unmapped();
     const gen::LikeSettings settings{options.order, minLength, maxLength, options.allowExamples, scoreOrders};
-    const gen::LikeMemory memory = gen::prepareLikeRun(examples, settings, setup.run, stop);
+    const gen::LikeMemory memory = gen::prepareLikeRun(examples, settings, run, stop);
     if (memory.refused) {
         report.line(tooLargeText(memory));
         return false;
@@ -142,9 +142,9 @@ bool loadLike(const LikeOptions& options, std::optional<int> minLength, std::opt
     return true;
 }
 
-void printLikeFigures(const LikeSetup& setup, const gen::RunStats& stats, Reporter& report)
+void printLikeFigures(const gen::LikeRun& run, const LikeSetup& setup, const gen::RunStats& stats, Reporter& report)
 {
-    const gen::LikeModel& model = setup.run.model;
+    const gen::LikeModel& model = run.model;
     std::string lines = formats::substitute(
         tr("examples: %1 (lines longer than 32 characters left out: %2)\n"
            "lines with a character Windows-1251 lacks left out: %9\n"
@@ -157,7 +157,7 @@ void printLikeFigures(const LikeSetup& setup, const gen::RunStats& stats, Report
          std::to_string(stats.rejectedLength), std::to_string(stats.rejectedExamples), std::to_string(setup.unmapped),
          std::to_string(stats.rejectedClusters)});
     report.line(lines);
-    if (const std::string scores = orderScores(setup.run.scores); !scores.empty())
+    if (const std::string scores = orderScores(run.scores); !scores.empty())
         report.line(scores);
 }
 
@@ -183,9 +183,8 @@ std::string estimateText(double nicks, double errorPercent)
 
 }  // namespace
 
-std::string likeStatsText(const LikeSetup& setup, bool pronounceable)
+std::string likeStatsText(const gen::LikeRun& run, const LikeSetup& setup, bool pronounceable)
 {
-    const gen::LikeRun& run = setup.run;
     const gen::LikeEstimate e =
         gen::estimateNicks(run, StatsSample, StatsSeed, gen::StopCheck(&stopIfInterrupted), pronounceable);
     const std::string kind = run.allowExamples ? tr("distinct nicks") : tr("distinct new nicks");

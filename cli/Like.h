@@ -28,28 +28,27 @@ std::vector<OptionInfo> likeOptionList();
 // that go with --like are refused without it.
 std::string readLikeOptions(const CommandLine& line, LikeOptions& like);
 
-// The examples read and the run built from them.
+// What the example files held.
 struct LikeSetup {
-    gen::LikeRun run;
     std::size_t examples = 0;
     std::uint64_t tooLong = 0;
     std::uint64_t unmapped = 0;
 };
 
-// Reads the example files and builds the model, with the lengths given
+// Reads the example files and builds the model into `run`, with the lengths given
 // (--min-length and --max-length, read with the checks) or those of the
 // examples. False, after saying why, when the files hold fewer than two
 // usable examples or one cannot be read. With scoreOrders the orders are
 // scored on held-out examples even when one is given. A signal throws
 // Interrupted.
 bool loadLike(const LikeOptions& options, std::optional<int> minLength, std::optional<int> maxLength, bool scoreOrders,
-              LikeSetup& setup, Reporter& report);
+              gen::LikeRun& run, LikeSetup& setup, Reporter& report);
 
 // The lines --verbose adds for this mode.
-void printLikeFigures(const LikeSetup& setup, const gen::RunStats& stats, Reporter& report);
+void printLikeFigures(const gen::LikeRun& run, const LikeSetup& setup, const gen::RunStats& stats, Reporter& report);
 
 // The figures --stats prints for this mode, with the estimate from a sample,
 // of the pronounceable nicks too when asked.
-std::string likeStatsText(const LikeSetup& setup, bool pronounceable);
+std::string likeStatsText(const gen::LikeRun& run, const LikeSetup& setup, bool pronounceable);
 
 }  // namespace cli

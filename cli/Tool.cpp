@@ -83,8 +83,8 @@ bool readInputs(const Options& options, Prepared& prepared, CliHost& host, Repor
             return false;
     }
     return options.mode != gen::Mode::Like
-        || loadLike(options.like, options.checks.minLength, options.checks.maxLength, options.stats, prepared.like,
-                    report);
+        || loadLike(options.like, options.checks.minLength, options.checks.maxLength, options.stats, host.like(),
+                    prepared.like, report);
 }
 
 bool openNickOutput(const Options& options, std::FILE* out, Prepared& prepared, Reporter& report)
@@ -101,9 +101,8 @@ bool openNickOutput(const Options& options, std::FILE* out, Prepared& prepared, 
 }
 
 // The files of the run on the host: the rules and the pieces file.
-bool setUpHost(const Options& options, Prepared& prepared, CliHost& host, Reporter& report)
+bool setUpHost(const Options& options, CliHost& host, Reporter& report)
 {
-    host.setLikeRun(&prepared.like.run);
     if (!options.stats)
         for (const std::string& path : options.rulePaths)
             host.rules().add(formats::absolutePath(path));
@@ -125,10 +124,10 @@ bool setUpHost(const Options& options, Prepared& prepared, CliHost& host, Report
 }
 
 // --stats: the figures of the settings on `out`.
-int printFigures(const Options& options, Prepared& prepared, CliHost& host, std::FILE* out, Reporter& report)
+int printFigures(const Options& options, const Prepared& prepared, CliHost& host, std::FILE* out, Reporter& report)
 {
     const std::string text = forTerminal(options.mode == gen::Mode::Like
-                                             ? likeStatsText(prepared.like, options.checks.pronounceable)
+                                             ? likeStatsText(host.like(), prepared.like, options.checks.pronounceable)
                                              : statsText(host, options.count, options.checks));
     try {
         writeToStream(out, text.data(), text.size());
@@ -214,7 +213,7 @@ void reportRun(const Options& options, const Prepared& prepared, CliHost& host, 
     if (host.nickChecks())
         reportRejections(report, options.checks, options.mode, host.checks().rejections());
     if (options.mode == gen::Mode::Like)
-        printLikeFigures(prepared.like, run.stats, report);
+        printLikeFigures(host.like(), prepared.like, run.stats, report);
 }
 
 }  // namespace
@@ -232,7 +231,7 @@ int runTool(const Options& options, std::FILE* out, std::FILE* err)
             return ExitStopped;
         NickOutput& output = prepared.output ? *prepared.output : prepared.none;
         host.setOutput(output);
-        if (!setUpHost(options, prepared, host, report))
+        if (!setUpHost(options, host, report))
             return ExitStopped;
         if (options.stats)
             return printFigures(options, prepared, host, out, report);

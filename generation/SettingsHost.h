@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "generation/LetterField.h"
@@ -46,7 +47,13 @@ public:
     PiecesFile& pieces() { return pieces_; }
     RuleFiles& rules() { return rules_; }
     NickChecks& checks() { return checks_; }
-    LikeRun& like() { return like_; }
+    // Made on first use: only a run in the style of examples needs one.
+    LikeRun& like()
+    {
+        if (!like_)
+            like_ = std::make_unique<LikeRun>();
+        return *like_;
+    }
     NickShape& shape() { return shape_; }
 
     bool rulesOn() override { return !rules_.empty(); }
@@ -57,7 +64,7 @@ public:
     const LetterField& letterField() override { return field_; }
     PiecesFile& piecesFile() override { return pieces_; }
     int piecesPerNick() override { return settings_.perNick; }
-    const LikeRun* likeRun() override { return settings_.mode == Mode::Like ? &like_ : nullptr; }
+    const LikeRun* likeRun() override { return settings_.mode == Mode::Like ? &like() : nullptr; }
     const NickShape& nickShape() override { return shape_; }
     NickChecks* nickChecks() override { return settings_.checks.any(settings_.mode) ? &checks_ : nullptr; }
 
@@ -68,7 +75,7 @@ private:
     RuleFiles rules_;
     PiecesFile pieces_;
     NickChecks checks_;
-    LikeRun like_;
+    std::unique_ptr<LikeRun> like_;
     NickShape shape_;
 };
 
