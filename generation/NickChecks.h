@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "generation/NickSet.h"
 #include "generation/RunSettings.h"
+#include "generation/StopReason.h"
 #include "generation/TakenNames.h"
 
 namespace gen {
@@ -54,6 +56,9 @@ public:
     bool accept(std::string_view candidate);
 
     const Rejections& rejections() const { return rejections_; }
+    // The causes of the rejections counted in `r`, in the order a stop names
+    // them, each with its advice for a run in `mode`.
+    static std::vector<StopReason> stopReasons(Mode mode, const Rejections& r);
     const NickSet& made() const { return made_; }
 
 private:
