@@ -34,12 +34,13 @@ tr -d '\r' <"$dir/pieces.txt" >"$dir/words.txt"
 printf '#include <iostream>\nint main() { std::cout << "a\\n"; }\n' >"$dir/hello.cpp"
 g++ -O3 -DNDEBUG "$dir/hello.cpp" -o "$dir/hello"  # the flags of the release build
 
+# Every other round runs the programs in the reverse order, so that a drift
+# of the load within a round favours none of them.
+programs=(-n true /bin/true -n c++ "$dir/hello" -n start-up "$cli --count 1 --field c" -n pwgen "pwgen 8 1")
+reversed=(-n pwgen "pwgen 8 1" -n start-up "$cli --count 1 --field c" -n c++ "$dir/hello" -n true /bin/true)
 for round in $(seq "$rounds"); do
-    hyperfine -N --warmup 10 --runs "$runs" --export-csv "$dir/start-$round.csv" --style none \
-        -n true /bin/true \
-        -n c++ "$dir/hello" \
-        -n start-up "$cli --count 1 --field c" \
-        -n pwgen "pwgen 8 1"
+    if ((round % 2)); then order=("${programs[@]}"); else order=("${reversed[@]}"); fi
+    hyperfine -N --warmup 10 --runs "$runs" --export-csv "$dir/start-$round.csv" --style none "${order[@]}"
 done
 # hyperfine's CSV: command,mean,stddev,median,... in seconds.
 awk -F, '
@@ -58,6 +59,7 @@ awk -F, '
             over[k, rounds] = ms[name[k]] - ms["true"]
             times[k, rounds] = ms[name[k]] / ms["true"]
         }
+        after[rounds] = ms["start-up"] - ms["c++"]
     }
     END {
         print "Median over the rounds:"
@@ -65,6 +67,7 @@ awk -F, '
             for (r = 1; r <= rounds; r++) { d[r] = over[k, r]; q[r] = times[k, r] }
             printf "  %-9s %+.2f ms over /bin/true, %.2f times its time\n", name[k], median(d, rounds), median(q, rounds)
         }
+        printf "  klichkoplet-cli after the C++ program: %+.2f ms\n", median(after, rounds)
         print ""
     }' $(seq -f "$dir/start-%g.csv" "$rounds")
 hyperfine -N --warmup 2 --runs "$((runs / 10 + 3))" \
