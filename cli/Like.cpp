@@ -108,13 +108,12 @@ std::string readLikeOptions(const CommandLine& line, LikeOptions& like)
     return {};
 }
 
-bool loadLike(const LikeOptions& options, std::optional<int> minLength, std::optional<int> maxLength, bool scoreOrders,
-              gen::LikeRun& run, LikeSetup& setup, Reporter& report)
+bool loadLike(const gen::RunSettings& settings, bool scoreOrders, gen::LikeRun& run, LikeSetup& setup, Reporter& report)
 {
     const gen::StopCheck stop(&stopIfInterrupted);
     gen::LikeExamples examples;
     try {
-        for (const std::string& path : options.paths)
+        for (const std::string& path : settings.like.paths)
             examples.addFile(formats::absolutePath(path), stop);
     } catch (const gen::AppError& e) {
         report.error(e);
@@ -133,8 +132,7 @@ bool loadLike(const LikeOptions& options, std::optional<int> minLength, std::opt
     setup.examples = examples.count();
     setup.tooLong = examples.tooLong();
     setup.unmapped = examples.unmapped();
-    const gen::LikeSettings settings{options.order, minLength, maxLength, options.allowExamples, scoreOrders};
-    const gen::LikeMemory memory = gen::prepareLikeRun(examples, settings, run, stop);
+    const gen::LikeMemory memory = gen::prepareLikeRun(examples, settings, run, stop, scoreOrders);
     if (memory.refused) {
         report.line(tooLargeText(memory));
         return false;

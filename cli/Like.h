@@ -35,14 +35,14 @@ struct LikeSetup {
     std::uint64_t unmapped = 0;
 };
 
-// Reads the example files and builds the model into `run`, with the lengths given
-// (--min-length and --max-length, read with the checks) or those of the
-// examples. False, after saying why, when the files hold fewer than two
-// usable examples or one cannot be read. With scoreOrders the orders are
-// scored on held-out examples even when one is given. A signal throws
-// Interrupted.
-bool loadLike(const LikeOptions& options, std::optional<int> minLength, std::optional<int> maxLength, bool scoreOrders,
-              gen::LikeRun& run, LikeSetup& setup, Reporter& report);
+// Reads the example files of the settings and builds the model into `run`,
+// with the lengths given (--min-length and --max-length, read with the
+// checks) or those of the examples. False, after saying why, when the files
+// hold fewer than two usable examples or one cannot be read. With
+// scoreOrders the orders are scored on held-out examples even when one is
+// given. A signal throws Interrupted.
+bool loadLike(const gen::RunSettings& settings, bool scoreOrders, gen::LikeRun& run, LikeSetup& setup,
+              Reporter& report);
 
 // The lines --verbose adds for this mode.
 void printLikeFigures(const gen::LikeRun& run, const LikeSetup& setup, const gen::RunStats& stats, Reporter& report);

@@ -18,21 +18,9 @@
 
 namespace cli {
 
-BufferedOutput::BufferedOutput(LineFormat format) : format_(format), buffer_(new char[FirstCapacity]) {}
+BufferedOutput::BufferedOutput(LineFormat format) : format_(format), buffer_(new char[Capacity]) {}
 
 BufferedOutput::~BufferedOutput() = default;
-
-void BufferedOutput::makeRoom()
-{
-    if (capacity_ == Capacity) {
-        flush();
-        return;
-    }
-    std::unique_ptr<char[]> larger(new char[Capacity]);
-    std::memcpy(larger.get(), buffer_.get(), used_);
-    buffer_ = std::move(larger);
-    capacity_ = Capacity;
-}
 
 void BufferedOutput::flush()
 {

@@ -39,9 +39,9 @@ class BufferedOutput : public NickOutput {
 public:
     void add(std::string_view nick) final
     {
-        // The longest nick plus its line break always fits after this.
-        if (used_ + nick.size() + 2 > capacity_)
-            makeRoom();
+        // The longest nick plus its line break always fits after a flush.
+        if (used_ + nick.size() + 2 > Capacity)
+            flush();
         char* out = buffer_.get() + used_;
         if (!nick.empty())
             std::memcpy(out, nick.data(), nick.size());
@@ -61,16 +61,9 @@ protected:
     virtual void write(const char* data, std::size_t size) = 0;
 
 private:
-    // A run of a few nicks fits in the first buffer, which a program's start
-    // has room for; a longer run moves to the large one and is handed on in
-    // chunks of its size.
-    static constexpr std::size_t FirstCapacity = std::size_t{1} << 14;
     static constexpr std::size_t Capacity = std::size_t{1} << 20;
 
-    void makeRoom();
-
     LineFormat format_;
-    std::size_t capacity_ = FirstCapacity;
     std::unique_ptr<char[]> buffer_;
     std::size_t used_ = 0;
     std::string converted_;

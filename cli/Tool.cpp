@@ -82,9 +82,7 @@ bool readInputs(const Options& options, Prepared& prepared, CliHost& host, Repor
         if (!loadChecks(options.checks, host.checks(), report))
             return false;
     }
-    return options.mode != gen::Mode::Like
-        || loadLike(options.like, options.checks.minLength, options.checks.maxLength, options.stats, host.like(),
-                    prepared.like, report);
+    return options.mode != gen::Mode::Like || loadLike(options, options.stats, host.like(), prepared.like, report);
 }
 
 bool openNickOutput(const Options& options, std::FILE* out, Prepared& prepared, Reporter& report)

@@ -123,7 +123,7 @@ std::string decodedOrNothing(std::string_view bytes)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)
 {
     char name[] = "/tmp/fuzz_run.XXXXXX";
     check(::mkdtemp(name) != nullptr);
@@ -192,7 +192,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::string> pieceLines;
     // In the style of examples: the model built as the tool builds it, from
     // the two files only, and the bytes its nicks may hold.
-    gen::LikeRun like;
+    const gen::LikeRun& like = host.like();
     std::bitset<256> exampleBytes;
     try {
         if (options.mode == gen::Mode::Like) {
@@ -204,11 +204,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             if (examples.count() < 2)
                 return 0;
-            const gen::LikeSettings settings{options.like.order, options.checks.minLength, options.checks.maxLength,
-                                             options.like.allowExamples};
-            if (gen::prepareLikeRun(examples, settings, like).refused)
+            if (gen::prepareLikeRun(examples, options, host.like()).refused)
                 return 0;
-            host.setLikeRun(&like);
             for (std::size_t i = 0; i < examples.count(); ++i)
                 for (const char c : examples[i])
                     exampleBytes.set(static_cast<unsigned char>(c));

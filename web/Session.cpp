@@ -323,8 +323,7 @@ std::optional<Refusal> Session::loadExamples(const gen::RunSettings& settings)
         return Refusal{"min-length",
                        formats::substitute("Наименьшая длина %1 больше наибольшей %2.",
                                            {std::to_string(*minLength), std::to_string(*maxLength)})};
-    const gen::LikeSettings asked{order, minLength, maxLength, settings.like.allowExamples};
-    if (gen::prepareLikeRun(examples_, asked, host_->like()).refused)
+    if (gen::prepareLikeRun(examples_, settings, host_->like()).refused)
         return Refusal{"like",
                        "Модель этих примеров не поместится в память: "
                        "выберите порядок меньше или возьмите меньше примеров."};

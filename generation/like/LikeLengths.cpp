@@ -28,74 +28,98 @@ std::vector<std::uint32_t> numberTables(const std::vector<std::uint8_t>& tableCo
     return tableOf;
 }
 
+// A share for each length a nick can have.
+using LengthShares = std::array<double, LikeExamples::MaxLength + 1>;
+
+// The lengths the nicks should have: the examples' within the bounds, with
+// half an example more of every length, since a length within the bounds
+// that no example has is rare, not impossible.
+LengthShares wantedLengths(const LikeRun& run)
+{
+    LengthShares wanted{};
+    double sum = 0;
+    for (int l = std::max(run.minLength, 1); l <= run.maxLength; ++l) {
+        wanted[l] = static_cast<double>(run.exampleLengths[l]) + 0.5;
+        sum += wanted[l];
+    }
+    for (double& share : wanted)
+        share /= sum;
+    return wanted;
+}
+
+// The lengths of a sample of the candidates the model draws that the run
+// would accept but for their length's share.
+LengthShares madeLengths(const LikeRun& run, StopCheck& stop)
+{
+    LengthShares made{};
+    double sum = 0;
+    Lcg random(1);
+    char text[LikeExamples::MaxLength];
+    for (std::uint32_t i = 0; i < LikeRun::LengthSample; ++i) {
+        stop.tick(LikeRun::CandidateWeight);
+        const std::size_t length = run.model.make(random, text, run.drawLimit());
+        const std::string_view candidate(text, length);
+        if (static_cast<int>(length) < run.minLength || static_cast<int>(length) > run.maxLength
+            || !run.keepsRuns(candidate) || (!run.allowExamples && run.examples.contains(candidate)))
+            continue;
+        ++made[length];
+        ++sum;
+    }
+    if (sum > 0)
+        for (double& share : made)
+            share /= sum;
+    return made;
+}
+
+// The share of the candidates of length l to keep, for a cap on the ratio
+// wanted / made.
+double keptShare(const LengthShares& wanted, const LengthShares& made, double cap, std::size_t l)
+{
+    if (wanted[l] == 0)
+        return 0.0;
+    return made[l] == 0 ? 1.0 : std::min(1.0, wanted[l] / made[l] / cap);
+}
+
+// Keeping a length in proportion to wanted / made, scaled so that the most
+// over-made length is kept least, matches the histograms exactly; a cap on
+// that ratio keeps more candidates at the cost of a little distance, and the
+// smallest cap within the tolerance is taken.
+double lengthCap(const LengthShares& wanted, const LengthShares& made)
+{
+    std::vector<double> caps;
+    for (std::size_t l = 0; l < wanted.size(); ++l)
+        if (made[l] > 0 && wanted[l] > 0)
+            caps.push_back(wanted[l] / made[l]);
+    std::sort(caps.begin(), caps.end());
+    const auto distance = [&](double cap) {
+        LengthShares kept{};
+        double sum = 0;
+        for (std::size_t l = 0; l < kept.size(); ++l)
+            sum += kept[l] = made[l] * keptShare(wanted, made, cap, l);
+        double d = 0;
+        for (std::size_t l = 0; l < kept.size(); ++l)
+            d += std::abs((sum > 0 ? kept[l] / sum : 0) - wanted[l]);
+        return d / 2;
+    };
+    for (const double cap : caps)
+        if (distance(cap) <= LikeRun::LengthTolerance)
+            return cap;
+    return caps.empty() ? 1.0 : caps.back();
+}
+
 }  // namespace
 
 void LikeRun::shapeLengths(StopCheck stop)
 {
     keep_.fill(KeepScale);
-    constexpr std::size_t Lengths = LikeExamples::MaxLength + 1;
-    std::array<double, Lengths> wanted{};
-    double wantedSum = 0;
-    // Half an example more of every length: a length within the bounds
-    // that no example has is rare, not impossible.
-    for (int l = std::max(minLength, 1); l <= maxLength; ++l) {
-        wanted[l] = static_cast<double>(exampleLengths[l]) + 0.5;
-        wantedSum += wanted[l];
-    }
     if (!model.built())
         return;
-    std::array<double, Lengths> made{};
-    double madeSum = 0;
-    Lcg random(1);
-    char text[LikeExamples::MaxLength];
-    for (std::uint32_t i = 0; i < LengthSample; ++i) {
-        stop.tick(CandidateWeight);
-        const std::size_t length = model.make(random, text, drawLimit());
-        const std::string_view candidate(text, length);
-        if (static_cast<int>(length) < minLength || static_cast<int>(length) > maxLength || !keepsRuns(candidate)
-            || (!allowExamples && examples.contains(candidate)))
-            continue;
-        ++made[length];
-        ++madeSum;
-    }
-    for (std::size_t l = 0; l < Lengths; ++l) {
-        wanted[l] /= wantedSum;
-        if (madeSum > 0)
-            made[l] /= madeSum;
-    }
-    // Keeping a length in proportion to wanted / made, scaled so that the
-    // most over-made length is kept least, matches the histograms exactly;
-    // a cap on that ratio keeps more candidates at the cost of a little
-    // distance, and the smallest cap within the tolerance is taken.
-    std::vector<double> caps;
-    for (std::size_t l = 0; l < Lengths; ++l)
-        if (made[l] > 0 && wanted[l] > 0)
-            caps.push_back(wanted[l] / made[l]);
-    std::sort(caps.begin(), caps.end());
-    const auto keptShare = [&](double cap, std::size_t l) {
-        if (wanted[l] == 0)
-            return 0.0;
-        return made[l] == 0 ? 1.0 : std::min(1.0, wanted[l] / made[l] / cap);
-    };
-    const auto distance = [&](double cap) {
-        std::array<double, Lengths> kept{};
-        double sum = 0;
-        for (std::size_t l = 0; l < Lengths; ++l)
-            sum += kept[l] = made[l] * keptShare(cap, l);
-        double d = 0;
-        for (std::size_t l = 0; l < Lengths; ++l)
-            d += std::abs((sum > 0 ? kept[l] / sum : 0) - wanted[l]);
-        return d / 2;
-    };
-    double cap = caps.empty() ? 1.0 : caps.back();
-    for (const double c : caps)
-        if (distance(c) <= LengthTolerance) {
-            cap = c;
-            break;
-        }
-    std::array<double, Lengths> weights{};
-    for (std::size_t l = 0; l < Lengths; ++l) {
-        weights[l] = keptShare(cap, l);
+    const LengthShares wanted = wantedLengths(*this);
+    const LengthShares made = madeLengths(*this, stop);
+    const double cap = lengthCap(wanted, made);
+    std::array<double, LikeExamples::MaxLength + 1> weights{};
+    for (std::size_t l = 0; l < weights.size(); ++l) {
+        weights[l] = keptShare(wanted, made, cap, l);
         keep_[l] = static_cast<std::uint32_t>(std::lround(weights[l] * KeepScale));
     }
     // Drawn from tables that weigh the lengths so, a run keeps every length

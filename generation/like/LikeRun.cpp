@@ -48,15 +48,16 @@ LikeMemory LikeRun::build(const LikeExamples& from, int order, StopCheck stop, b
     return memory;
 }
 
-LikeMemory prepareLikeRun(const LikeExamples& examples, const LikeSettings& settings, LikeRun& run, StopCheck stop)
+LikeMemory prepareLikeRun(const LikeExamples& examples, const RunSettings& settings, LikeRun& run, StopCheck stop,
+                          bool scoreOrders)
 {
-    const LikeMemory memory = run.build(examples, settings.order, stop, settings.scoreOrders);
+    const LikeMemory memory = run.build(examples, settings.like.order, stop, scoreOrders);
     if (memory.refused)
         return memory;
-    const LengthRange lengths = likeLengths(examples, settings.minLength, settings.maxLength);
+    const LengthRange lengths = likeLengths(examples, settings.checks.minLength, settings.checks.maxLength);
     run.minLength = lengths.min;
     run.maxLength = lengths.max;
-    run.allowExamples = settings.allowExamples;
+    run.allowExamples = settings.like.allowExamples;
     run.shapeLengths(stop);
     return memory;
 }

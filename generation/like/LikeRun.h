@@ -124,20 +124,14 @@ private:
     }();
 };
 
-// What a run in the style of examples is asked for, beside its examples.
-struct LikeSettings {
-    int order = LikeRun::AutoOrder;
-    std::optional<int> minLength;  // the examples' shortest when not given
-    std::optional<int> maxLength;  // the examples' longest when not given
-    bool allowExamples = false;
-    bool scoreOrders = false;  // scores the orders even when one is given
-};
-
-// Makes `run` ready for a run: the model of the examples, the lengths it
-// accepts and their shaping. Throws and asks `stop` as LikeRun::build does;
-// a model refused for its memory leaves the run without one.
-LikeMemory prepareLikeRun(const LikeExamples& examples, const LikeSettings& settings, LikeRun& run,
-                          StopCheck stop = {});
+// Makes `run` ready for a run: the model of the examples in the order the
+// settings ask (settings.like), the lengths it accepts (settings.checks: the
+// examples' shortest and longest where not given) and their shaping. With
+// scoreOrders the orders are scored even when one is given. Throws and asks
+// `stop` as LikeRun::build does; a model refused for its memory leaves the
+// run without one.
+LikeMemory prepareLikeRun(const LikeExamples& examples, const RunSettings& settings, LikeRun& run, StopCheck stop = {},
+                          bool scoreOrders = false);
 
 // How many distinct nicks a run in the style of examples can make, estimated
 // from a sample of candidates.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,18 @@ INSTANTIATE_TEST_SUITE_P(Texts, LongestRuns,
                                          RunsCase{"OtherCharactersEndRuns", "бв-гд1жзк ой", 3, 1},
                                          RunsCase{"NoLetters", "123-_", 0, 0}, RunsCase{"Empty", "", 0, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// What a run in the style of examples is asked for.
+gen::RunSettings likeSettings(int order, std::optional<int> minLength, std::optional<int> maxLength,
+                              bool allowExamples = false)
+{
+    gen::RunSettings settings;
+    settings.like.order = order;
+    settings.like.allowExamples = allowExamples;
+    settings.checks.minLength = minLength;
+    settings.checks.maxLength = maxLength;
+    return settings;
+}
 
 gen::LikeExamples examplesOf(const std::vector<const char*>& utf8)
 {
@@ -113,7 +126,7 @@ TEST(LikeClusters, ARunThatOnlyMakesLongerRunsNamesTheCause)
     for (const char* line : {"bc", "cb", "bc", "cb"})
         examples.addLine(line);
     gen::LikeRun like;
-    gen::prepareLikeRun(examples, {.order = 1, .minLength = {}, .maxLength = 4}, like);
+    gen::prepareLikeRun(examples, likeSettings(1, std::nullopt, 4), like);
     FakeHost host;
     const gen::RunStats stats = runLike(host, like, 3, 5);
     ASSERT_EQ(stats.outcome, gen::RunOutcome::AttemptLimit);
@@ -137,7 +150,7 @@ TEST(LikeClusters, TheEstimateLeavesOutLongerRuns)
     for (const char* line : {"ba", "ab"})
         examples.addLine(line);
     gen::LikeRun like;
-    gen::prepareLikeRun(examples, {.order = 1, .minLength = 1, .maxLength = 4, .allowExamples = true}, like);
+    gen::prepareLikeRun(examples, likeSettings(1, 1, 4, true), like);
     const gen::LikeEstimate e = gen::estimateNicks(like, 20000, 3);
     EXPECT_EQ(e.distinct, 8u);
     EXPECT_NEAR(e.nicks, 8, 4 * e.standardError + 0.01);

@@ -458,7 +458,8 @@ TEST(LikeMemory, AModelOverTheLimitIsRefusedBeforeItsLayout)
         SCOPED_TRACE(c.name);
         gen::LikeRun like;
         like.memoryLimit = c.limit;
-        const gen::LikeSettings settings{4, std::nullopt, std::nullopt, false, false};
+        gen::RunSettings settings;
+        settings.like.order = 4;
         const gen::LikeMemory memory = gen::prepareLikeRun(examples, settings, like);
         EXPECT_EQ(memory.refused, c.refused);
         EXPECT_EQ(memory.needed, c.needed);
