@@ -1,7 +1,10 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string_view>
+
+#include "generation/Case.h"
 
 // The character classes of the letter field, as Windows-1251 bytes. A draw k
 // (counted from 0) picks the character at index k, so the order matters.
@@ -20,5 +23,29 @@ inline constexpr std::string_view PrepChars = "~!@#$%^&*()_+|`-=\\{}[]:\";<>?,./
 // Rows 1 to 6 of the field, in row order; row 7 ("random") draws from all six.
 inline constexpr std::array<std::string_view, 6> Alphabets = {SLatChars, GLatChars, SRusChars,
                                                               GRusChars, NumChars,  PrepChars};
+
+// What a byte is as a letter, in either case: a consonant or a vowel of the
+// field's rows, a soft or hard sign (ь, ъ, which the field counts among the
+// consonants), or no letter.
+enum class LetterClass : std::uint8_t { Other, Consonant, Vowel, Sign };
+
+inline constexpr std::array<LetterClass, 256> LetterClasses = [] {
+    std::array<LetterClass, 256> table{};
+    const auto mark = [&table](std::string_view letters, LetterClass c) {
+        for (const char letter : letters) {
+            const auto byte = static_cast<unsigned char>(letter);
+            table[byte] = c;
+            table[upperCase(byte)] = c;
+        }
+    };
+    mark(SLatChars, LetterClass::Consonant);
+    mark(SRusChars, LetterClass::Consonant);
+    mark(GLatChars, LetterClass::Vowel);
+    mark(GRusChars, LetterClass::Vowel);
+    mark("\xFA\xFC", LetterClass::Sign);  // ъ ь
+    return table;
+}();
+
+constexpr LetterClass letterClass(char c) { return LetterClasses[static_cast<unsigned char>(c)]; }
 
 }  // namespace gen

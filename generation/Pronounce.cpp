@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "generation/Alphabets.h"
 #include "generation/LetterPlan.h"
 #include "generation/Letters.h"
 #include "generation/PronounceTables.h"
@@ -53,14 +54,8 @@ constexpr std::uint16_t encode(Script script, int a, int b, int streak)
     return static_cast<std::uint16_t>((latin ? LatinBase : RussianBase) + pair * Streaks + streak - 1);
 }
 
-constexpr auto Vowels = [] {
-    std::array<bool, 256> vowel{};
-    for (const char v : std::string_view("aeiouy\xE0\xE5\xB8\xE8\xEE\xF3\xFB\xFD\xFE\xFF"))
-        vowel[static_cast<unsigned char>(v)] = true;
-    return vowel;
-}();
-
-constexpr bool isVowel(Script script, int index) { return Vowels[static_cast<unsigned char>(letterOf(script, index))]; }
+// The soft and hard signs count among the other letters.
+constexpr bool isVowel(Script script, int index) { return letterClass(letterOf(script, index)) == LetterClass::Vowel; }
 
 constexpr bool held(Script script, int a, int b, int c)
 {

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "generation/Alphabets.h"
-#include "generation/Case.h"
 
 namespace gen {
 
@@ -15,25 +14,6 @@ namespace gen {
 // marks the consonant before it rather than sounding itself, so it neither
 // adds to a run nor ends it; any other character ends both.
 struct LetterRuns {
-    enum Class : std::uint8_t { Other, Consonant, Vowel, Sign };
-
-    static constexpr std::array<Class, 256> Classes = [] {
-        std::array<Class, 256> table{};
-        const auto mark = [&table](std::string_view letters, Class c) {
-            for (const char letter : letters) {
-                const auto byte = static_cast<unsigned char>(letter);
-                table[byte] = c;
-                table[upperCase(byte)] = c;
-            }
-        };
-        mark(SLatChars, Consonant);
-        mark(SRusChars, Consonant);
-        mark(GLatChars, Vowel);
-        mark(GRusChars, Vowel);
-        mark("\xFA\xFC", Sign);  // ъ ь
-        return table;
-    }();
-
     int consonants = 0;
     int vowels = 0;
 
@@ -43,7 +23,7 @@ struct LetterRuns {
         LetterRuns longest;
         LetterRuns now;
         for (const char c : text) {
-            now.step(Classes[static_cast<unsigned char>(c)]);
+            now.step(letterClass(c));
             longest.consonants = std::max(longest.consonants, now.consonants);
             longest.vowels = std::max(longest.vowels, now.vowels);
         }
@@ -62,7 +42,7 @@ struct LetterRuns {
     {
         LetterRuns now;
         for (const char c : text) {
-            now.step(Classes[static_cast<unsigned char>(c)]);
+            now.step(letterClass(c));
             if (now.consonants > consonants || now.vowels > vowels)
                 return false;
         }
@@ -70,12 +50,12 @@ struct LetterRuns {
     }
 
 private:
-    void step(Class c)
+    void step(LetterClass c)
     {
-        if (c == Sign)
+        if (c == LetterClass::Sign)
             return;
-        consonants = c == Consonant ? consonants + 1 : 0;
-        vowels = c == Vowel ? vowels + 1 : 0;
+        consonants = c == LetterClass::Consonant ? consonants + 1 : 0;
+        vowels = c == LetterClass::Vowel ? vowels + 1 : 0;
     }
 };
 

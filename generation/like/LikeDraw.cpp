@@ -24,11 +24,11 @@ void LikeModel::limitRuns(const LetterRuns& longest)
     runSteps_[BackOff].add = BackedOff;
     for (int s = 1; s <= alphabet_.size; ++s) {
         RunStep& step = runSteps_[s];
-        switch (LetterRuns::Classes[static_cast<unsigned char>(alphabet_.byteOf[s])]) {
-        case LetterRuns::Consonant: step = {0x00FF | LongerRun, 1 + vowels, 0x0080}; break;
-        case LetterRuns::Vowel: step = {0xFF00 | LongerRun, 0x0100 + consonants, 0x8000}; break;
-        case LetterRuns::Sign: break;
-        case LetterRuns::Other: step = {LongerRun, runStart_, 0}; break;
+        switch (letterClass(alphabet_.byteOf[s])) {
+        case LetterClass::Consonant: step = {0x00FF | LongerRun, 1 + vowels, 0x0080}; break;
+        case LetterClass::Vowel: step = {0xFF00 | LongerRun, 0x0100 + consonants, 0x8000}; break;
+        case LetterClass::Sign: break;
+        case LetterClass::Other: step = {LongerRun, runStart_, 0}; break;
         }
     }
 }
