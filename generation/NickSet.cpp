@@ -59,7 +59,7 @@ void NickSet::rehash(std::size_t size, StopCheck stop)
 {
     // The set stays as it was if the stop check throws.
     std::vector<std::uint64_t> table;
-    fillAsking(table, size, std::uint64_t{0}, stop);
+    fillAsking(table, size, stop);
     const unsigned shift = 64 - static_cast<unsigned>(std::countr_zero(size));
     const bool tagHoldsIndex = 64 - shift <= HashBits;
     for (const std::uint64_t slot : slots_) {

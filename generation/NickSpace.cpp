@@ -75,7 +75,7 @@ private:
     {
         const std::size_t size = std::max<std::size_t>(64, slots_.size() * 2);
         std::vector<std::uint64_t> table;
-        fillAsking(table, size, std::uint64_t{0}, stop);
+        fillAsking(table, size, stop);
         const unsigned shift = 64 - static_cast<unsigned>(std::countr_zero(size));
         for (const std::uint64_t slot : slots_) {
             stop.tick();
@@ -118,7 +118,7 @@ void glueAll(const LineCounts& texts, std::uint32_t lines, int perNick, std::str
     std::vector<Glued> nicks;
     nicks.reserve(sequences);
     std::vector<std::uint32_t> places;  // index + 1 into nicks; 0 free
-    fillAsking(places, std::bit_ceil(2 * sequences), std::uint32_t{0}, stop);
+    fillAsking(places, std::bit_ceil(2 * sequences), stop);
     const std::size_t mask = places.size() - 1;
     std::vector<std::size_t> pick(static_cast<std::size_t>(perNick), 0);
     Glued nick;

@@ -98,7 +98,7 @@ void RuleSet::buildFilter(StopCheck& stop)
     if (distinct_ == 0)
         return;
     const std::size_t bits = std::bit_ceil(std::max<std::size_t>(512, distinct_ * 8));
-    fillAsking(filter_, bits / 64, std::uint64_t{0}, stop);
+    fillAsking(filter_, bits / 64, stop);
     filterShift_ = 64 - static_cast<unsigned>(std::countr_zero(bits));
     for (const Slot& slot : slots_) {
         stop.tick();
@@ -116,7 +116,7 @@ bool RuleSet::mayContain(std::uint64_t hash) const
 void RuleSet::resize(std::size_t size, StopCheck& stop)
 {
     std::vector<Slot> old = std::move(slots_);
-    fillAsking(slots_, size, Slot{}, stop);
+    fillAsking(slots_, size, stop);
     shift_ = 64 - static_cast<unsigned>(std::countr_zero(size));
     const std::size_t mask = size - 1;
     for (const Slot& slot : old) {

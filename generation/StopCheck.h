@@ -71,4 +71,17 @@ template <typename T> void fillAsking(std::vector<T>& table, std::size_t size, c
     }
 }
 
+// The same with `size` value-initialised elements (zeros, for numbers),
+// which the compiler writes as fast as memory takes them.
+template <typename T> void fillAsking(std::vector<T>& table, std::size_t size, StopCheck& stop)
+{
+    constexpr std::size_t stretch = std::max<std::size_t>(1, (std::size_t{1} << 20) / sizeof(T));
+    table.clear();
+    table.reserve(size);
+    while (table.size() < size) {
+        stop();
+        table.resize(std::min(size, table.size() + stretch));
+    }
+}
+
 }  // namespace gen

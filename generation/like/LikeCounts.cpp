@@ -296,7 +296,7 @@ std::size_t slotOf(std::uint64_t key, unsigned shift) { return (key * 0x9E3779B9
 void LikeCounts::index(StopCheck stop)
 {
     const std::size_t size = std::bit_ceil(std::max<std::size_t>(contexts_.size() * 2, 16));
-    fillAsking(index_, size, 0u, stop);
+    fillAsking(index_, size, stop);
     indexShift_ = 64 - static_cast<unsigned>(std::countr_zero(size));
     for (std::size_t i = 1; i < contexts_.size(); ++i) {
         stop.tick();
@@ -357,7 +357,7 @@ std::uint32_t LikeCounts::largeFoldRaw(std::size_t at) const
 std::vector<std::uint8_t> LikeCounts::releasePairs(StopCheck stop)
 {
     std::vector<std::uint8_t> nexts;
-    fillAsking(nexts, pairs_.size(), std::uint8_t{0}, stop);
+    fillAsking(nexts, pairs_.size(), stop);
     for (std::size_t k = 0; k < pairs_.size(); ++k) {
         stop.tick();
         nexts[k] = pairs_[k].next;

@@ -52,22 +52,16 @@ void LikeExamples::addLine(std::string_view line)
     ends_.push_back(text_.size());
 }
 
-std::string_view LikeExamples::operator[](std::size_t index) const
-{
-    const std::size_t start = index == 0 ? 0 : ends_[index - 1];
-    return std::string_view(text_).substr(start, ends_[index] - start);
-}
-
 void ExampleSet::build(const LikeExamples& examples, StopCheck stop)
 {
     text_.clear();
     std::size_t size = 16;
     while (size < examples.count() * 2)
         size *= 2;
-    fillAsking(slots_, size, Slot{}, stop);
+    fillAsking(slots_, size, stop);
     shift_ = 64 - static_cast<unsigned>(std::countr_zero(size));
     const std::size_t mask = size - 1;
-    fillAsking(filter_, size / 8 + 1, std::uint64_t{0}, stop);  // 16 bits per example
+    fillAsking(filter_, size / 8 + 1, stop);  // 16 bits per example
     filterMask_ = size * 8 - 1;
     for (std::size_t i = 0; i < examples.count(); ++i) {
         stop.tick();

@@ -28,7 +28,11 @@ public:
     void addLine(std::string_view line);
 
     std::size_t count() const { return ends_.size(); }
-    std::string_view operator[](std::size_t index) const;
+    std::string_view operator[](std::size_t index) const
+    {
+        const std::size_t start = index == 0 ? 0 : ends_[index - 1];
+        return std::string_view(text_.data() + start, ends_[index] - start);
+    }
     std::uint64_t tooLong() const { return tooLong_; }
     // Lines left out for a character that Windows-1251 lacks.
     std::uint64_t unmapped() const { return unmapped_; }

@@ -18,7 +18,7 @@ std::vector<std::uint32_t> numberTables(const std::vector<std::uint8_t>& tableCo
                                         StopCheck& stop)
 {
     std::vector<std::uint32_t> tableOf;
-    fillAsking(tableOf, tableColumns.size(), 0u, stop);
+    fillAsking(tableOf, tableColumns.size(), stop);
     tables = 0;
     for (std::size_t first = 0; first < tableColumns.size(); ++first) {
         stop.tick();
@@ -135,7 +135,7 @@ std::vector<std::uint8_t> LikeModel::tableSizes(StopCheck& stop) const
 {
     const std::size_t size = ended_;
     std::vector<std::uint8_t> tableColumns;
-    fillAsking(tableColumns, size, std::uint8_t{0}, stop);
+    fillAsking(tableColumns, size, stop);
     for (std::size_t i = 1; i < own_.size(); ++i) {
         stop.tick();
         tableColumns[own_[i].first] = own_[i].columns;
@@ -154,7 +154,7 @@ std::vector<std::uint64_t> LikeModel::entryShares(const std::vector<std::uint8_t
 {
     const std::size_t size = ended_;
     std::vector<std::uint64_t> share;
-    fillAsking(share, size, std::uint64_t{0}, stop);
+    fillAsking(share, size, stop);
     std::array<std::uint8_t, 256> entryOf{};
     for (std::size_t first = 0; first < size; ++first) {
         stop.tick();
@@ -243,7 +243,7 @@ std::vector<LikeModel::Column> LikeModel::weighedCopies(std::span<const double> 
     const auto weightAt = [&](std::size_t l) { return l < weights.size() ? weights[l] : 0.0; };
     const auto worthAt = [&](std::size_t l, std::uint32_t first) { return worth[l * tables + tableOf[first]]; };
     std::vector<Column> weighted;
-    fillAsking(weighted, size * limit + 1, Column{}, stop);
+    fillAsking(weighted, size * limit + 1, stop);
     const std::uint32_t ended = static_cast<std::uint32_t>(size * limit);
     weighted[ended] = {UINT32_MAX, {ended, ended}, {1, 1}, {0, 0}};
     std::vector<Entry> entries;

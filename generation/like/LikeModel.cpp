@@ -28,7 +28,7 @@ std::vector<std::uint32_t> pairTargets(const std::vector<LikeCounts::Context>& c
                                        const std::vector<std::uint8_t>& nexts, int order, StopCheck& stop)
 {
     std::vector<std::uint32_t> target;
-    fillAsking(target, nexts.size(), 0u, stop);
+    fillAsking(target, nexts.size(), stop);
     std::array<std::size_t, 256> at{};
     for (int s = 1; s < 256; ++s)
         at[s] = static_cast<std::size_t>(
@@ -78,7 +78,7 @@ std::size_t backOffEntries(const std::vector<LikeCounts::Context>& contexts, con
 void orderBySeen(const std::vector<LikeCounts::Context>& contexts, std::vector<std::uint32_t>& order, StopCheck& stop)
 {
     const std::size_t n = contexts.size();
-    fillAsking(order, n - 1, 0u, stop);
+    fillAsking(order, n - 1, stop);
     std::array<std::uint32_t, 34> starts{};
     for (std::uint32_t i = 1; i < n; ++i) {
         stop.tick();
@@ -214,11 +214,11 @@ void LikeModel::layOut(const LikeCounts& counts, const std::vector<std::uint8_t>
     std::vector<std::uint32_t>& order = byFirst_;
     orderBySeen(contexts, order, stop);
     std::vector<Table>& own = own_;
-    fillAsking(own, n, Table{}, stop);
+    fillAsking(own, n, stop);
     // Each context's back-off table, its first column and its columns in
     // arrays of their own: a table's padding would add 3 bytes a context.
     std::vector<std::uint32_t> backOffFirst;
-    fillAsking(backOffFirst, n, 0u, stop);
+    fillAsking(backOffFirst, n, stop);
     std::vector<std::uint8_t> backOffColumns;
     fillAsking(backOffColumns, n, std::uint8_t{1}, stop);
     const auto backOff = [&](std::size_t i) { return Table{backOffFirst[i], backOffColumns[i]}; };
@@ -238,7 +238,7 @@ void LikeModel::layOut(const LikeCounts& counts, const std::vector<std::uint8_t>
         }
     }
     ended_ = size;
-    fillAsking(columns_, std::size_t{size} + 1, Column{}, stop);
+    fillAsking(columns_, std::size_t{size} + 1, stop);
     columns_[ended_] = {UINT32_MAX, {ended_, ended_}, {1, 1}, {0, 0}};
     const Table ended{ended_, 1};
 

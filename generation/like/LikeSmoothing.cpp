@@ -38,7 +38,7 @@ void LikeSmoothing::leaveOut(int fold, StopCheck stop)
         return;
     fold_ = fold;
     const std::vector<LikeCounts::Context>& contexts = counts_.contexts();
-    fillAsking(figures_, contexts.size(), Figures{}, stop);
+    fillAsking(figures_, contexts.size(), stop);
     std::array<LikeCounts::Singletons, LikeCounts::MaxOrder + 1> singletons{};
     forEachAsking(contexts.size(), stop, [&](std::size_t i) {
         const LikeCounts::Context& context = contexts[i];
@@ -161,8 +161,8 @@ void LikeSmoothing::pairProbabilities(std::vector<float>& probabilities, std::ve
 {
     const std::vector<LikeCounts::Context>& contexts = counts_.contexts();
     const std::vector<LikeCounts::Pair>& pairs = counts_.pairs();
-    fillAsking(probabilities, pairs.size(), 0.0f, stop);
-    fillAsking(rest, contexts.size(), 0.0f, stop);
+    fillAsking(probabilities, pairs.size(), stop);
+    fillAsking(rest, contexts.size(), stop);
     if (contexts.empty())
         return;
     const LikeCounts::Context& root = contexts[0];
