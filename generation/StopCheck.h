@@ -58,29 +58,20 @@ template <typename Each> void forEachAsking(std::size_t n, StopCheck& stop, Each
     }
 }
 
-// Makes `table` `size` copies of `value`, a megabyte at a time, asking `stop`
-// in between: the first touch of a large table's memory takes a while.
-template <typename T> void fillAsking(std::vector<T>& table, std::size_t size, const T& value, StopCheck& stop)
+// Makes `table` `size` value-initialised elements (zeros, for numbers), or
+// `size` copies of `value`, a megabyte at a time, asking `stop` in between:
+// the first touch of a large table's memory takes a while. Zeros are written
+// as fast as memory takes them; another value, element by element.
+template <typename T, typename... Value>
+requires(sizeof...(Value) <= 1) void fillAsking(std::vector<T>& table, std::size_t size, StopCheck& stop,
+                                                const Value&... value)
 {
     constexpr std::size_t stretch = std::max<std::size_t>(1, (std::size_t{1} << 20) / sizeof(T));
     table.clear();
     table.reserve(size);
     while (table.size() < size) {
         stop();
-        table.resize(std::min(size, table.size() + stretch), value);
-    }
-}
-
-// The same with `size` value-initialised elements (zeros, for numbers),
-// which the compiler writes as fast as memory takes them.
-template <typename T> void fillAsking(std::vector<T>& table, std::size_t size, StopCheck& stop)
-{
-    constexpr std::size_t stretch = std::max<std::size_t>(1, (std::size_t{1} << 20) / sizeof(T));
-    table.clear();
-    table.reserve(size);
-    while (table.size() < size) {
-        stop();
-        table.resize(std::min(size, table.size() + stretch));
+        table.resize(std::min(size, table.size() + stretch), value...);
     }
 }
 

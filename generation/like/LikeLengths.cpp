@@ -198,7 +198,7 @@ bool LikeModel::weighLengths(std::span<const double> weights, std::size_t limit,
     std::size_t tables = 0;
     const std::vector<std::uint32_t> tableOf = numberTables(tableColumns, tables, stop);
     std::vector<double> worth;
-    fillAsking(worth, tables * limit, std::nan(""), stop);
+    fillAsking(worth, tables * limit, stop, std::nan(""));
     const auto worthAt = [&](std::size_t l, std::uint32_t first) -> double& {
         return worth[l * tables + tableOf[first]];
     };

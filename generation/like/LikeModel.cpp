@@ -220,7 +220,7 @@ void LikeModel::layOut(const LikeCounts& counts, const std::vector<std::uint8_t>
     std::vector<std::uint32_t> backOffFirst;
     fillAsking(backOffFirst, n, stop);
     std::vector<std::uint8_t> backOffColumns;
-    fillAsking(backOffColumns, n, std::uint8_t{1}, stop);
+    fillAsking(backOffColumns, n, stop, std::uint8_t{1});
     const auto backOff = [&](std::size_t i) { return Table{backOffFirst[i], backOffColumns[i]}; };
     // The back-off tables, drawn from far less often, come after all own ones.
     std::uint32_t size = 0;
