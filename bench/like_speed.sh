@@ -65,4 +65,3 @@ for ((r = 1; r <= rounds; r++)); do
 done | tee "$work/reference.txt"
 awk 'NR > 1 { print $4 }' "$work/reference.txt" | sort -n | awk \
     '{ v[NR] = $1 } END { printf "ratio --like this build / reference: median %.2f (lowest %.2f, highest %.2f)\n", v[int((NR + 1) / 2)], v[1], v[NR] }'
-

@@ -135,9 +135,9 @@ public:
     void makeSideBySide(const std::array<std::uint32_t, Lanes>& seeds, std::size_t limit, std::array<Drawn, Lanes>& out,
                         Tables tables = Tables::Model) const;
 
-    // The probability, as the tables draw it before any limit on runs, of `next` (a byte from 0 to
-    // 255, or End) after a beginning the model can make; 0 for one it
-    // cannot.
+    // The probability, as the tables draw it before any limit on runs, of
+    // `next` (a byte from 0 to 255, or End) after a beginning the model can
+    // make; 0 for one it cannot.
     double probability(std::string_view beginning, int next) const;
     // The context the character after the beginning of a nick is drawn from.
     Context contextAfter(std::string_view beginning) const;
