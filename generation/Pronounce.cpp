@@ -15,124 +15,169 @@
 namespace gen {
 namespace {
 
-// Triples alone let a run go round a cycle ("стстст"), so a run also holds
-// at most this many vowels, or other letters, in a row.
-constexpr int MaxVowels = 3;
-constexpr int MaxOthers = 4;
-constexpr int Streaks = 4;  // the longest of the two
+// The states of a text read a byte at a time: outside a run (Outside), in a
+// run of one alphabet with its last two letters (the first of them may be
+// the run's start), whether it holds a vowel yet, and the excess of its
+// letters' costs over their allowance, or refused (Dead). The excess lies
+// between the calibration's floor and budget: a letter adds its cost less the
+// allowance, the floor stops the excess from going lower, and a run whose
+// excess passes the budget is refused.
+constexpr int Outside = 0;
 
-// The states of a text read a byte at a time: outside a run (0), in a run
-// with its last two letters (the first of them may be the run's start) and
-// how many letters of the last one's kind (vowel or not) end it, or refused
-// (Dead).
+// A run without a vowel yet, of at most two letters or of more; with one.
+enum Voweled { WithVowel, ShortWithout, LongWithout, VowelStates };
+
+struct Alphabet {
+    Script script;
+    int letters;
+    const unsigned char* costs;
+    tables::Calibration calibration;
+    constexpr int levels() const { return calibration.budget - calibration.floor + 1; }
+    constexpr int states() const { return (letters + 1) * letters * VowelStates * levels(); }
+};
+
+constexpr Alphabet Latin{Script::Latin, LatinLetters, tables::LatinCosts.data(), tables::LatinCalibration};
+constexpr Alphabet Russian{Script::Russian, RussianLetters, tables::RussianCosts.data(), tables::RussianCalibration};
 constexpr int LatinBase = 1;
-constexpr int RussianBase = LatinBase + (LatinLetters + 1) * LatinLetters * Streaks;
-constexpr int Dead = RussianBase + (RussianLetters + 1) * RussianLetters * Streaks;
+constexpr int RussianBase = LatinBase + Latin.states();
+constexpr int Dead = RussianBase + Russian.states();
 constexpr int StateCount = Dead + 1;
-static_assert(SayableDraw::States == StateCount);
+static_assert(StateCount <= 65536, "states are 16-bit");
+
+constexpr const Alphabet& alphabetOf(Script script) { return script == Script::Latin ? Latin : Russian; }
 
 struct RunState {
-    Script script;
+    const Alphabet* alphabet;
     int a;  // 0 for the run's start
     int b;
-    int streak;  // 1..Streaks
+    int voweled;
+    int level;  // the excess less the floor
 };
 
 constexpr RunState decode(int state)
 {
     const bool latin = state < RussianBase;
-    const int letters = latin ? LatinLetters : RussianLetters;
-    const int at = state - (latin ? LatinBase : RussianBase);
-    const int pair = at / Streaks;
-    return {latin ? Script::Latin : Script::Russian, pair / letters, pair % letters + 1, at % Streaks + 1};
+    const Alphabet& alphabet = latin ? Latin : Russian;
+    int at = state - (latin ? LatinBase : RussianBase);
+    const int level = at % alphabet.levels();
+    at /= alphabet.levels();
+    const int voweled = at % VowelStates;
+    const int pair = at / VowelStates;
+    return {&alphabet, pair / alphabet.letters, pair % alphabet.letters + 1, voweled, level};
 }
 
-constexpr std::uint16_t encode(Script script, int a, int b, int streak)
+constexpr int encode(const Alphabet& alphabet, int a, int b, int voweled, int level)
 {
-    const bool latin = script == Script::Latin;
-    const int pair = a * (latin ? LatinLetters : RussianLetters) + b - 1;
-    return static_cast<std::uint16_t>((latin ? LatinBase : RussianBase) + pair * Streaks + streak - 1);
+    const int pair = a * alphabet.letters + b - 1;
+    return (alphabet.script == Script::Latin ? LatinBase : RussianBase)
+        + (pair * VowelStates + voweled) * alphabet.levels() + level;
 }
 
-// The soft and hard signs count among the other letters.
-constexpr bool isVowel(Script script, int index) { return letterClass(letterOf(script, index)) == LetterClass::Vowel; }
-
-constexpr bool held(Script script, int a, int b, int c)
+// The cost in bits of letter x (0: the run's end) after a and b (0, 0: the
+// run's first letter).
+constexpr int costOf(const Alphabet& alphabet, int a, int b, int x)
 {
-    const bool latin = script == Script::Latin;
-    const int n = (latin ? LatinLetters : RussianLetters) + 1;
-    const auto bit = static_cast<std::size_t>((a * n + b) * n + c);
-    const unsigned char byte = latin ? tables::LatinTriples[bit / 8] : tables::RussianTriples[bit / 8];
-    return (byte >> (bit % 8) & 1) != 0;
+    const int n = alphabet.letters + 1;
+    const auto at = static_cast<std::size_t>((a * n + b) * n + x);
+    return alphabet.costs[at / 2] >> (at % 2 * 4) & 0xF;
+}
+
+// The level after a cost, or -1 past the budget.
+constexpr int levelAfter(const Alphabet& alphabet, int level, int cost)
+{
+    const int next = std::max(0, level + cost - alphabet.calibration.allowance);
+    return next < alphabet.levels() ? next : -1;
+}
+
+// Й, ь and ъ are no vowels; y is one.
+constexpr bool isVowel(const Alphabet& alphabet, int index)
+{
+    return letterClass(letterOf(alphabet.script, index)) == LetterClass::Vowel;
+}
+
+int firstOf(const Alphabet& alphabet, int x)
+{
+    const int level = levelAfter(alphabet, -alphabet.calibration.floor, costOf(alphabet, 0, 0, x));
+    if (level < 0)
+        return Dead;
+    return encode(alphabet, 0, x, isVowel(alphabet, x) ? WithVowel : ShortWithout, level);
 }
 
 bool endsWell(int state)
 {
-    if (state == 0)
+    if (state == Outside)
         return true;
     if (state == Dead)
         return false;
     const RunState r = decode(state);
-    return held(r.script, r.a, r.b, 0);
+    return r.voweled != LongWithout && levelAfter(*r.alphabet, r.level, costOf(*r.alphabet, r.a, r.b, 0)) >= 0;
 }
 
-std::uint16_t stepOf(int state, unsigned char byte)
+int nextInRun(int state, int x)
 {
-    const LetterIndex letter = LetterIndexes[byte];
-    if (state == Dead)
-        return Dead;
-    if (letter.index == 0) {
-        if (letter.script != Script::Neither)
-            return Dead;
-        return endsWell(state) ? 0 : Dead;
-    }
-    if (state == 0)
-        return encode(letter.script, 0, letter.index, 1);
     const RunState r = decode(state);
-    if (r.script != letter.script)
-        return endsWell(state) ? encode(letter.script, 0, letter.index, 1) : Dead;
-    const bool vowel = isVowel(r.script, letter.index);
-    const int streak = vowel == isVowel(r.script, r.b) ? r.streak + 1 : 1;
-    if (streak > (vowel ? MaxVowels : MaxOthers) || !held(r.script, r.a, r.b, letter.index))
+    const Alphabet& alphabet = *r.alphabet;
+    const int level = levelAfter(alphabet, r.level, costOf(alphabet, r.a, r.b, x));
+    if (level < 0)
         return Dead;
-    return encode(r.script, r.b, letter.index, streak);
+    const int voweled = isVowel(alphabet, x) || r.voweled == WithVowel ? WithVowel
+        : r.a == 0                                                     ? ShortWithout
+                                                                       : LongWithout;
+    return encode(alphabet, r.b, x, voweled, level);
 }
 
-// Next[state * 256 + byte] and EndsWell[state], worked out once.
+// The steps of every state, worked out once: a letter of the run's alphabet
+// continues it; any other byte ends it.
 struct Steps {
-    std::vector<std::uint16_t> next;
+    std::vector<std::uint16_t> inRun;  // each run state's row of its alphabet's letters
     std::vector<bool> endsWell;
-    std::uint16_t at(int state, unsigned char byte) const { return next[static_cast<std::size_t>(state) * 256 + byte]; }
+    std::array<std::uint16_t, LatinLetters + 1> latinFirst{};
+    std::array<std::uint16_t, RussianLetters + 1> russianFirst{};
+
+    static std::size_t rowOf(int state)
+    {
+        return state < RussianBase ? static_cast<std::size_t>(state - LatinBase) * LatinLetters
+                                   : static_cast<std::size_t>(Latin.states()) * LatinLetters
+                + static_cast<std::size_t>(state - RussianBase) * RussianLetters;
+    }
+    std::uint16_t at(int state, unsigned char byte) const
+    {
+        const LetterIndex letter = LetterIndexes[byte];
+        if (state == Dead)
+            return Dead;
+        if (letter.index == 0)
+            return letter.script == Script::Neither && endsWell[static_cast<std::size_t>(state)] ? Outside : Dead;
+        const bool latin = letter.script == Script::Latin;
+        const std::uint16_t first = latin ? latinFirst[letter.index] : russianFirst[letter.index];
+        if (state == Outside)
+            return first;
+        if ((state < RussianBase) != latin)
+            return endsWell[static_cast<std::size_t>(state)] ? first : Dead;
+        return inRun[rowOf(state) + letter.index - 1];
+    }
     // A fixed character ends a run and is not judged itself.
-    std::uint16_t fixedAt(int state) const { return endsWell[static_cast<std::size_t>(state)] ? 0 : Dead; }
+    std::uint16_t fixedAt(int state) const { return endsWell[static_cast<std::size_t>(state)] ? Outside : Dead; }
 };
 
 const Steps& steps()
 {
     static const Steps s = [] {
         Steps t;
-        t.next.resize(static_cast<std::size_t>(StateCount) * 256);
         t.endsWell.resize(StateCount);
+        t.inRun.resize(Steps::rowOf(Dead));
         for (int state = 0; state < StateCount; ++state) {
-            t.endsWell[state] = endsWell(state);
-            // Worked out once for each letter, whatever its case, and once
-            // for all the other bytes.
-            std::array<std::uint16_t, LatinLetters + RussianLetters + 1> byLetter{};
-            byLetter[0] = stepOf(state, '0');
-            for (int i = 1; i <= LatinLetters; ++i)
-                byLetter[i] = stepOf(state, static_cast<unsigned char>(letterOf(Script::Latin, i)));
-            for (int i = 1; i <= RussianLetters; ++i)
-                byLetter[LatinLetters + i] = stepOf(state, static_cast<unsigned char>(letterOf(Script::Russian, i)));
-            for (int c = 0; c < 256; ++c) {
-                const LetterIndex letter = LetterIndexes[c];
-                const int at = letter.index == 0     ? 0
-                    : letter.script == Script::Latin ? letter.index
-                                                     : LatinLetters + letter.index;
-                t.next[static_cast<std::size_t>(state) * 256 + c] =
-                    letter.index == 0 && letter.script != Script::Neither ? Dead
-                                                                          : byLetter[static_cast<std::size_t>(at)];
-            }
+            t.endsWell[static_cast<std::size_t>(state)] = endsWell(state);
+            if (state == Outside || state == Dead)
+                continue;
+            const int letters = state < RussianBase ? LatinLetters : RussianLetters;
+            for (int x = 1; x <= letters; ++x)
+                t.inRun[Steps::rowOf(state) + static_cast<std::size_t>(x) - 1] =
+                    static_cast<std::uint16_t>(nextInRun(state, x));
         }
+        for (int x = 1; x <= LatinLetters; ++x)
+            t.latinFirst[x] = static_cast<std::uint16_t>(firstOf(Latin, x));
+        for (int x = 1; x <= RussianLetters; ++x)
+            t.russianFirst[x] = static_cast<std::uint16_t>(firstOf(Russian, x));
         return t;
     }();
     return s;
@@ -153,7 +198,7 @@ SayableDraw::SayableDraw(const LetterPlan& plan) : width_(plan.width)
 {
     const Steps& s = steps();
     for (int p = 0; p < width_; ++p) {
-        const PositionPlan& position = plan.positions[p];
+        const PositionPlan& position = plan.positions[static_cast<std::size_t>(p)];
         letters_.emplace_back();
         fixed_.push_back(position.fixed.has_value());
         const std::array<double, 256> chance = chancesOf(position);
@@ -161,44 +206,78 @@ SayableDraw::SayableDraw(const LetterPlan& plan) : width_(plan.width)
             if (chance[c] > 0)
                 letters_.back().emplace_back(static_cast<char>(c), chance[c]);
     }
-    weight_.assign(static_cast<std::size_t>(width_ + 1) * StateCount, 0);
-    for (int state = 0; state < Dead; ++state)
-        weight_[static_cast<std::size_t>(width_) * StateCount + state] = s.endsWell[state] ? 1 : 0;
+    // The states each position can be reached in, then the chance of a
+    // pronounceable rest from each of them.
+    states_.assign(static_cast<std::size_t>(width_) + 1, {});
+    states_[0] = {Outside};
+    std::vector<int> seen(StateCount, -1);
+    for (int p = 0; p < width_; ++p) {
+        std::vector<std::uint16_t>& next = states_[static_cast<std::size_t>(p) + 1];
+        for (const std::uint16_t state : states_[static_cast<std::size_t>(p)])
+            for (const auto& [c, q] : letters_[static_cast<std::size_t>(p)]) {
+                const std::uint16_t to = stepAt(p, state, c);
+                if (to != Dead && seen[to] != p) {
+                    seen[to] = p;
+                    next.push_back(to);
+                }
+            }
+        std::sort(next.begin(), next.end());
+    }
+    weight_.resize(states_.size());
+    for (const std::uint16_t state : states_.back())
+        weight_.back().push_back(s.endsWell[state] ? 1 : 0);
     for (int p = width_ - 1; p >= 0; --p) {
-        const double* after = &weight_[static_cast<std::size_t>(p + 1) * StateCount];
-        for (int state = 0; state < Dead; ++state) {
+        const auto at = static_cast<std::size_t>(p);
+        for (const std::uint16_t state : states_[at]) {
             double sum = 0;
-            for (const auto& [c, q] : letters_[p])
-                sum += q * after[fixed_[p] ? s.fixedAt(state) : s.at(state, static_cast<unsigned char>(c))];
-            weight_[static_cast<std::size_t>(p) * StateCount + state] = sum;
+            for (const auto& [c, q] : letters_[at]) {
+                const int i = indexAt(p + 1, stepAt(p, state, c));
+                sum += i < 0 ? 0 : q * weight_[at + 1][static_cast<std::size_t>(i)];
+            }
+            weight_[at].push_back(sum);
         }
     }
-    tables_.resize(static_cast<std::size_t>(width_) * StateCount);
+    for (int p = 0; p < width_; ++p)
+        tables_.emplace_back(states_[static_cast<std::size_t>(p)].size());
 }
 
-void SayableDraw::weigh(int position, std::uint16_t state)
+std::uint16_t SayableDraw::stepAt(int position, std::uint16_t state, char c) const
 {
     const Steps& s = steps();
-    const double* after = &weight_[static_cast<std::size_t>(position + 1) * StateCount];
-    const double whole = weight_[static_cast<std::size_t>(position) * StateCount + state];
+    return fixed_[static_cast<std::size_t>(position)] ? s.fixedAt(state) : s.at(state, static_cast<unsigned char>(c));
+}
+
+int SayableDraw::indexAt(int position, std::uint16_t state) const
+{
+    const std::vector<std::uint16_t>& states = states_[static_cast<std::size_t>(position)];
+    const auto found = std::lower_bound(states.begin(), states.end(), state);
+    return found == states.end() || *found != state ? -1 : static_cast<int>(found - states.begin());
+}
+
+bool SayableDraw::any() const { return weight_[0][0] > 0; }
+
+void SayableDraw::weigh(int position, std::uint16_t index)
+{
+    const auto at = static_cast<std::size_t>(position);
+    const std::uint16_t state = states_[at][index];
+    const double whole = weight_[at][index];
     // Room for every choice's rounding up to 1.
     constexpr double Scale = 4294967295.0 - 256;
     counts_.clear();
     outcomes_.clear();
-    for (const auto& [c, q] : letters_[static_cast<std::size_t>(position)]) {
-        const std::uint16_t next =
-            fixed_[static_cast<std::size_t>(position)] ? s.fixedAt(state) : s.at(state, static_cast<unsigned char>(c));
-        const double w = q * after[next];
+    for (const auto& [c, q] : letters_[at]) {
+        const int next = indexAt(position + 1, stepAt(position, state, c));
+        const double w = next < 0 ? 0 : q * weight_[at + 1][static_cast<std::size_t>(next)];
         if (w <= 0)
             continue;
         counts_.push_back(std::max<std::uint32_t>(1, static_cast<std::uint32_t>(w / whole * Scale)));
-        outcomes_.emplace_back(c, next);
+        outcomes_.emplace_back(c, static_cast<std::uint16_t>(next));
     }
 }
 
-void SayableDraw::build(Table& t, int position, std::uint16_t state)
+void SayableDraw::build(Table& t, int position, std::uint16_t index)
 {
-    weigh(position, state);
+    weigh(position, index);
     columns_.resize(counts_.size());
     buildAlias(counts_, columns_, scratch_);
     t.begin = static_cast<std::uint32_t>(choices_.size());
@@ -213,9 +292,9 @@ void SayableDraw::build(Table& t, int position, std::uint16_t state)
 
 void SayableDraw::draw(RandomSource& random, std::string& nick)
 {
-    std::uint16_t state = 0;
+    std::uint16_t index = 0;
     for (int p = 0; p < width_; ++p) {
-        const Table& t = table(p, state);
+        const Table& t = table(p, index);
         const Choice* choice = &choices_[t.begin];
         if (!fixed_[static_cast<std::size_t>(p)]) {
             choice += random.draw(t.count);
@@ -223,20 +302,18 @@ void SayableDraw::draw(RandomSource& random, std::string& nick)
                 choice = &choices_[t.begin + choice->alias];
         }
         nick.push_back(choice->byte);
-        state = choice->next;
+        index = choice->next;
     }
 }
 
 double SayableDraw::chanceOf(std::string_view nick)
 {
-    if (static_cast<int>(nick.size()) != width_)
+    if (static_cast<int>(nick.size()) != width_ || !any())
         return 0;
-    std::uint16_t state = 0;
+    std::uint16_t index = 0;
     double chance = 1;
     for (int p = 0; p < width_; ++p) {
-        if (weight_[static_cast<std::size_t>(p) * StateCount + state] <= 0)
-            return 0;
-        weigh(p, state);
+        weigh(p, index);
         double total = 0;
         for (const std::uint32_t c : counts_)
             total += c;
@@ -244,7 +321,7 @@ double SayableDraw::chanceOf(std::string_view nick)
         for (std::size_t i = 0; i < outcomes_.size() && !found; ++i)
             if (outcomes_[i].first == nick[static_cast<std::size_t>(p)]) {
                 chance *= counts_[i] / total;
-                state = outcomes_[i].second;
+                index = outcomes_[i].second;
                 found = true;
             }
         if (!found)
@@ -258,6 +335,8 @@ namespace {
 // Whether any nick is left, for the count's refusals alone.
 struct Any {
     bool any = false;
+    static Any one() { return {true}; }
+    Any times(double) const { return *this; }
     Any& operator+=(const Any& other)
     {
         any = any || other.any;
@@ -265,27 +344,58 @@ struct Any {
     }
 };
 
+// How many nicks are left.
+struct Distinct {
+    BigCount count;
+    static Distinct one() { return {BigCount{1}}; }
+    const Distinct& times(double) const { return *this; }
+    Distinct& operator+=(const Distinct& other)
+    {
+        count += other.count;
+        return *this;
+    }
+};
+
+// Distinct beginnings by the state of the check, the last Russian letter
+// (for spelling) and the alphabets met so far (bit 0 Latin, bit 1 Russian).
+// In a run of Russian letters the state holds the last of them, and in a run
+// of Latin ones there is none, so only the state outside a run (after a fixed
+// letter) carries it apart: as one of RussianLetters + 1 states past the
+// others.
+struct Key {
+    static std::uint32_t of(int state, int last, int set)
+    {
+        const int at = state == Outside ? StateCount + last : state;
+        return static_cast<std::uint32_t>(at * 4 + set);
+    }
+    static int state(std::uint32_t key) { return key / 4 >= StateCount ? Outside : static_cast<int>(key / 4); }
+    static int last(std::uint32_t key)
+    {
+        const auto at = static_cast<int>(key / 4);
+        if (at >= StateCount)
+            return at - StateCount;
+        return at >= RussianBase && at < Dead ? decode(at).b : 0;
+    }
+    static int set(std::uint32_t key) { return static_cast<int>(key % 4); }
+    static constexpr std::size_t Count = static_cast<std::size_t>(StateCount + RussianLetters + 1) * 4;
+};
+
 template <class Count> Count countSayable(const LetterPlan& plan, bool spelling, bool oneScript, StopCheck stop)
 {
-    // Distinct beginnings by the state of the check, the last Russian letter
-    // (for spelling) and the alphabets met so far (bit 0 Latin, bit 1 Russian).
     const Steps& s = steps();
-    const auto key = [](int state, int last, int set) {
-        return static_cast<std::uint32_t>((state * (RussianLetters + 1) + last) * 4 + set);
-    };
     // Where each key stands in `next`, -1 where it does not.
-    std::vector<std::int32_t> slot(static_cast<std::size_t>(StateCount) * (RussianLetters + 1) * 4, -1);
-    std::vector<std::pair<std::uint32_t, Count>> ways{{key(0, 0, 0), Count{1}}};
+    std::vector<std::int32_t> slot(Key::Count, -1);
+    std::vector<std::pair<std::uint32_t, Count>> ways{{Key::of(Outside, 0, 0), Count::one()}};
     std::vector<std::pair<std::uint32_t, Count>> next;
     for (int p = 0; p < plan.width; ++p) {
         stop();
-        const PositionPlan& position = plan.positions[p];
+        const PositionPlan& position = plan.positions[static_cast<std::size_t>(p)];
         const std::array<double, 256> chance = chancesOf(position);
         next.clear();
         for (const auto& [k, from] : ways) {
-            const int set = static_cast<int>(k % 4);
-            const int last = static_cast<int>(k / 4 % (RussianLetters + 1));
-            const int state = static_cast<int>(k / 4 / (RussianLetters + 1));
+            const int set = Key::set(k);
+            const int last = Key::last(k);
+            const int state = Key::state(k);
             for (int c = 0; c < 256; ++c) {
                 if (chance[c] <= 0)
                     continue;
@@ -295,12 +405,12 @@ template <class Count> Count countSayable(const LetterPlan& plan, bool spelling,
                 const int toSet = set | static_cast<int>(letter.script);
                 if (to == Dead || (spelling && !russianPairAllowed(last, russian)) || (oneScript && toSet == 3))
                     continue;
-                const std::uint32_t at = key(to, spelling ? russian : 0, toSet);
+                const std::uint32_t at = Key::of(to, spelling ? russian : 0, toSet);
                 if (slot[at] < 0) {
                     slot[at] = static_cast<std::int32_t>(next.size());
-                    next.emplace_back(at, from);
+                    next.emplace_back(at, from.times(chance[c]));
                 } else {
-                    next[static_cast<std::size_t>(slot[at])].second += from;
+                    next[static_cast<std::size_t>(slot[at])].second += from.times(chance[c]);
                 }
             }
         }
@@ -310,8 +420,7 @@ template <class Count> Count countSayable(const LetterPlan& plan, bool spelling,
     }
     Count total{};
     for (const auto& [k, n] : ways)
-        if (s.endsWell[k / 4 / (RussianLetters + 1)]
-            && (!spelling || russianPairAllowed(static_cast<int>(k / 4 % (RussianLetters + 1)), 0)))
+        if (s.endsWell[static_cast<std::size_t>(Key::state(k))] && (!spelling || russianPairAllowed(Key::last(k), 0)))
             total += n;
     return total;
 }
@@ -320,7 +429,7 @@ template <class Count> Count countSayable(const LetterPlan& plan, bool spelling,
 
 BigCount sayableNicks(const LetterPlan& plan, bool spelling, bool oneScript, StopCheck stop)
 {
-    return countSayable<BigCount>(plan, spelling, oneScript, stop);
+    return countSayable<Distinct>(plan, spelling, oneScript, stop).count;
 }
 
 bool anySayable(const LetterPlan& plan, bool spelling, bool oneScript, StopCheck stop)
