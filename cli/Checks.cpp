@@ -109,7 +109,10 @@ bool loadChecks(const CheckOptions& options, gen::NickChecks& checks, Reporter& 
 {
     for (const std::string& path : options.excludePaths) {
         try {
-            checks.taken.load(formats::absolutePath(path), gen::StopCheck(&stopIfInterrupted));
+            const gen::TextFacts facts =
+                checks.taken.load(formats::absolutePath(path), gen::StopCheck(&stopIfInterrupted));
+            if (const std::string warning = fileWarning(path, &facts); !warning.empty())
+                report.line(warning);
         } catch (const gen::AppError& e) {
             report.error(e, path);
             return false;

@@ -113,8 +113,11 @@ bool loadLike(const gen::RunSettings& settings, bool scoreOrders, gen::LikeRun& 
     const gen::StopCheck stop(&stopIfInterrupted);
     gen::LikeExamples examples;
     try {
-        for (const std::string& path : settings.like.paths)
-            examples.addFile(formats::absolutePath(path), stop);
+        for (const std::string& path : settings.like.paths) {
+            setup.files.push_back({path, examples.addFile(formats::absolutePath(path), stop)});
+            if (const std::string warning = fileWarning(path, &setup.files.back().facts); !warning.empty())
+                report.line(warning);
+        }
     } catch (const gen::AppError& e) {
         report.error(e);
         return false;
@@ -142,6 +145,8 @@ bool loadLike(const gen::RunSettings& settings, bool scoreOrders, gen::LikeRun& 
 
 void printLikeFigures(const gen::LikeRun& run, const LikeSetup& setup, const gen::RunStats& stats, Reporter& report)
 {
+    for (const ExamplesFile& file : setup.files)
+        report.line(describeFile("examples file", file.path, &file.facts));
     const gen::LikeModel& model = run.model;
     std::string lines = formats::substitute(
         tr("examples: %1 (lines longer than 32 characters left out: %2)\n"

@@ -28,8 +28,15 @@ std::vector<OptionInfo> likeOptionList();
 // that go with --like are refused without it.
 std::string readLikeOptions(const CommandLine& line, LikeOptions& like);
 
+// An examples file as the user named it, and how it was read.
+struct ExamplesFile {
+    std::string path;
+    gen::TextFacts facts;
+};
+
 // What the example files held.
 struct LikeSetup {
+    std::vector<ExamplesFile> files;
     std::size_t examples = 0;
     std::uint64_t tooLong = 0;
     std::uint64_t unmapped = 0;

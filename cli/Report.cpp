@@ -156,7 +156,13 @@ std::string refusalText(const std::string& path, const gen::TextRefused& refused
 namespace {
 
 // The kinds of file that --verbose describes, as the caller names them.
-[[maybe_unused]] const char* const FileKinds[] = {N_("rule file"), N_("pieces file")};
+[[maybe_unused]] const char* const FileKinds[] = {N_("rule file"), N_("pieces file"), N_("examples file")};
+
+// The encoding a file's other lines were read in.
+std::string_view otherEncoding(const gen::TextFacts& facts)
+{
+    return gen::encodingName(facts.encoding == gen::Encoding::Utf8 ? gen::Encoding::Windows1251 : gen::Encoding::Utf8);
+}
 
 std::string encodingText(const gen::TextFacts& facts)
 {
@@ -197,19 +203,40 @@ std::string describeFile(const char* kind, const std::string& path, const gen::T
         text += formats::substitute(trn(", of them %1 ill-formed sequence, the first on line %2",
                                         ", of them %1 ill-formed sequences, the first on line %2", facts->illFormed),
                                     {std::to_string(facts->illFormed), std::to_string(facts->firstIllFormedLine)});
+    if (facts->otherLines > 0)
+        text += formats::substitute(
+            trn(", %1 line read as %2, line %3", ", %1 lines read as %2, the first on line %3", facts->otherLines),
+            {std::to_string(facts->otherLines), std::string(otherEncoding(*facts)),
+             std::to_string(facts->firstOtherLine)});
+    if (facts->innerMarks > 0)
+        text += formats::substitute(trn(", %1 byte order mark inside the text dropped",
+                                        ", %1 byte order marks inside the text dropped", facts->innerMarks),
+                                    {std::to_string(facts->innerMarks)});
     return text;
 }
 
 std::string fileWarning(const std::string& path, const gen::TextFacts* facts)
 {
-    if (!facts || facts->illFormed == 0)
+    if (!facts)
         return {};
-    return formats::substitute(trn("%1: read as UTF-8, but for %2 sequence of bytes that is not UTF-8 and was "
-                                   "read as \"?\"; the first is on line %3.",
-                                   "%1: read as UTF-8, but for %2 sequences of bytes that are not UTF-8 and "
-                                   "were read as \"?\"; the first is on line %3.",
-                                   facts->illFormed),
-                               {path, std::to_string(facts->illFormed), std::to_string(facts->firstIllFormedLine)});
+    std::string text;
+    if (facts->otherLines > 0)
+        text = formats::substitute(
+            trn("%1: read as %2, but %3 line is %4 and was read as such; it is line %5.",
+                "%1: read as %2, but %3 lines are %4 and were read as such; the first is line %5.", facts->otherLines),
+            {path, std::string(gen::encodingName(facts->encoding)), std::to_string(facts->otherLines),
+             std::string(otherEncoding(*facts)), std::to_string(facts->firstOtherLine)});
+    if (facts->illFormed == 0)
+        return text;
+    if (!text.empty())
+        text += '\n';
+    return text
+        + formats::substitute(trn("%1: read as UTF-8, but for %2 sequence of bytes that is not UTF-8 and was "
+                                  "read as \"?\"; the first is on line %3.",
+                                  "%1: read as UTF-8, but for %2 sequences of bytes that are not UTF-8 and "
+                                  "were read as \"?\"; the first is on line %3.",
+                                  facts->illFormed),
+                              {path, std::to_string(facts->illFormed), std::to_string(facts->firstIllFormedLine)});
 }
 
 }  // namespace cli

@@ -52,17 +52,20 @@ enum class FileUse { Read, Write };
 // tell the causes apart.
 std::string fileErrorText(const std::string& path, int errnum, FileUse use);
 
-// One line of --verbose about a rule or pieces file, in the user's language:
-// how it was read (its lines, encoding and line ends, the characters that
-// had no Windows-1251 form and the ill-formed sequences among them), or that
-// it was not read. kind is "rule file" or "pieces file".
+// One line of --verbose about a rule, pieces or examples file, in the user's
+// language: how it was read (its lines, encoding and line ends, the
+// characters that had no Windows-1251 form and the ill-formed sequences among
+// them, the lines read in the other encoding, the byte order marks dropped
+// inside), or that it was not read. kind is "rule file", "pieces file" or
+// "examples file".
 std::string describeFile(const char* kind, const std::string& path, const gen::TextFacts* facts);
 
 // What a file refused as no text is and what to do, naming it as given.
 std::string refusalText(const std::string& path, const gen::TextRefused& refused);
 
-// The warning for a file read as UTF-8 with ill-formed sequences in it,
-// naming the file and the first such line; "" for any other file.
+// The warning for a file with lines read in the other encoding, or read as
+// UTF-8 with ill-formed sequences in it, naming the file and the first such
+// line; "" for any other file.
 std::string fileWarning(const std::string& path, const gen::TextFacts* facts);
 
 }  // namespace cli

@@ -212,7 +212,12 @@ bool catalogueUsable(const std::string& path)
     for (std::uint64_t i = 0; i < hashSize; ++i)
         if (word(hashTable + 4 * i) > strings)
             return false;
-    return true;
+    // The header is the translation of the empty text.
+    for (std::uint64_t i = 0; i < strings; ++i)
+        if (word(originals + 8 * i) == 0)
+            return pluralFormsUsable(
+                std::string_view(bytes).substr(word(translations + 8 * i + 4), word(translations + 8 * i)));
+    return false;
 }
 
 std::string forTerminal(std::string_view utf8)

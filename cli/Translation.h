@@ -22,8 +22,16 @@ void chooseLanguage();
 formats::Language language();
 
 // Whether the compiled catalogue at path is one gettext can read safely: a
-// regular file whose header, tables and texts lie within it.
+// regular file whose header, tables and texts lie within it, and whose
+// plural formula works (pluralFormsUsable).
 bool catalogueUsable(const std::string& path);
+
+// Whether a catalogue's header names how many forms a plural text has and a
+// formula that gives one of them for every n from 0 to PluralCheckedUpTo,
+// without dividing by zero: a formula gettext would trip over leaves the
+// tool in English.
+inline constexpr unsigned PluralCheckedUpTo = 1000;
+bool pluralFormsUsable(std::string_view header);
 
 // A UTF-8 text in the character set of the user's locale: UTF-8 as it is,
 // KOI8-R, or ASCII with Russian letters transliterated (the C locale). Every

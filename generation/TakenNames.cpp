@@ -23,7 +23,7 @@ bool fold(std::string_view text, Folded& out)
 
 }  // namespace
 
-void TakenNames::load(const std::string& path, StopCheck stop)
+TextFacts TakenNames::load(const std::string& path, StopCheck stop)
 {
     try {
         const DecodedText file = readTextFile(path, stop);
@@ -35,6 +35,7 @@ void TakenNames::load(const std::string& path, StopCheck stop)
             if (!file.lossy(line))
                 add(line);
         }
+        return file.facts;
     } catch (...) {
         rethrowAsIoError(path);
     }

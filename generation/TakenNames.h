@@ -5,6 +5,7 @@
 
 #include "generation/NickSet.h"
 #include "generation/StopCheck.h"
+#include "generation/TextFile.h"
 
 namespace gen {
 
@@ -14,9 +15,10 @@ namespace gen {
 // take nothing.
 class TakenNames {
 public:
-    // Adds the lines of the file, asking `stop` as it goes. Throws AppError
-    // when it cannot be read; the names of earlier files stay.
-    void load(const std::string& path, StopCheck stop = {});
+    // Adds the lines of the file, asking `stop` as it goes, and gives how it
+    // was read. Throws AppError when it cannot be read; the names of earlier
+    // files stay.
+    TextFacts load(const std::string& path, StopCheck stop = {});
     // Adds one name.
     void add(std::string_view name);
 

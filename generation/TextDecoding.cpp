@@ -12,6 +12,7 @@ namespace gen {
 namespace {
 
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+constexpr char32_t ByteOrderMarkCharacter = 0xFEFF;
 constexpr std::string_view Utf16Mark = "\xFF\xFE";  // little endian, as Windows writes it
 constexpr std::string_view Utf16BigEndianMark = "\xFE\xFF";
 
@@ -34,53 +35,95 @@ std::uint64_t lineAtEnd(std::string_view text)
     return line;
 }
 
-// Ascii when no byte is above 127; Utf8 when at least nine in ten of the
-// sequences of bytes above 127 are well-formed UTF-8 characters (a
-// Windows-1251 text of any length makes a few at most, by chance: a capital
-// letter before "ё", "«" or "№"); Windows1251 otherwise.
-Encoding guessEncoding(std::string_view text, StopCheck& stop)
+// Which way the lines of an 8-bit text lean. Each sequence of bytes above
+// 127 that is well-formed UTF-8 (the byte order mark among them) counts one
+// for UTF-8, each ill-formed one one against. The two errors are about as
+// rare: a Windows-1251 text makes a well-formed sequence by chance about once
+// in a thousand (a capital letter before "ё", "«" or "№"), and a UTF-8 text
+// has a stray byte about as seldom, so each sequence weighs the same and the
+// sum is the log-likelihood ratio of the two readings in units of ln 999.
+// Six well-formed Cyrillic letters against one stray byte are odds of 10^15
+// for UTF-8, whatever the length of the text.
+struct Leaning {
+    std::int64_t total = 0;        // the whole text's
+    std::uint64_t towardUtf8 = 0;  // lines decided for UTF-8 on their own
+    std::uint64_t towardWindows1251 = 0;
+    Encoding firstDecided = Encoding::Ascii;  // of the first line decided on its own; Ascii when none
+    bool highBytes = false;
+    bool marks = false;  // a UTF-8 byte order mark somewhere
+};
+
+// A line is decided on its own only on evidence that beats the odds of about
+// one in a thousand that it comes from another file than the line before it
+// (two files joined into one): one sequence more than a tie. A line that
+// says less goes with the last line decided on its own, or with the first
+// when none was before it: files are joined whole.
+constexpr std::int64_t LineEvidence = 2;
+
+// The evidence for UTF-8 of one sequence of bytes above 127 at text[i], and
+// its length.
+std::int64_t sequenceEvidence(std::string_view text, std::size_t i, std::size_t& length)
 {
-    std::size_t i = 0;
+    const Utf8Character c = decodeUtf8Character(text.substr(i));
+    length = c.length;
+    return c.wellFormed ? 1 : -1;
+}
+
+bool isLineBreak(char c) { return c == '\n' || c == '\r'; }
+
+Leaning weighLines(std::string_view text, StopCheck& stop)
+{
+    Leaning leaning;
     const std::size_t n = text.size();
+    std::int64_t line = 0;  // the current line's evidence
+    bool inLine = false;    // the current line has a byte above 127
+    const auto endLine = [&] {
+        leaning.total += line;
+        const Encoding decided = line >= LineEvidence ? Encoding::Utf8
+            : line <= -LineEvidence                   ? Encoding::Windows1251
+                                                      : Encoding::Ascii;
+        if (decided == Encoding::Utf8)
+            ++leaning.towardUtf8;
+        else if (decided == Encoding::Windows1251)
+            ++leaning.towardWindows1251;
+        if (leaning.firstDecided == Encoding::Ascii)
+            leaning.firstDecided = decided;
+        line = 0;
+        inLine = false;
+    };
     std::size_t ask = 0;  // where the next stretch starts
-    // Plain ASCII goes eight bytes at a time.
-    while (i + 8 <= n) {
+    for (std::size_t i = 0; i < n;) {
         if (i >= ask) {
             stop();
             ask = i + StopStretch;
         }
-        std::uint64_t word;
-        std::memcpy(&word, text.data() + i, sizeof word);
-        if (word & 0x8080808080808080ull)
-            break;
-        i += 8;
-    }
-    std::uint64_t wellFormed = 0;
-    std::uint64_t illFormed = 0;
-    while (i < n) {
-        if (i >= ask) {
-            stop();
-            ask = i + StopStretch;
+        // Plain ASCII in a line without higher bytes goes eight bytes at a
+        // time: its line breaks end lines that weigh nothing.
+        if (!inLine && i + 8 <= n) {
+            std::uint64_t word;
+            std::memcpy(&word, text.data() + i, sizeof word);
+            if ((word & 0x8080808080808080ull) == 0) {
+                i += 8;
+                continue;
+            }
         }
-        if (byteAt(text, i) < 0x80) {
+        const unsigned char b = byteAt(text, i);
+        if (b < 0x80) {
+            if (isLineBreak(text[i]) && inLine)
+                endLine();
             ++i;
             continue;
         }
-        const Utf8Character c = decodeUtf8Character(text.substr(i));
-        i += c.length;
-        if (c.wellFormed) {
-            ++wellFormed;
-            continue;
-        }
-        ++illFormed;
-        // Decided: not even two-byte characters in all the bytes left would
-        // make nine in ten.
-        if (wellFormed + (n - i) / 2 < 9 * illFormed)
-            return Encoding::Windows1251;
+        leaning.highBytes = true;
+        inLine = true;
+        if (text.substr(i).starts_with(ByteOrderMark))
+            leaning.marks = true;
+        std::size_t length = 0;
+        line += sequenceEvidence(text, i, length);
+        i += length;
     }
-    if (wellFormed + illFormed == 0)
-        return Encoding::Ascii;
-    return wellFormed >= 9 * illFormed ? Encoding::Utf8 : Encoding::Windows1251;
+    endLine();
+    return leaning;
 }
 
 // Writes characters as Windows-1251 bytes over the text being read, composed
@@ -94,6 +137,10 @@ public:
 
     void put(char32_t c)
     {
+        if (c == ByteOrderMarkCharacter) {
+            ++out_.facts.innerMarks;  // one left by joining files: dropped as the leading one is
+            return;
+        }
         const Composer::Step step = composer_.next(c);
         if (step.joined) {
             data_[written_ - 1] = *windows1251Byte(step.character);
@@ -108,6 +155,12 @@ public:
     void putAscii(char c)
     {
         composer_.next(static_cast<unsigned char>(c));
+        data_[written_++] = c;
+    }
+    // A byte of a line read as Windows-1251, taken as it is.
+    void putWindows1251(char c)
+    {
+        composer_.next(unicodeOf(static_cast<unsigned char>(c)));
         data_[written_++] = c;
     }
     void putIllFormed()
@@ -133,28 +186,73 @@ private:
     std::size_t written_ = 0;
 };
 
-// Converts text[from..] from UTF-8 to Windows-1251 in place. An ill-formed
-// sequence is the longest start of a well-formed character, or else one
-// byte (Unicode's maximal subpart).
-void convertUtf8(std::string& text, std::size_t from, DecodedText& out, StopCheck& stop)
+// Converts text[from..] to Windows-1251 in place, a line at a time: each
+// line as UTF-8 or as Windows-1251, the file's encoding unless the lines say
+// otherwise (when `lines` decided some on their own); in either, a UTF-8
+// byte order mark is dropped. In UTF-8 an ill-formed sequence is the longest
+// start of a well-formed character, or else one byte (Unicode's maximal
+// subpart).
+void convertLines(std::string& text, std::size_t from, Encoding encoding, const Leaning* lines, DecodedText& out,
+                  StopCheck& stop)
 {
     InPlaceWriter writer(text, out);
+    const std::string_view view(text);
     const std::size_t n = text.size();
+    std::uint64_t lineNumber = 1;
     std::size_t in = from;
     std::size_t ask = 0;
+    Encoding current = lines && lines->firstDecided != Encoding::Ascii ? lines->firstDecided : encoding;
+    // The encoding of the line starting at `start`, noted when it is not the file's.
+    const auto lineOf = [&](std::size_t start) {
+        if (!lines)
+            return encoding;
+        std::int64_t evidence = 0;
+        bool high = false;
+        for (std::size_t i = start; i < n && !isLineBreak(view[i]);) {
+            std::size_t length = 1;
+            if (byteAt(view, i) >= 0x80) {
+                evidence += sequenceEvidence(view, i, length);
+                high = true;
+            }
+            i += length;
+        }
+        if (evidence >= LineEvidence)
+            current = Encoding::Utf8;
+        else if (evidence <= -LineEvidence)
+            current = Encoding::Windows1251;
+        if (high && current != encoding && out.facts.otherLines++ == 0)
+            out.facts.firstOtherLine = lineNumber;
+        return current;
+    };
+    Encoding line = lineOf(in);
     while (in < n) {
         if (in >= ask) {
             stop();
             ask = in + StopStretch;
         }
+        const char c = text[in];
         if (byteAt(text, in) < 0x80) {
-            writer.putAscii(text[in++]);
+            writer.putAscii(c);
+            ++in;
+            if (c == '\n' || (c == '\r' && (in == n || text[in] != '\n'))) {
+                ++lineNumber;
+                line = lineOf(in);
+            }
             continue;
         }
-        const Utf8Character c = decodeUtf8Character(std::string_view(text).substr(in));
-        in += c.length;
-        if (c.wellFormed)
-            writer.put(c.character);
+        if (view.substr(in).starts_with(ByteOrderMark)) {
+            writer.put(ByteOrderMarkCharacter);
+            in += ByteOrderMark.size();
+            continue;
+        }
+        if (line == Encoding::Windows1251) {
+            writer.putWindows1251(text[in++]);
+            continue;
+        }
+        const Utf8Character u = decodeUtf8Character(view.substr(in));
+        in += u.length;
+        if (u.wellFormed)
+            writer.put(u.character);
         else
             writer.putIllFormed();
     }
@@ -226,6 +324,15 @@ bool holdsNul(std::string_view bytes, StopCheck& stop)
 
 }  // namespace
 
+void refuseNulBytes(std::string_view bytes)
+{
+    if (bytes.starts_with(Utf16Mark) || bytes.starts_with(Utf16BigEndianMark))
+        return;
+    if (bytes.find('\0') != std::string_view::npos)
+        throw TextRefused(looksLikeUtf16(bytes) ? TextRefused::Reason::Utf16WithoutMark
+                                                : TextRefused::Reason::NulBytes);
+}
+
 DecodedText decodeText(std::string bytes, StopCheck stop)
 {
     DecodedText out;
@@ -243,10 +350,16 @@ DecodedText decodeText(std::string bytes, StopCheck stop)
                                                     : TextRefused::Reason::NulBytes);
         bytes.resize(textOf(bytes, stop).size());
         const bool bom = std::string_view(bytes).starts_with(ByteOrderMark);
+        const Leaning leaning = weighLines(std::string_view(bytes).substr(bom ? ByteOrderMark.size() : 0), stop);
         out.facts.byteOrderMark = bom;
-        out.facts.encoding = bom ? Encoding::Utf8 : guessEncoding(bytes, stop);
+        out.facts.encoding = bom || leaning.total > 0 ? Encoding::Utf8
+            : leaning.highBytes                       ? Encoding::Windows1251
+                                                      : Encoding::Ascii;
         if (out.facts.encoding == Encoding::Utf8)
-            convertUtf8(bytes, bom ? ByteOrderMark.size() : 0, out, stop);
+            convertLines(bytes, bom ? ByteOrderMark.size() : 0, Encoding::Utf8,
+                         leaning.towardWindows1251 > 0 ? &leaning : nullptr, out, stop);
+        else if (out.facts.encoding == Encoding::Windows1251 && (leaning.towardUtf8 > 0 || leaning.marks))
+            convertLines(bytes, 0, Encoding::Windows1251, leaning.towardUtf8 > 0 ? &leaning : nullptr, out, stop);
     }
     out.text = std::move(bytes);
     countLineEnds(out.text, out.facts, stop);

@@ -114,7 +114,11 @@ FileStamp readFileBytes(const std::string& path, std::string& bytes, StopCheck s
             }
             if (bytes.size() + static_cast<std::size_t>(n) > MaxFileBytes)
                 throwIoError(EFBIG, path);
+            const bool startIn = bytes.size() < StartBytes;
             bytes.append(buffer, static_cast<std::size_t>(n));
+            // A file of another kind shows from its start: no need to read it all.
+            if (startIn && bytes.size() >= StartBytes)
+                refuseNulBytes(std::string_view(bytes).substr(0, StartBytes));
         }
     } catch (const std::bad_alloc&) {
         bytes = std::string();

@@ -66,6 +66,11 @@ struct TextFacts {
     std::uint64_t unmapped = 0;            // characters read as "?": without a Windows-1251 form, or ill-formed
     std::uint64_t illFormed = 0;           // of those, ill-formed sequences
     std::uint64_t firstIllFormedLine = 0;  // counted from 1; 0 when none
+    std::uint64_t innerMarks = 0;          // byte order marks after the start (of joined files), dropped
+    // Lines read otherwise than the file: as Windows-1251 in a UTF-8 file, or
+    // as UTF-8 in a Windows-1251 one, and the first of them.
+    std::uint64_t otherLines = 0;
+    std::uint64_t firstOtherLine = 0;  // counted from 1; 0 when none
 };
 
 // A file that is not text the program can read, refused whole: UTF-16
@@ -112,17 +117,26 @@ struct DecodedText {
 
 // The text of a file's bytes. It is UTF-16 when it starts with that byte
 // order mark (either way round); UTF-8 when it starts with the UTF-8 one, or
-// when at least nine in ten of its sequences of bytes above 127 are
-// well-formed UTF-8; ASCII when it has no byte above 127; otherwise its
-// bytes are Windows-1251. Converts in place: the bytes' memory becomes the
-// text's. Letters written as a letter and a combining mark are composed
-// first, as text typed by the user is. Each ill-formed sequence (in UTF-8 the
-// longest start of a well-formed character, or one byte) becomes one "?", as
-// a character Windows-1251 lacks does. Gives the facts of the text's lines
-// too. Throws TextRefused, without a path, for NUL bytes anywhere in the
-// file (UTF-16 without its mark among them). Asks `stop` between stretches
-// of the text.
+// when its sequences of bytes above 127 are more often well-formed UTF-8
+// than not; ASCII when it has no byte above 127; otherwise its bytes are
+// Windows-1251. A line whose own sequences say clearly otherwise (two more
+// of one kind than of the other) is read the other way: files in the two
+// encodings joined into one keep every line. A byte order mark anywhere is
+// dropped. Converts in place: the bytes' memory becomes the text's. Letters
+// written as a letter and a combining mark are composed first, as text
+// typed by the user is. Each ill-formed sequence (in UTF-8 the longest start
+// of a well-formed character, or one byte) becomes one "?", as a character
+// Windows-1251 lacks does. Gives the facts of the text's lines too. Throws
+// TextRefused, without a path, for NUL bytes anywhere in the file (UTF-16
+// without its mark among them). Asks `stop` between stretches of the text.
 DecodedText decodeText(std::string bytes, StopCheck stop = {});
+
+// How much of a file's start tells a text from a file of another kind.
+inline constexpr std::size_t StartBytes = std::size_t{1} << 16;
+
+// Throws TextRefused, without a path, when the bytes hold a NUL byte and do
+// not start with a UTF-16 byte order mark.
+void refuseNulBytes(std::string_view bytes);
 
 // The one way to read a list of lines from a file: opens the file at path as
 // the rule and pieces files are opened, reads and decodes it, and closes it.
@@ -169,7 +183,9 @@ struct FileStamp {
 // Reads a regular file's bytes and gives the stamp it had when it was opened,
 // so that a change made while reading shows as a different stamp afterwards.
 // Anything but a regular file (a folder, a pipe, a device) is refused as
-// access denied. Throws AppError. Asks `stop` between blocks.
+// access denied, and a file with NUL bytes in its first StartBytes as
+// decodeText refuses it, before the rest is read. Throws AppError. Asks
+// `stop` between blocks.
 FileStamp readFileBytes(const std::string& path, std::string& bytes, StopCheck stop = {});
 
 // The stamp of the file at path now, or the error number of looking.

@@ -15,7 +15,7 @@ std::uint8_t tagOf(std::uint64_t hash) { return static_cast<std::uint8_t>(hash >
 
 }  // namespace
 
-void LikeExamples::addFile(const std::string& path, StopCheck stop)
+TextFacts LikeExamples::addFile(const std::string& path, StopCheck stop)
 {
     DecodedText file;
     try {
@@ -36,6 +36,7 @@ void LikeExamples::addFile(const std::string& path, StopCheck stop)
         else
             addLine(line);
     }
+    return file.facts;
 }
 
 void LikeExamples::addLine(std::string_view line)

@@ -7,6 +7,7 @@
 
 #include "generation/Case.h"
 #include "generation/StopCheck.h"
+#include "generation/TextFile.h"
 
 namespace gen {
 
@@ -19,10 +20,10 @@ public:
     static constexpr std::size_t MaxCount = 100'000'000;
 
     // Adds the file's usable lines, read as the rule and pieces files are
-    // (any line ends, Windows-1251 or UTF-8). Throws AppError when the file
-    // cannot be read; nothing of it is added then. Asks `stop` every so
-    // often, which may throw.
-    void addFile(const std::string& path, StopCheck stop = {});
+    // (any line ends, Windows-1251 or UTF-8), and gives how it was read.
+    // Throws AppError when the file cannot be read; nothing of it is added
+    // then. Asks `stop` every so often, which may throw.
+    TextFacts addFile(const std::string& path, StopCheck stop = {});
     // Adds a line as one of a file's lines: empty lines and lines longer than
     // MaxLength are left out, the long ones counted.
     void addLine(std::string_view line);

@@ -181,6 +181,20 @@ INSTANTIATE_TEST_SUITE_P(
                    "\"?\"; the first is on line 2.",
                    "pieces.txt: прочитан как UTF-8, кроме 1 последовательности байтов не в UTF-8"},
         PiecesForm{"Windows1251", Cat + "\r\n" + Dog + "\r\n" + Mouse + "\r\n", {Cat, Dog, Mouse}, "", ""},
+        // Files joined with cat: a byte order mark inside is dropped as the
+        // leading one is, and lines of either encoding keep their letters.
+        PiecesForm{"JoinedWithByteOrderMarks",
+                   "\xEF\xBB\xBF"
+                   "кот\n\xEF\xBB\xBFпёс\n\xEF\xBB\xBFмышь\n",
+                   {Cat, Dog, Mouse},
+                   "",
+                   ""},
+        PiecesForm{"Utf8JoinedWithWindows1251",
+                   "кот\nпёс\n" + Mouse + "\r\n",
+                   {Cat, Dog, Mouse},
+                   "pieces.txt: read as UTF-8, but 1 line is Windows-1251 and was read as such; it is line 3.",
+                   "pieces.txt: прочитан как UTF-8, но 1 строка в Windows-1251 и прочитана так; первая такая — строка "
+                   "3."},
         PiecesForm{"Utf8WithByteOrderMark",
                    "\xEF\xBB\xBF"
                    "кот\nпёс\nмышь\n",
@@ -206,6 +220,40 @@ TEST_F(FileForms, VerboseSaysHowAFileWasReadInRussian)
                          "Windows-1251 (прочитаны как «?»)"),
               std::string::npos)
         << r.err;
+}
+
+// Two rule files, or two files of taken names, that each start with a byte
+// order mark, joined into one: every line of the second holds as well.
+TEST_F(FileForms, JoinedFilesKeepTheirSecondFirstLine)
+{
+    const std::string joined = file("joined.txt", "\xEF\xBB\xBFба\n\xEF\xBB\xBFво\n");
+    for (const char* option : {"--rules", "--exclude"}) {
+        const Result r = tooltest::run({"--seed", "3", "--count", "500", "--field", "CV", option, joined, "--raw"});
+        EXPECT_EQ(r.status, 0) << option << ": " << r.err;
+        for (const std::string& nick : splitNickFile(r.out))
+            ASSERT_FALSE(nick == "\xE1\xE0" || nick == "\xE2\xEE") << option;
+    }
+    const Result r = tooltest::run({"--count", "5", "--field", "CV", "--rules", joined, "--verbose"});
+    EXPECT_NE(r.err.find("UTF-8 with byte order mark, line ends LF, 0 characters without a Windows-1251 form, 1 byte "
+                         "order mark inside the text dropped"),
+              std::string::npos)
+        << r.err;
+}
+
+// Examples and taken names with a byte that is no UTF-8 are noted as pieces
+// and rules are, naming the file and the line.
+TEST_F(FileForms, IllFormedExamplesAndTakenNamesAreNoted)
+{
+    const std::string examples = file("examples.txt", "анна\nборис\nвера\xFF\nглеб\n");
+    const std::string taken = file("taken.txt", "ба\nво\xFF\n");
+    const Result r = tooltest::run({"--count", "3", "--like", examples, "--exclude", taken});
+    EXPECT_EQ(r.status, 0) << r.err;
+    for (const char* said :
+         {"examples.txt: read as UTF-8, but for 1 sequence of bytes that is not UTF-8 and was read as \"?\"; the "
+          "first is on line 3.",
+          "taken.txt: read as UTF-8, but for 1 sequence of bytes that is not UTF-8 and was read as \"?\"; the first "
+          "is on line 2."})
+        EXPECT_NE(r.err.find(said), std::string::npos) << r.err;
 }
 
 // A rule file is read at the run's first test, after the checks of the other

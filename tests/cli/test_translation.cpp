@@ -118,8 +118,57 @@ INSTANTIATE_TEST_SUITE_P(
                                       writeAll(at, mo);
                                   },
                                   false},
+                    CatalogueCase{"PluralFormulaDividesByZero",
+                                  [](const fs::path& at, std::string mo) {
+                                      const std::size_t formula = mo.find("n%10==1");
+                                      ASSERT_NE(formula, std::string::npos);
+                                      mo.replace(formula, 7, "n/0==1 ");
+                                      writeAll(at, mo);
+                                  },
+                                  false},
                     CatalogueCase{"Fifo", [](const fs::path& at, std::string) { ::mkfifo(at.c_str(), 0600); }, false},
                     CatalogueCase{"Folder", [](const fs::path& at, std::string) { fs::create_directory(at); }, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct PluralCase {
+    const char* name;
+    const char* header;
+    bool usable;
+};
+
+void PrintTo(const PluralCase& c, std::ostream* os) { *os << c.name; }
+
+class PluralForms : public testing::TestWithParam<PluralCase> {};
+
+// A catalogue's plural formula is worked out for every n up to 1000 before
+// the catalogue is used.
+TEST_P(PluralForms, AreUsedOnlyWhenTheyGiveAFormForEveryNumber)
+{
+    EXPECT_EQ(cli::pluralFormsUsable(GetParam().header), GetParam().usable);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, PluralForms,
+    testing::Values(
+        PluralCase{
+            "Russian",
+            "Content-Type: text/plain; charset=UTF-8\nPlural-Forms: nplurals=3; plural=(n%10==1 && n%100!=11 ? 0 "
+            ": n%10>=2 && n%10<=4 && (n%100<10 || n%100>=20) ? 1 : 2);\n",
+            true},
+        PluralCase{"English", "Plural-Forms: nplurals=2; plural=n != 1;\n", true},
+        PluralCase{"OneForm", "Plural-Forms: nplurals=1; plural=0;\n", true},
+        // C takes only the branch it needs: a division there is never by zero.
+        PluralCase{"DivisionInASkippedBranch", "Plural-Forms: nplurals=2; plural=n==0 ? 0 : 100/n > 1;\n", true},
+        PluralCase{"ShortCircuit", "Plural-Forms: nplurals=2; plural=n!=0 && 5%n==0;\n", true},
+        PluralCase{"DividesByZero", "Plural-Forms: nplurals=3; plural=n/0;\n", false},
+        PluralCase{"RemainderByZeroAtOneNumber", "Plural-Forms: nplurals=3; plural=(n%(n-500)) > 0;\n", false},
+        PluralCase{"FormPastTheCount", "Plural-Forms: nplurals=3; plural=n%4;\n", false},
+        PluralCase{"FormPastTheCountOnlyLate", "Plural-Forms: nplurals=2; plural=n>999 ? 2 : 0;\n", false},
+        PluralCase{"NoForms", "Plural-Forms: nplurals=0; plural=0;\n", false},
+        PluralCase{"UnclosedBracket", "Plural-Forms: nplurals=2; plural=(n != 1;\n", false},
+        PluralCase{"UnknownWord", "Plural-Forms: nplurals=2; plural=m != 1;\n", false},
+        PluralCase{"NoFormula", "Plural-Forms: nplurals=2;\n", false},
+        PluralCase{"NoPluralForms", "Content-Type: text/plain; charset=UTF-8\n", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A copy of the tool beside a damaged catalogue speaks English, and a

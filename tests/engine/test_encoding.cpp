@@ -120,21 +120,27 @@ INSTANTIATE_TEST_SUITE_P(
         // "Рђ" happens to be valid UTF-8 ("А"), the Windows-1251 "да" after it
         // is not: the whole file is Windows-1251.
         EncodingCase{"Windows1251WithAValidPair", "\xD0\x90 \xE4\xE0", Encoding::Windows1251, "\xD0\x90 \xE4\xE0", 0},
-        EncodingCase{"InvalidAfterValid", "привет\n\xFF", Encoding::Windows1251, "привет\n\xFF", 0},
-        EncodingCase{"CutSequenceAtTheEnd", "при\xD0", Encoding::Windows1251, "при\xD0", 0},
+        // Six well-formed letters against one stray byte: UTF-8, however
+        // short the text.
+        EncodingCase{"InvalidAfterValid", "привет\n\xFF", Encoding::Utf8, "\xEF\xF0\xE8\xE2\xE5\xF2\n?", 1},
+        EncodingCase{"CutSequenceAtTheEnd", "при\xD0", Encoding::Utf8, "\xEF\xF0\xE8?", 1},
+        EncodingCase{"StrayByteLineAmongUtf8Lines", "бля\nкот\n\xC3(\n", Encoding::Utf8,
+                     "\xE1\xEB\xFF\n\xEA\xEE\xF2\n?(\n", 1},
+        EncodingCase{"MoreStrayBytesThanLetters", "аб\xFF\xFF\xFF", Encoding::Windows1251, "аб\xFF\xFF\xFF", 0},
         EncodingCase{"OverlongForm", "a\xC0\x80", Encoding::Windows1251, "a\xC0\x80", 0},
         EncodingCase{"Surrogate", "a\xED\xA0\x80", Encoding::Windows1251, "a\xED\xA0\x80", 0},
         // Only the text before byte 26 decides.
         EncodingCase{"InvalidAfterEndMark", "кот\x1A\xFF", Encoding::Utf8, "\xEA\xEE\xF2", 0},
-        // With the byte order mark the file is UTF-8 whatever follows; a
-        // malformed byte becomes a stand-in like a missing character.
+        // With the byte order mark the file is UTF-8; a malformed byte
+        // becomes a stand-in like a missing character.
         EncodingCase{"ByteOrderMarkThenMalformedByte",
                      "\xEF\xBB\xBF"
                      "a\xFF"
                      "b",
                      Encoding::Utf8, "a?b", 1},
         // Each ill-formed sequence is one stand-in: the longest start of a
-        // well-formed character, or else one byte.
+        // well-formed character, or else one byte. The letters before keep
+        // the line UTF-8.
         EncodingCase{"OneByteOfFour",
                      "\xEF\xBB\xBF"
                      "a\xF0"
@@ -160,41 +166,155 @@ INSTANTIATE_TEST_SUITE_P(
                      Encoding::Utf8, "a?", 1},
         EncodingCase{"StrayContinuationBytes",
                      "\xEF\xBB\xBF"
+                     "ёжикёжик"
                      "a\x80"
                      "b\xBF\xBF",
-                     Encoding::Utf8, "a?b??", 3},
+                     Encoding::Utf8,
+                     "\xB8\xE6\xE8\xEA\xB8\xE6\xE8\xEA"
+                     "a?b??",
+                     3},
         // No character starts with C0 or takes 80 after E0: each byte alone.
         EncodingCase{"OverlongTwoBytes",
                      "\xEF\xBB\xBF"
+                     "ёжикёжик"
                      "a\xC0\xAF"
                      "b",
-                     Encoding::Utf8, "a??b", 2},
+                     Encoding::Utf8,
+                     "\xB8\xE6\xE8\xEA\xB8\xE6\xE8\xEA"
+                     "a??b",
+                     2},
         EncodingCase{"OverlongThreeBytes",
                      "\xEF\xBB\xBF"
+                     "ёжикёжик"
                      "a\xE0\x80\xAF"
                      "b",
-                     Encoding::Utf8, "a???b", 3},
-        EncodingCase{"SurrogateAfterMark", "\xEF\xBB\xBF\xED\xA0\x80", Encoding::Utf8, "???", 3},
-        EncodingCase{"AboveTheLastCharacter", "\xEF\xBB\xBF\xF4\x90\x80\x80", Encoding::Utf8, "????", 4},
+                     Encoding::Utf8,
+                     "\xB8\xE6\xE8\xEA\xB8\xE6\xE8\xEA"
+                     "a???b",
+                     3},
+        EncodingCase{"SurrogateAfterMark",
+                     "\xEF\xBB\xBF"
+                     "ёжикёжик"
+                     "\xED\xA0\x80",
+                     Encoding::Utf8,
+                     "\xB8\xE6\xE8\xEA\xB8\xE6\xE8\xEA"
+                     "???",
+                     3},
+        EncodingCase{"AboveTheLastCharacter",
+                     "\xEF\xBB\xBF"
+                     "ёжикёжик"
+                     "\xF4\x90\x80\x80",
+                     Encoding::Utf8,
+                     "\xB8\xE6\xE8\xEA\xB8\xE6\xE8\xEA"
+                     "????",
+                     4},
         // Unicode's own example of maximal subparts.
         EncodingCase{"UnicodeExample",
                      "\xEF\xBB\xBF"
+                     "ёжикёжик"
                      "a\xF1\x80\x80\xE1\x80\xC2"
                      "b\x80"
                      "c\x80\xBF"
                      "d",
-                     Encoding::Utf8, "a???b?c??d", 6},
+                     Encoding::Utf8,
+                     "\xB8\xE6\xE8\xEA\xB8\xE6\xE8\xEA"
+                     "a???b?c??d",
+                     6},
         // Letters written as a letter and a combining mark are composed; a
         // mark Windows-1251 has no letter for stays, and has no form.
         EncodingCase{"DecomposedLetters", "и\xCC\x86 Е\xCC\x88", Encoding::Utf8, "\xE9 \xA8", 0},
         EncodingCase{"MarkWithoutItsLetter", "a\xCC\x81", Encoding::Utf8, "a?", 1},
-        // Nine in ten of the sequences above 127 well formed make UTF-8.
-        EncodingCase{"NineInTenWellFormed", "абвгдежзи\xFF", Encoding::Utf8, "\xE0\xE1\xE2\xE3\xE4\xE5\xE6\xE7\xE8?",
-                     1},
-        EncodingCase{"EightInTenWellFormed", "абвгдежз\xFF\xFF", Encoding::Windows1251, "абвгдежз\xFF\xFF", 0},
+        // More well-formed sequences above 127 than ill-formed ones make
+        // UTF-8; a tie is Windows-1251.
+        EncodingCase{"EightInTenWellFormed", "абвгдежз\xFF\xFF", Encoding::Utf8, "\xE0\xE1\xE2\xE3\xE4\xE5\xE6\xE7??",
+                     2},
+        EncodingCase{"HalfWellFormed", "\xD0\x90\xE4", Encoding::Windows1251, "\xD0\x90\xE4", 0},
         // A Windows-1251 text that is all valid UTF-8: two-byte pairs only.
         EncodingCase{"ShortAmbiguousText", "\xC2\xAB", Encoding::Utf8, "\xAB", 0}),
     [](const testing::TestParamInfo<EncodingCase>& info) { return std::string(info.param.name); });
+
+// Files joined into one: byte order marks inside, and lines in the other
+// encoding, which are read as their own bytes say.
+struct JoinedCase {
+    const char* name;
+    std::string bytes;
+    Encoding encoding;
+    std::string text;  // Windows-1251
+    std::uint64_t innerMarks;
+    std::uint64_t otherLines;
+    std::uint64_t firstOtherLine;
+    std::uint64_t unmapped;
+};
+
+void PrintTo(const JoinedCase& c, std::ostream* os) { *os << c.name; }
+
+class JoinedFiles : public testing::TestWithParam<JoinedCase> {};
+
+TEST_P(JoinedFiles, KeepEveryLine)
+{
+    const JoinedCase& c = GetParam();
+    const gen::DecodedText decoded = gen::decodeText(c.bytes);
+    EXPECT_EQ(decoded.facts.encoding, c.encoding);
+    EXPECT_EQ(decoded.text, c.text);
+    EXPECT_EQ(decoded.facts.innerMarks, c.innerMarks);
+    EXPECT_EQ(decoded.facts.otherLines, c.otherLines);
+    EXPECT_EQ(decoded.facts.firstOtherLine, c.firstOtherLine);
+    EXPECT_EQ(decoded.facts.unmapped, c.unmapped);
+}
+
+// "хуй" and "бля" in Windows-1251.
+const std::string Xuj = "\xF5\xF3\xE9";
+const std::string Blja = "\xE1\xEB\xFF";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, JoinedFiles,
+    testing::Values(JoinedCase{"TwoUtf8FilesWithMarks", "\xEF\xBB\xBFхуй\n\xEF\xBB\xBFбля\n", Encoding::Utf8,
+                               Xuj + "\n" + Blja + "\n", 1, 0, 0, 0},
+                    JoinedCase{"MarkInsideALine",
+                               "ab\xEF\xBB\xBF"
+                               "cd\r\nкот",
+                               Encoding::Utf8, "abcd\r\n\xEA\xEE\xF2", 1, 0, 0, 0},
+                    JoinedCase{"AsciiFilesWithMarks",
+                               "\xEF\xBB\xBF"
+                               "ab\n\xEF\xBB\xBF"
+                               "cd",
+                               Encoding::Utf8, "ab\ncd", 1, 0, 0, 0},
+                    JoinedCase{"MarkBeforeWindows1251Lines",
+                               "\xEF\xBB\xBF"
+                               "ab\n"
+                                   + Xuj + "\n" + Blja,
+                               Encoding::Utf8, "ab\n" + Xuj + "\n" + Blja, 0, 2, 2, 0},
+                    JoinedCase{"MarkedWindows1251Line", "\xEF\xBB\xBF" + Xuj, Encoding::Utf8, Xuj, 0, 1, 1, 0},
+                    JoinedCase{"Windows1251FileWithAMark", Xuj + "\n\xEF\xBB\xBF" + Blja, Encoding::Windows1251,
+                               Xuj + "\n" + Blja, 1, 0, 0, 0},
+                    JoinedCase{"Utf8ThenWindows1251", "кот\nпёс\nжук\n" + Xuj + "\r\n" + Blja, Encoding::Utf8,
+                               "\xEA\xEE\xF2\n\xEF\xB8\xF1\n\xE6\xF3\xEA\n" + Xuj + "\r\n" + Blja, 0, 2, 4, 0},
+                    // As many lines each way: the file is Windows-1251, its UTF-8 lines
+                    // still UTF-8.
+                    JoinedCase{"HalfAndHalf", "кот\n" + Xuj, Encoding::Windows1251, "\xEA\xEE\xF2\n" + Xuj, 0, 1, 1, 0},
+                    JoinedCase{"Windows1251ThenUtf8", Xuj + "\n" + Blja + "\n" + Xuj + "\nкот", Encoding::Windows1251,
+                               Xuj + "\n" + Blja + "\n" + Xuj + "\n\xEA\xEE\xF2", 0, 1, 4, 0},
+                    // One letter says too little to leave the file's encoding: a stray
+                    // byte in UTF-8.
+                    JoinedCase{"OneWindows1251LetterStaysUtf8", "кот\n\xFF\nпёс", Encoding::Utf8,
+                               "\xEA\xEE\xF2\n?\n\xEF\xB8\xF1", 0, 0, 0, 1},
+                    // "Рё" is "и" in UTF-8 by chance: a Windows-1251 line stays one.
+                    JoinedCase{"ChancePairStaysWindows1251", Xuj + "\n\xD0\xB8", Encoding::Windows1251,
+                               Xuj + "\n\xD0\xB8", 0, 0, 0, 0},
+                    // A Windows-1251 line with a mark and an ill-formed UTF-8 line.
+                    JoinedCase{"OtherLineKeepsItsOwnStrayByte", "кот\nпёс\n\xEF\xBB\xBF" + Xuj + "\nжук\xFF",
+                               Encoding::Utf8, "\xEA\xEE\xF2\n\xEF\xB8\xF1\n" + Xuj + "\n\xE6\xF3\xEA?", 1, 1, 3, 1}),
+    [](const testing::TestParamInfo<JoinedCase>& info) { return std::string(info.param.name); });
+
+TEST(DecodedText, MarksInsideUtf16AreDropped)
+{
+    const gen::DecodedText decoded = gen::decodeText(std::string("\xFF\xFE"
+                                                                 "a\0\xFF\xFE"
+                                                                 "b\0",
+                                                                 8));
+    EXPECT_EQ(decoded.text, "ab");
+    EXPECT_EQ(decoded.facts.innerMarks, 1u);
+}
 
 TEST(DecodedText, TellsWhichLinesHoldAStandIn)
 {

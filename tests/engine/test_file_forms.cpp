@@ -8,6 +8,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "generation/PiecesFile.h"
@@ -185,6 +186,55 @@ TEST(ReadFile, Windows1251TextsStayWindows1251)
     }
     EXPECT_GT(all.size(), 30000u);
     EXPECT_EQ(gen::decodeText(all).facts.encoding, Encoding::Windows1251);
+}
+
+// Real texts in the two encodings joined into one, either way round, keep
+// every line; a file in one encoding alone has no line read the other way.
+TEST(ReadFile, JoinedRealTextsKeepEveryLine)
+{
+    const std::string source = KLICHKOPLET_SOURCE_DIR;
+    const std::string names = readAll(source + "/bench/data/given-names-25000.txt");  // Windows-1251
+    ASSERT_FALSE(names.empty());
+    const gen::DecodedText alone = gen::decodeText(names);
+    EXPECT_EQ(alone.facts.encoding, Encoding::Windows1251);
+    EXPECT_EQ(alone.facts.otherLines, 0u);
+    for (const char* name : {"examples/names.txt", "examples/syllables-ru.txt", "po/ru.po"}) {
+        const std::string utf8 = readAll(source + "/" + name);
+        ASSERT_FALSE(utf8.empty()) << name;
+        EXPECT_EQ(gen::decodeText(utf8).facts.otherLines, 0u) << name;
+        const gen::DecodedText first = gen::decodeText(utf8 + names);
+        EXPECT_EQ(first.text, cp1251(utf8) + names) << name;
+        const gen::DecodedText second = gen::decodeText(names + "\xEF\xBB\xBF" + utf8);
+        EXPECT_EQ(second.text, names + cp1251(utf8)) << name;
+        EXPECT_EQ(second.facts.innerMarks, 1u) << name;
+    }
+}
+
+// A file that is no text is refused from its start, without reading on; a
+// NUL byte further in is found all the same, and UTF-16 with its mark is
+// read whole.
+int polls = 0;
+void countPoll() { ++polls; }
+
+TEST(ReadFile, NulBytesAreRefusedFromTheStart)
+{
+    TempFiles files;
+    const std::string large(std::size_t{16} << 20, 'a');
+    for (const auto& [name, bytes, refused, mostPolls] :
+         {std::tuple{"NulFirst", "\0"s + large, true, 4}, std::tuple{"NulLater", large + "\0"s, true, 1000},
+          std::tuple{"Utf16", utf16(std::string(100000, 'a'), false), false, 1000}}) {
+        polls = 0;
+        const std::string path = files.write(name, bytes);
+        try {
+            gen::readTextFile(path, gen::StopCheck(&countPoll));
+            EXPECT_FALSE(refused) << name;
+        } catch (const gen::TextRefused& e) {
+            EXPECT_TRUE(refused) << name;
+            EXPECT_EQ(e.reason(), Reason::NulBytes) << name;
+            EXPECT_EQ(e.path(), path);
+        }
+        EXPECT_LE(polls, mostPolls) << name;
+    }
 }
 
 // What each reader keeps of a file: its lines as they take them.

@@ -37,42 +37,45 @@ TEST_P(LineReading, SplitsTheTextIntoLines)
     EXPECT_EQ(decoded.facts.lines, GetParam().lines.size()) << "the count agrees with the reading";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LineReading,
-    testing::Values(LineCase{"Empty", "", {}}, LineCase{"LastLineWithoutBreak", "ab", {"ab"}},
-                    LineCase{"CrLf", "ab\r\ncd\r\n", {"ab", "cd"}}, LineCase{"LoneCr", "ab\rcd", {"ab", "cd"}},
-                    LineCase{"CrCrLfAddsAnEmptyLine", "ab\r\r\ncd", {"ab", "", "cd"}},
-                    LineCase{"LfAlone", "ab\ncd\n", {"ab", "cd"}},
-                    LineCase{"LfAloneWithoutLastBreak", "ab\ncd", {"ab", "cd"}},
-                    LineCase{"LfCrIsTwoBreaks", "ab\n\rcd", {"ab", "", "cd"}},
-                    LineCase{"CrLfLfAddsAnEmptyLine", "ab\r\n\ncd", {"ab", "", "cd"}}, LineCase{"OnlyAnLf", "\n", {""}},
-                    LineCase{"MixedBreaks", "a\r\nb\nc\rd\r\n", {"a", "b", "c", "d"}},
-                    LineCase{"ByteOrderMarkIsSkipped",
-                             "\xEF\xBB\xBF"
-                             "ab\ncd",
-                             {"ab", "cd"}},
-                    LineCase{"ByteOrderMarkAlone", "\xEF\xBB\xBF", {}},
-                    LineCase{"EndMarkAfterByteOrderMark",
-                             "\xEF\xBB\xBF\x1A"
-                             "ab\n",
-                             {}},
-                    LineCase{"EndMarkSplittingAnLfBreak", "ab\n\x1A\ncd", {"ab"}}, LineCase{"OnlyABreak", "\r\n", {""}},
-                    LineCase{"OnlyACr", "\r", {""}},
-                    LineCase{"TwoBreaksEncloseAnEmptyLine", "ab\r\n\r\ncd", {"ab", "", "cd"}},
-                    LineCase{"EndMarkInsideALine",
-                             "a\x1A"
-                             "b\r\ncd",
-                             {"a"}},
-                    LineCase{"EndMarkBetweenLines", "ab\r\n\x1A\r\ncd\r\n", {"ab"}},
-                    LineCase{"EndMarkSplittingABreak", "ab\r\x1A\ncd", {"ab"}},
-                    LineCase{"EndMarkFirst",
-                             "\x1A"
-                             "ab",
-                             {}},
-                    LineCase{"TabsInsideLines", "a\tb\tc\r\n\t\r\n", {"a\tb\tc", "\t"}},
-                    LineCase{"HighBytesAsTheyAre", "\x98\xFF\xEF\xBB\xBF\r\n", {"\x98\xFF\xEF\xBB\xBF"}},
-                    LineCase{"BlanksAreKept", " a \t\r\n", {" a \t"}}),
-    [](const testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, LineReading,
+                         testing::Values(LineCase{"Empty", "", {}}, LineCase{"LastLineWithoutBreak", "ab", {"ab"}},
+                                         LineCase{"CrLf", "ab\r\ncd\r\n", {"ab", "cd"}},
+                                         LineCase{"LoneCr", "ab\rcd", {"ab", "cd"}},
+                                         LineCase{"CrCrLfAddsAnEmptyLine", "ab\r\r\ncd", {"ab", "", "cd"}},
+                                         LineCase{"LfAlone", "ab\ncd\n", {"ab", "cd"}},
+                                         LineCase{"LfAloneWithoutLastBreak", "ab\ncd", {"ab", "cd"}},
+                                         LineCase{"LfCrIsTwoBreaks", "ab\n\rcd", {"ab", "", "cd"}},
+                                         LineCase{"CrLfLfAddsAnEmptyLine", "ab\r\n\ncd", {"ab", "", "cd"}},
+                                         LineCase{"OnlyAnLf", "\n", {""}},
+                                         LineCase{"MixedBreaks", "a\r\nb\nc\rd\r\n", {"a", "b", "c", "d"}},
+                                         LineCase{"ByteOrderMarkIsSkipped",
+                                                  "\xEF\xBB\xBF"
+                                                  "ab\ncd",
+                                                  {"ab", "cd"}},
+                                         LineCase{"ByteOrderMarkAlone", "\xEF\xBB\xBF", {}},
+                                         LineCase{"EndMarkAfterByteOrderMark",
+                                                  "\xEF\xBB\xBF\x1A"
+                                                  "ab\n",
+                                                  {}},
+                                         LineCase{"EndMarkSplittingAnLfBreak", "ab\n\x1A\ncd", {"ab"}},
+                                         LineCase{"OnlyABreak", "\r\n", {""}}, LineCase{"OnlyACr", "\r", {""}},
+                                         LineCase{"TwoBreaksEncloseAnEmptyLine", "ab\r\n\r\ncd", {"ab", "", "cd"}},
+                                         LineCase{"EndMarkInsideALine",
+                                                  "a\x1A"
+                                                  "b\r\ncd",
+                                                  {"a"}},
+                                         LineCase{"EndMarkBetweenLines", "ab\r\n\x1A\r\ncd\r\n", {"ab"}},
+                                         LineCase{"EndMarkSplittingABreak", "ab\r\x1A\ncd", {"ab"}},
+                                         LineCase{"EndMarkFirst",
+                                                  "\x1A"
+                                                  "ab",
+                                                  {}},
+                                         LineCase{"TabsInsideLines", "a\tb\tc\r\n\t\r\n", {"a\tb\tc", "\t"}},
+                                         LineCase{"HighBytesAsTheyAre", "\x98\xFF\xC0\r\n", {"\x98\xFF\xC0"}},
+                                         // The UTF-8 byte order mark, even in Windows-1251: files joined.
+                                         LineCase{"ByteOrderMarkDropped", "\x98\xFF\xEF\xBB\xBF\r\n", {"\x98\xFF"}},
+                                         LineCase{"BlanksAreKept", " a \t\r\n", {" a \t"}}),
+                         [](const testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
 
 TEST(LineReadingPastTheEnd, GivesEmptyLinesWithoutEnd)
 {
