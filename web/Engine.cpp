@@ -37,7 +37,8 @@ std::string answer;
 // "" when the setting was taken, else the refusal as JSON.
 const char* refusal(const std::optional<web::Refusal>& r)
 {
-    answer = r ? web::JsonObject().field("control", r->control).field("text", r->text).text() : std::string();
+    answer = r ? web::JsonObject().field("control", r->control).field("text", r->text).field("fresh", r->fresh).text()
+               : std::string();
     return answer.c_str();
 }
 
@@ -67,9 +68,7 @@ EMSCRIPTEN_KEEPALIVE const char* page_parse_pattern(const char* utf8)
 {
     const formats::Pattern pattern = formats::parsePattern(utf8);
     if (!pattern.ok())
-        return give(web::JsonObject()
-                        .field("error", "В шаблоне " + pattern.error.message(formats::Language::Russian) + ".")
-                        .text());
+        return give(web::JsonObject().field("error", web::patternMessage(pattern.error)).text());
     std::string rows = "[";
     std::string fixed = "[";
     for (std::size_t p = 0; p < pattern.positions.size(); ++p) {

@@ -6,7 +6,7 @@
 #include "formats/Cp1251.h"
 #include "formats/Pattern.h"
 #include "formats/Substitute.h"
-#include "generation/AppError.h"
+#include "generation/Case.h"
 #include "generation/Messages.h"
 #include "generation/Random.h"
 #include "generation/Run.h"
@@ -36,28 +36,6 @@ std::string counted(const std::string& number, const char* one, const char* few,
         : (last >= 2 && last <= 4)                      ? few
                                                         : many;
     return number + " " + word;
-}
-
-// An engine message in one line: a line break of its message box ends a
-// sentence.
-std::string sentence(std::string_view text)
-{
-    std::string out;
-    for (const char c : text) {
-        if (c == '\r')
-            out += out.ends_with('.') ? " " : ". ";
-        else
-            out += c;
-    }
-    return out;
-}
-
-Refusal unreadable(std::string control, const gen::AppError& e)
-{
-    // The page's files have names of its own making: the message leaves them out.
-    if (const auto* refused = dynamic_cast<const gen::TextRefused*>(&e))
-        return {std::move(control), sentence(gen::withFullStop(refused->of({}).what()))};
-    return {std::move(control), "Не удалось прочитать файл: " + gen::withFullStop(e.what())};
 }
 
 std::string spaceJson(const gen::RunFigures& figures, std::int64_t count)
@@ -246,11 +224,27 @@ std::optional<Refusal> Session::configure(std::string_view json)
     return loadFiles(host_->settings());
 }
 
+std::string patternMessage(const formats::PatternError& error)
+{
+    // The message starts with a small letter, to stand inside a sentence.
+    const std::string text = error.message(Russian);
+    const std::vector<char32_t> chars = formats::decodeUtf8(text);
+    if (chars.empty())
+        return text;
+    std::string first;
+    formats::appendUtf8(first, chars[0]);
+    const std::optional<char> byte = formats::cp1251Byte(chars[0]);
+    std::string out;
+    formats::appendUtf8(out, byte ? formats::unicodeOf(gen::upperCase(static_cast<unsigned char>(*byte))) : chars[0]);
+    out += text.substr(first.size());
+    return out.ends_with('.') ? out : out + ".";
+}
+
 std::optional<Refusal> Session::setPattern(std::string_view utf8, gen::RunSettings& settings)
 {
     const formats::Pattern pattern = formats::parsePattern(utf8);
     if (!pattern.ok())
-        return Refusal{"pattern", "В шаблоне " + pattern.error.message(Russian) + "."};
+        return Refusal{"pattern", patternMessage(pattern.error)};
     settings.pattern = pattern.positions;
     settings.fixed = pattern.fixed;
     return std::nullopt;
@@ -269,37 +263,34 @@ std::optional<Refusal> Session::setSeparator(std::string_view utf8, gen::RunSett
 std::optional<Refusal> Session::loadFiles(const gen::RunSettings& settings)
 {
     if (settings.mode == gen::Mode::Pieces) {
-        try {
-            if (host_->pieces().load(settings.piecesPath) == gen::PiecesFile::LoadResult::TooFewLines)
-                return Refusal{"pieces", sentence(gen::msg::TooFewPieces) + " (нужно хотя бы две строки)."};
-        } catch (const gen::AppError& e) {
-            return unreadable("pieces", e);
-        }
+        bool tooFew = false;
+        if (std::optional<Refusal> refusal = catching("pieces", [&] {
+                tooFew = host_->pieces().load(settings.piecesPath) == gen::PiecesFile::LoadResult::TooFewLines;
+            }))
+            return refusal;
+        if (tooFew)
+            return Refusal{"pieces", sentence(gen::msg::TooFewPieces) + " (нужно хотя бы две строки)."};
     }
     if (settings.mode == gen::Mode::Like)
         if (std::optional<Refusal> refusal = loadExamples(settings))
             return refusal;
     for (const std::string& path : settings.rulePaths)
         host_->rules().add(path);
-    for (const std::string& path : settings.checks.excludePaths) {
-        try {
-            host_->checks().taken.load(path);
-        } catch (const gen::AppError& e) {
-            return unreadable("taken", e);
-        }
-    }
+    // The rule files are read at their first use; an empty candidate reads
+    // them all now, so that a refused one is said before a run, not in it.
+    if (std::optional<Refusal> refusal = catching("rules", [&] { host_->rules().matches({}); }))
+        return refusal;
+    for (const std::string& path : settings.checks.excludePaths)
+        if (std::optional<Refusal> refusal = catching("taken", [&] { host_->checks().taken.load(path); }))
+            return refusal;
     return std::nullopt;
 }
 
 std::optional<Refusal> Session::loadExamples(const gen::RunSettings& settings)
 {
-    for (const std::string& path : settings.like.paths) {
-        try {
-            examples_.addFile(path);
-        } catch (const gen::AppError& e) {
-            return unreadable("like", e);
-        }
-    }
+    for (const std::string& path : settings.like.paths)
+        if (std::optional<Refusal> refusal = catching("like", [&] { examples_.addFile(path); }))
+            return refusal;
     const int order = settings.like.order;
     const std::optional<int> minLength = settings.checks.minLength;
     const std::optional<int> maxLength = settings.checks.maxLength;
@@ -323,10 +314,16 @@ std::optional<Refusal> Session::loadExamples(const gen::RunSettings& settings)
         return Refusal{"min-length",
                        formats::substitute("Наименьшая длина %1 больше наибольшей %2.",
                                            {std::to_string(*minLength), std::to_string(*maxLength)})};
-    if (gen::prepareLikeRun(examples_, settings, host_->like()).refused)
+    bool refused = false;
+    // Running out of memory while building is caught here in the module, not
+    // by the engine's own catch.
+    if (catching("like", [&] { refused = gen::prepareLikeRun(examples_, settings, host_->like()).refused; }))
+        refused = true;
+    if (refused)
         return Refusal{"like",
                        "Модель этих примеров не поместится в память: "
-                       "выберите порядок меньше или возьмите меньше примеров."};
+                       "выберите порядок меньше или возьмите меньше примеров.",
+                       true};
     return std::nullopt;
 }
 
@@ -370,11 +367,8 @@ std::string Session::run(std::uint32_t seed)
     gen::Lcg random;
     host_->startRun();
     std::string failure;
-    try {
-        gen::generate(*host_, random, clock, stats);
-    } catch (const gen::AppError& e) {
-        failure = gen::withFullStop(e.what());
-    }
+    if (const std::optional<Refusal> thrown = catching({}, [&] { gen::generate(*host_, random, clock, stats); }))
+        failure = thrown->text;
     host_->flush();
     const char* outcome = stats.outcome == gen::RunOutcome::Completed ? "completed"
         : stats.outcome == gen::RunOutcome::AttemptLimit              ? "limit"
@@ -417,19 +411,20 @@ std::string Session::figures()
 
 std::string Session::fileFacts(const std::string& path)
 {
-    try {
-        const gen::TextFacts facts = gen::readTextFile(path).facts;
-        return JsonObject()
-            .field("encoding", gen::encodingName(facts.encoding))
-            .field("byteOrderMark", facts.byteOrderMark)
-            .field("lines", facts.lines)
-            .field("unmapped", facts.unmapped)
-            .field("illFormed", facts.illFormed)
-            .field("firstIllFormedLine", facts.firstIllFormedLine)
-            .text();
-    } catch (const gen::AppError& e) {
-        return JsonObject().field("refused", unreadable({}, e).text).text();
-    }
+    gen::TextFacts facts;
+    if (const std::optional<Refusal> refusal = catching({}, [&] { facts = gen::readTextFile(path).facts; }))
+        return JsonObject().field("refused", refusal->text).field("fresh", true).text();
+    return JsonObject()
+        .field("encoding", gen::encodingName(facts.encoding))
+        .field("byteOrderMark", facts.byteOrderMark)
+        .field("lines", facts.lines)
+        .field("unmapped", facts.unmapped)
+        .field("illFormed", facts.illFormed)
+        .field("firstIllFormedLine", facts.firstIllFormedLine)
+        .field("otherLines", facts.otherLines)
+        .field("firstOtherLine", facts.firstOtherLine)
+        .field("innerMarks", facts.innerMarks)
+        .text();
 }
 
 }  // namespace web

@@ -6,17 +6,16 @@
 #include <string>
 #include <string_view>
 
+#include "formats/Pattern.h"
 #include "generation/RunSettings.h"
 #include "generation/like/LikeRun.h"
 #include "web/PageHost.h"
+#include "web/Refusal.h"
 
 namespace web {
 
-// A setting the page refuses: the control it concerns and why, in Russian.
-struct Refusal {
-    std::string control;
-    std::string text;
-};
+// A pattern's error as the page's sentence.
+std::string patternMessage(const formats::PatternError& error);
 
 // The settings of one run or one set of figures: the page's settings object
 // (JSON), read into the engine's settings, with the files it names read from
