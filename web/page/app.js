@@ -1,11 +1,12 @@
 // The page: loads the engine, restores the settings (from a link, or from
 // the last visit), and runs: nicks made in a worker arrive in batches, the
 // figures of the settings come from a second worker as they change.
-import { FileStore, isPlaceholder, wanted } from './files.js';
+import { FileStore, isPlaceholder, placeholderId, wanted } from './files.js';
 import { SettingsForm } from './form.js';
 import { showFigures, grouped } from './figures.js';
 import { NickStore, NickList } from './nicklist.js';
 import * as settings from './settings.js';
+import { say, sharedOf, Shortlist, ShortlistPanel } from './shortlist.js';
 import { EngineWorker, filesOf } from './workers.js';
 import { engineBridge, startEngine } from './bridge.js';
 
@@ -28,13 +29,25 @@ class Page {
     this.files = new FileStore();
     this.form = new SettingsForm(engine, this.files, () => this.changed());
     this.store = new NickStore(engine.unicodeTable());
-    this.list = new NickList($('list'), $('rows'), this.store, (i, text) => this.copy(text, `Скопирован ник ${grouped(i + 1)}: ${text}`));
+    this.shortlist = new Shortlist(() => this.kept.show() || this.list.refresh());
+    this.list = new NickList($('list'), $('rows'), this.store, {
+      onPick: (i, text) => this.copy(text, 'status', `Скопирован ник ${grouped(i + 1)}: ${text}`),
+      onStar: (i, text) => this.kept.toggle(text, $('status')),
+      starred: (text) => this.shortlist.has(text),
+    });
+    this.kept = new ShortlistPanel(this.shortlist, {
+      copy: (text, line, done) => this.copy(text, line, done),
+      save: (blob, name) => save(blob, name),
+      unicode: this.store.unicode,
+      changed: () => this.list.refresh(),
+    });
     this.runner = new EngineWorker(compiled, this.files, (m) => this.fromRunner(m));
     this.figurer = new EngineWorker(compiled, this.files, (m) => this.fromFigurer(m));
     this.running = null;
     this.figuresBusy = false;
     this.figuresDue = false;
     this.reading = new Set(); // files whose facts the figures' worker was asked for
+    this.reads = new Set(); // files chosen from disk and being read, as one promise a choice
     this.wire();
   }
 
@@ -52,32 +65,36 @@ class Page {
     });
     $('stop').addEventListener('click', () => this.stop());
     $('reset').addEventListener('click', () => this.reset());
-    $('copy-all').addEventListener('click', () => this.copy(this.store.all(), `Скопировано ников: ${grouped(this.store.count)}`));
+    $('copy-all').addEventListener('click', () => this.copy(this.store.all(), 'actions-note', `Скопировано ников: ${grouped(this.store.count)}`));
     $('download').addEventListener('click', () => this.download());
     $('share').addEventListener('click', () => this.share());
     $('rules-starter').addEventListener('click', async () => {
       this.form.addFile('rules', await this.files.starter('rules-offensive.txt'));
       this.changed();
     });
-    for (const [input, list, control] of [['rules-file', 'rules', 'rules'], ['taken-file', 'taken', 'taken'],
-      ['pieces-file', 'pieces-starter', 'pieces'], ['like-file', 'like-starter', 'like']]) {
-      $(input).addEventListener('change', async () => {
+    for (const control of ['rules', 'taken', 'pieces', 'like']) {
+      const input = $(control + '-file');
+      input.addEventListener('change', () => {
+        // The choice shows at once, as files being read: a press of «Сделать
+        // ники» meanwhile waits for them (see run).
         this.form.setError(control, '');
-        const problems = [];
-        let refused = '';
-        for (const file of $(input).files) {
+        const chosen = [...input.files].map((file) => [file, placeholderId('reading', file.name)]);
+        for (const [, placeholder] of chosen) this.form.place(control, placeholder);
+        this.changed();
+        const read = Promise.all(chosen.map(async ([file, placeholder]) => {
           try {
             const id = await this.files.add(file, control === 'pieces' || control === 'like');
-            if (list.endsWith('-starter')) this.form.choose(list, id);
-            else this.form.addFile(list, id);
+            this.form.settle(control, placeholder, id);
           } catch (error) {
-            problems.push(error.message);
-            refused ||= file.name;
+            this.form.settle(control, placeholder, null, file.name, error.message);
           }
-        }
-        $(input).value = '';
-        if (refused) this.form.refuse(control, refused, problems.join(' '));
-        this.changed();
+        }));
+        this.reads.add(read);
+        read.then(() => {
+          this.reads.delete(read);
+          input.value = '';
+          this.changed();
+        });
       });
     }
   }
@@ -95,6 +112,9 @@ class Page {
     if (!(await usable(s.pieces))) s.pieces = settings.defaults().pieces;
     this.form.linkHashes = new Map([['pieces-starter', wanted(s.pieces)?.hash], ['like-starter', wanted(s.like[0])?.hash]]);
     this.form.write(s);
+    this.kept.show();
+    const shared = sharedOf(location.hash);
+    if (shared) this.kept.showShared(shared);
     $('app').setAttribute('aria-busy', 'false');
     document.body.dataset.state = 'idle';
     this.changed();
@@ -149,20 +169,33 @@ class Page {
       this.files.read.set(m.file, m.facts);
       this.form.showNotes();
       this.form.showFiles();
-      return;
+      if (!m.facts.fresh) return;
     }
-    this.figuresBusy = false;
-    if (m.type === 'failed') {
+    // After a failure, or a refusal the engine threw, a fresh engine takes
+    // over; a request the old one had is asked again.
+    if (m.type === 'failed' || m.facts?.fresh || m.refusal?.fresh) {
       this.figurer.restart();
       this.reading.clear();
+      if (m.type === 'facts' && this.figuresBusy) this.figuresDue = true;
     }
+    this.figuresBusy = false;
     if (m.type === 'figures') showFigures($('figures'), m.figures, this.figuresFor.singleScript);
     this.askFigures();
   }
 
   async run() {
-    if (this.running) return;
+    if (this.running || this.waiting) return;
     const pressed = performance.now();
+    if (this.reads.size) {
+      // A file just chosen is read first: the run is made on it, never on the one before.
+      this.waiting = true;
+      $('run').disabled = true;
+      $('made').textContent = 'Читаю файл…';
+      while (this.reads.size) await Promise.all(this.reads);
+      this.waiting = false;
+      $('run').disabled = false;
+      $('made').textContent = '';
+    }
     this.form.clearErrors();
     const s = this.form.read();
     const problems = [...this.form.problems(s), ...this.form.blocks(s)];
@@ -193,6 +226,8 @@ class Page {
       this.progress(m.made);
       this.list.refresh();
     } else if (m.type === 'done') {
+      // A refusal the engine threw leaves it unfit to go on: a fresh one takes over.
+      if (m.result.fresh || m.result.outcome === 'failed') this.runner.restart();
       this.finished(m.result);
     } else if (m.type === 'failed' && this.running) {
       // The engine cannot go on after a failure of its own: a fresh one takes over.
@@ -225,6 +260,9 @@ class Page {
     this.running = null;
     this.showRunning(false);
     clearTimeout(this.ticking);
+    // The progress line ends with the run: what was made, or nothing.
+    $('progress').value = this.store.count;
+    $('made').textContent = this.store.count ? `${grouped(this.store.count)} из ${grouped(run.settings.count)}` : '';
     const seconds = ((performance.now() - run.started) / 1000).toFixed(2).replace('.', ',');
     const n = grouped(this.store.count);
     if (r.outcome === 'refused') {
@@ -265,38 +303,34 @@ class Page {
     $('download').disabled = on || this.store.count === 0;
   }
 
-  async copy(text, done) {
+  // Copies text and says so, or why not, in the note's line given.
+  async copy(text, line, done) {
     try {
       await navigator.clipboard.writeText(text);
-      $('status').textContent = done;
+      say($(line), done);
     } catch {
-      $('status').textContent = 'Браузер не дал скопировать: разрешите странице доступ к буферу обмена.';
+      say($(line), 'Браузер не дал скопировать: разрешите странице доступ к буферу обмена.');
     }
   }
 
   download() {
     const encoding = $('download-format').value;
-    const url = URL.createObjectURL(this.store.file(encoding));
-    const a = document.createElement('a');
-    a.href = url;
-    a.download = encoding === 'cp1251' ? 'nicks-cp1251.txt' : 'nicks.txt';
-    document.body.append(a);
-    a.click();
-    a.remove();
-    setTimeout(() => URL.revokeObjectURL(url), 60000);
+    const name = encoding === 'cp1251' ? 'nicks-cp1251.txt' : 'nicks.txt';
+    save(this.store.file(encoding), name);
+    say($('actions-note'), `Ники сохраняются в файл ${name}: ${grouped(this.store.count)}.`);
   }
 
   share() {
     const s = this.form.read();
     const seed = $('seed').value.trim();
     if (seed === '') {
-      $('status').textContent = 'Сначала сделайте ники: ссылка повторяет запуск с его зерном.';
+      say($('actions-note'), 'Сначала сделайте ники: ссылка повторяет запуск с его зерном.');
       return;
     }
     const url = location.href.replace(/#.*$/, '') + settings.toFragment(s, seed, (id) => this.files.carried(id));
     history.replaceState(null, '', url);
     const skipped = filesOf(s).filter((id) => !id.startsWith('starter-')).length;
-    this.copy(url, 'Ссылка скопирована.' + (skipped ? ' Файлы с диска в неё не входят, только их имена: ' +
+    this.copy(url, 'actions-note', 'Ссылка скопирована.' + (skipped ? ' Файлы с диска в неё не входят, только их имена: ' +
       'получатель увидит, какие файлы выбрать.' : ''));
   }
 
@@ -310,6 +344,18 @@ class Page {
     this.changed();
     $('status').textContent = 'Настройки сброшены.';
   }
+}
+
+// Hands a file to the browser's downloads.
+function save(blob, name) {
+  const url = URL.createObjectURL(blob);
+  const a = document.createElement('a');
+  a.href = url;
+  a.download = name;
+  document.body.append(a);
+  a.click();
+  a.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 60000);
 }
 
 async function main() {

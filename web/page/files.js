@@ -87,8 +87,14 @@ export function wanted(id) {
   }
 }
 
-// A file refused when chosen stands as "refused:<n>" until another is chosen.
-export const isPlaceholder = (id) => id.startsWith('want:') || id.startsWith('refused:');
+// A file refused when chosen stands as "refused:<n>:<name>" until another is
+// chosen, and a file chosen but not read yet as "reading:<n>:<name>".
+export const isPlaceholder = (id) => id.startsWith('want:') || id.startsWith('refused:') || id.startsWith('reading:');
+
+let placeholders = 0;
+export function placeholderId(kind, name) {
+  return `${kind}:${(placeholders++).toString(36)}:${encodeURIComponent(name)}`;
+}
 
 export class FileStore {
   constructor() {
@@ -96,13 +102,14 @@ export class FileStore {
     this.read = new Map(); // id -> how the engine read it: { encoding, lines, unmapped }
     this.db = openDb();
     this.next = Date.now();
+    this.storing = new Set(); // ids being written to the browser's store
   }
 
   name(id) {
     const file = this.files.get(id);
     if (file) return file.name;
     if (wanted(id)) return wanted(id).name;
-    if (id.startsWith('refused:')) return decodeURIComponent(id.split(':')[2]);
+    if (id.startsWith('refused:') || id.startsWith('reading:')) return decodeURIComponent(id.split(':')[2]);
     return id.startsWith('starter-') ? id.slice(8) : id;
   }
 
@@ -136,7 +143,10 @@ export class FileStore {
     if (problem) throw new Error(problem);
     const id = 'disk-' + (this.next++).toString(36);
     this.files.set(id, { name: file.name, bytes });
-    await transact(await this.db, 'readwrite', (s) => s.put({ name: file.name, bytes }, id));
+    // Kept for the next visit in the background: the file is in use at once.
+    this.storing.add(id);
+    this.db.then((db) => transact(db, 'readwrite', (s) => s.put({ name: file.name, bytes }, id)))
+      .finally(() => this.storing.delete(id));
     return id;
   }
 
@@ -163,7 +173,7 @@ export class FileStore {
     const db = await this.db;
     const keys = (await transact(db, 'readonly', (s) => s.getAllKeys())) || [];
     for (const key of keys) {
-      if (!wanted.has(key)) await transact(db, 'readwrite', (s) => s.delete(key));
+      if (!wanted.has(key) && !this.storing.has(key)) await transact(db, 'readwrite', (s) => s.delete(key));
     }
   }
 

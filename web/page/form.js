@@ -2,7 +2,7 @@
 // keeps the letter grid and the pattern in step, and shows the lists of
 // files and the errors beside the controls they concern.
 import { LetterGrid, firstOpenPosition } from './grid.js';
-import { isPlaceholder, wanted } from './files.js';
+import { isPlaceholder, placeholderId, wanted } from './files.js';
 import { counted, grouped } from './figures.js';
 
 const $ = (id) => document.getElementById(id);
@@ -131,8 +131,8 @@ export class SettingsForm {
     for (const o of [...$(select).options]) if (isPlaceholder(o.value) && o.value !== id) o.remove();
     if (![...$(select).options].some((o) => o.value === id)) {
       const name = this.files.name(id);
-      const label = wanted(id) ? `${name} — выберите этот файл`
-        : id.startsWith('refused:') ? `${name} — не принят` : `${name} (с диска)`;
+      const label = wanted(id) ? `${name} — выберите этот файл` : id.startsWith('refused:') ? `${name} — не принят`
+        : id.startsWith('reading:') ? `${name} — читаю…` : `${name} (с диска)`;
       $(select).append(new Option(label, id));
     }
     $(select).value = id;
@@ -151,10 +151,40 @@ export class SettingsForm {
     this.showFiles();
   }
 
+  // A file chosen for a control and being read: it stands in the control at
+  // once, as the placeholder id, so that nothing runs on the file before it.
+  place(control, placeholder) {
+    if (control === 'pieces' || control === 'like') this.choose(control + '-starter', placeholder);
+    else {
+      this[control].push(placeholder);
+      this.showFiles();
+    }
+  }
+
+  // The file read in the placeholder's place, or null when it was refused
+  // (saying why); a control the user has moved on from is left as it is.
+  settle(control, placeholder, id, name, text) {
+    if (control === 'pieces' || control === 'like') {
+      const select = control + '-starter';
+      if ($(select).value === placeholder) {
+        if (id) this.choose(select, id);
+        else this.refuse(control, name, text);
+      } else {
+        [...$(select).options].find((o) => o.value === placeholder)?.remove();
+      }
+      return;
+    }
+    if (!this[control].includes(placeholder)) return;
+    this[control] = this[control].filter((x) => x !== placeholder);
+    if (id) this.addFile(control, id);
+    else this.refuse(control, name, text);
+    this.showFiles();
+  }
+
   // A file refused for a control; it stays refused until another is chosen.
   refuse(control, name, text) {
     if (control === 'pieces' || control === 'like') {
-      const id = `refused:${Date.now().toString(36)}:${encodeURIComponent(name)}`;
+      const id = placeholderId('refused', name);
       this.refusals.set(id, text);
       this.choose(control + '-starter', id);
     } else {
@@ -167,13 +197,17 @@ export class SettingsForm {
   // as [control, text].
   blocks(s) {
     const out = [];
+    const reading = (id) => `Файл «${this.files.name(id)}» ещё читается.`;
     const missing = (id) => (wanted(id) ? `Ссылка сделана на файле «${wanted(id).name}» с диска отправителя: ` +
-      'выберите его кнопкой «С диска…», на другом файле ники выйдут другие.' : this.refusals.get(id));
+      'выберите его кнопкой «С диска…», на другом файле ники выйдут другие.'
+      : id.startsWith('reading:') ? reading(id) : this.refusals.get(id));
     if (s.mode === 'pieces' && isPlaceholder(s.pieces)) out.push(['pieces', missing(s.pieces)]);
     if (s.mode === 'like' && isPlaceholder(s.like[0])) out.push(['like', missing(s.like[0])]);
     for (const list of ['rules', 'taken']) {
       const asked = s[list].filter((id) => wanted(id));
-      if (asked.length) {
+      const read = s[list].find((id) => id.startsWith('reading:'));
+      if (read) out.push([list, reading(read)]);
+      else if (asked.length) {
         out.push([list, `Ссылка сделана с файлами с диска отправителя: ${asked.map((id) => `«${wanted(id).name}»`)
           .join(', ')}. Выберите их кнопкой «С диска…» или уберите из списка.`]);
       } else if (this.refusals.has(list)) {
@@ -187,6 +221,7 @@ export class SettingsForm {
   describe(id) {
     const facts = this.files.read.get(id);
     if (!facts) return '';
+    if (facts.refused) return `не принят: ${facts.refused}`;
     const lost = facts.unmapped ? `, знаков без пары в Windows-1251 (стали «?»): ${grouped(facts.unmapped)}` : '';
     return `${counted(facts.lines, 'строка', 'строки', 'строк')}, прочитан как ${facts.encoding}${lost}`;
   }
@@ -200,6 +235,7 @@ export class SettingsForm {
       let text;
       if (wanted(id)) text = `Нужен файл «${wanted(id).name}» с диска отправителя ссылки.`;
       else if (id.startsWith('refused:')) text = `Файл «${this.files.name(id)}» не принят: ники не делаются, пока не выбран другой.`;
+      else if (id.startsWith('reading:')) text = `Читаю файл «${this.files.name(id)}»…`;
       else text = `В работе: «${name}»` + (this.describe(id) ? ` — ${this.describe(id)}.` : '.');
       const link = this.linkHashes.get(select);
       if (link && id.startsWith('disk-') && this.files.hash(id) !== link) {
@@ -214,7 +250,7 @@ export class SettingsForm {
       $(list + '-list').replaceChildren(...this[list].map((id) => {
         const name = STARTER_NAMES[id] || this.files.name(id);
         const li = document.createElement('li');
-        const facts = wanted(id) ? 'выберите этот файл' : this.describe(id);
+        const facts = wanted(id) ? 'выберите этот файл' : id.startsWith('reading:') ? 'читаю…' : this.describe(id);
         if (wanted(id)) li.className = 'wanted';
         const remove = document.createElement('button');
         remove.type = 'button';

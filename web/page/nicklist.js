@@ -85,14 +85,19 @@ export class NickStore {
 
 // The list is one Tab stop: the focus stays on the scroller, which names the
 // nick in hand with aria-activedescendant, so drawing other rows as it
-// scrolls never takes the focus away.
+// scrolls never takes the focus away. Each row has a star that keeps the
+// nick (starred(text) tells which are kept, onStar(i, text) turns one);
+// a listbox holds only options, so the stars are for the pointer, and S or
+// Insert stars the nick in hand from the keyboard.
 export class NickList {
-  constructor(scroller, rows, store, onPick) {
+  constructor(scroller, rows, store, { onPick, onStar, starred }) {
     this.scroller = scroller;
     this.rows = rows;
     this.spacer = scroller.querySelector('.list-spacer');
     this.store = store;
     this.onPick = onPick;
+    this.onStar = onStar;
+    this.starred = starred;
     this.pending = false;
     this.active = 0;
     this.first = 0;
@@ -102,7 +107,9 @@ export class NickList {
       if (!button) return;
       this.active = Number(button.dataset.index);
       this.mark();
-      onPick(this.active, button.textContent);
+      const text = this.store.text(this.active);
+      if (button.classList.contains('star')) onStar(this.active, text);
+      else onPick(this.active, text);
     });
     // A click leaves the focus on the list, not on a row that scrolling may redraw.
     rows.addEventListener('mousedown', (event) => {
@@ -143,10 +150,11 @@ export class NickList {
     if (n === 0) return;
     const page = this.visible() - 1;
     const moves = { ArrowDown: 1, ArrowUp: -1, PageDown: page, PageUp: -page, Home: -n, End: n };
-    if (event.key === 'Enter' || event.key === ' ') {
+    const star = event.key === 'Insert' || (event.code === 'KeyS' && !event.ctrlKey && !event.altKey && !event.metaKey);
+    if (event.key === 'Enter' || event.key === ' ' || star) {
       event.preventDefault();
       this.active = Math.min(this.active, n - 1);
-      this.onPick(this.active, this.store.text(this.active));
+      (star ? this.onStar : this.onPick)(this.active, this.store.text(this.active));
       return;
     }
     if (!(event.key in moves)) return;
@@ -163,7 +171,7 @@ export class NickList {
   // technology while it is drawn.
   mark() {
     let found = false;
-    for (const button of this.rows.querySelectorAll('button')) {
+    for (const button of this.rows.querySelectorAll('button[role=option]')) {
       const on = Number(button.dataset.index) === this.active;
       button.classList.toggle('active', on && document.activeElement === this.scroller);
       button.setAttribute('aria-selected', on ? 'true' : 'false');
@@ -211,9 +219,20 @@ export class NickList {
       button.setAttribute('aria-setsize', n);
       button.setAttribute('aria-posinset', i + 1);
       button.dataset.index = i;
-      button.textContent = this.store.text(i);
-      if (!button.textContent) button.setAttribute('aria-label', 'пустой ник');
-      li.append(number, button);
+      const text = this.store.text(i);
+      const kept = this.starred(text);
+      button.textContent = text;
+      if (!text || kept) button.setAttribute('aria-label', `${text || 'пустой ник'}${kept ? ', в избранном' : ''}`);
+      const star = document.createElement('button');
+      star.type = 'button';
+      star.className = kept ? 'star on' : 'star';
+      star.tabIndex = -1;
+      star.dataset.index = i;
+      star.textContent = kept ? '★' : '☆';
+      star.title = `${kept ? 'Убрать из избранного' : 'В избранное'}: ${text}`;
+      star.setAttribute('aria-label', star.title);
+      star.setAttribute('aria-hidden', 'true');
+      li.append(number, button, star);
       items.push(li);
     }
     this.rows.replaceChildren(...items);

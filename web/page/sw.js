@@ -5,7 +5,7 @@ const CACHE = 'klichkoplet';
 // Everything the page needs, kept at the first visit.
 const FILES = [
   './', 'index.html', 'style.css', 'app.js', 'bridge.js', 'figures.js', 'files.js', 'form.js', 'grid.js',
-  'nicklist.js', 'settings.js', 'worker.js', 'workers.js', 'engine.js', 'engine.wasm',
+  'nicklist.js', 'settings.js', 'shortlist.js', 'worker.js', 'workers.js', 'engine.js', 'engine.wasm',
   'manifest.webmanifest', 'icon.svg', 'icon-192.png', 'icon-512.png', 'icon-maskable-512.png',
   'starters/names.txt', 'starters/rules-offensive.txt', 'starters/syllables-latin.txt', 'starters/syllables-ru.txt',
 ];

@@ -92,10 +92,15 @@ export async function run(page) {
 
 // The bytes of the list downloaded in the encoding given.
 export async function download(page, encoding) {
-  for (const name of await readdir(page.downloads)) await rm(join(page.downloads, name));
+  return downloaded(page, encoding, '#download', encoding === 'cp1251' ? 'nicks-cp1251.txt' : 'nicks.txt');
+}
+
+// The bytes of the file named that a press of the button gives, in the
+// encoding given.
+export async function downloaded(page, encoding, button, name) {
+  for (const file of await readdir(page.downloads)) await rm(join(page.downloads, file));
   await page.select('#download-format', encoding);
-  await page.click('#download');
-  const name = encoding === 'cp1251' ? 'nicks-cp1251.txt' : 'nicks.txt';
+  await page.click(button);
   for (let i = 0; i < 600; i++) {
     const names = await readdir(page.downloads);
     if (names.includes(name)) return readFile(join(page.downloads, name));

@@ -126,25 +126,27 @@ export async function runTests(ctx) {
     await run(page);
     assert.match(await text(page, '#run-error'), /Не могу сгенерить ник.*правилами — 65\u202f534/);
     await setValue(page, '#pattern', 'c[]');
-    assert.match(await text(page, '#pattern-error'), /пустая группа/);
+    assert.equal(await text(page, '#pattern-error'), 'Пустая группа (символ 3 шаблона).');
     await setValue(page, '#pattern', 'cz');
-    assert.match(await text(page, '#pattern-error'), /неизвестная буква класса «z»/);
+    assert.match(await text(page, '#pattern-error'), /^Неизвестная буква класса «z»/);
+    await setValue(page, '#pattern', 'c'.repeat(40));
+    assert.equal(await text(page, '#pattern-error'), 'Позиций в шаблоне: 40, а нужно от 1 до 32.');
     await configure(page, { mode: 'pieces', piecesFile: await write('one-piece.txt', 'ба\n'), count: 5, seed: 1 });
     await run(page);
     assert.match(await text(page, '#pieces-error'), /слишком мало "кусочков"\. Выберите другой файл/);
     await configure(page, { mode: 'like', likeFile: await write('one.txt', 'Один\n'), count: 5, seed: 1 });
     await run(page);
     assert.match(await text(page, '#like-error'), /хотя бы два примера/);
+    assert.equal(await text(page, '#made'), '', 'a run that made nothing leaves no stage behind');
   });
 
   await test('a failure inside the engine is said in a sentence, and a fresh engine takes over', async () => {
     await configure(page, { mode: 'letters', pattern: 'cv', count: 5, seed: 1 });
     await page.evaluate(() => {
-      // A run whose pieces file the worker never got: the engine throws.
+      // A file the worker cannot write: the worker fails during a run.
       const p = window.klichkoplet;
-      const settings = { ...p.form.read(), mode: 'pieces', pieces: 'never-sent' };
-      p.running = { settings, seed: 1, started: performance.now() };
-      p.runner.worker.postMessage({ type: 'run', settings, seed: 1 });
+      p.running = { settings: p.form.read(), seed: 1, started: performance.now() };
+      p.runner.worker.postMessage({ type: 'file', id: 'x', bytes: null });
     });
     await page.waitForFunction(() => /Генератор сломался/.test(document.querySelector('#run-error').textContent));
     await run(page);
@@ -199,7 +201,7 @@ export async function runTests(ctx) {
     await page.waitForFunction(() => /Скопирован ник 1/.test(document.querySelector('#status').textContent));
     assert.equal(await page.evaluate(() => navigator.clipboard.readText()), first);
     await page.click('#copy-all');
-    await page.waitForFunction(() => /Скопировано ников: 50/.test(document.querySelector('#status').textContent));
+    await page.waitForFunction(() => /Скопировано ников: 50/.test(document.querySelector('#actions-note').textContent));
     const all = await page.evaluate(() => navigator.clipboard.readText());
     assert.equal(all.split('\n').length, 50);
     assert.equal(all.split('\n')[0], first);

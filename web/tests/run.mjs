@@ -11,6 +11,8 @@ import { serve } from './server.mjs';
 import { runTests } from './cases.mjs';
 import { measure } from './measure.mjs';
 import { usabilityTests } from './usability.mjs';
+import { readingTests } from './reading.mjs';
+import { shortlistTests } from './shortlist.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const root = resolve(here, '../..');
@@ -59,6 +61,8 @@ try {
   const context = { browser, url: server.url, site, root, shots, tool, write, test, openPage, readFile };
   await runTests(context);
   await usabilityTests(context);
+  await readingTests(context);
+  await shortlistTests(context);
   await measure(context);
 } finally {
   clearTimeout(timer);
