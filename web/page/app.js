@@ -189,10 +189,12 @@ class Page {
     if (this.reads.size) {
       // A file just chosen is read first: the run is made on it, never on the one before.
       this.waiting = true;
+      document.body.dataset.state = 'reading';
       $('run').disabled = true;
       $('made').textContent = 'Читаю файл…';
       while (this.reads.size) await Promise.all(this.reads);
       this.waiting = false;
+      document.body.dataset.state = 'idle';
       $('run').disabled = false;
       $('made').textContent = '';
     }

@@ -222,8 +222,16 @@ export class SettingsForm {
     const facts = this.files.read.get(id);
     if (!facts) return '';
     if (facts.refused) return `не принят: ${facts.refused}`;
-    const lost = facts.unmapped ? `, знаков без пары в Windows-1251 (стали «?»): ${grouped(facts.unmapped)}` : '';
-    return `${counted(facts.lines, 'строка', 'строки', 'строк')}, прочитан как ${facts.encoding}${lost}`;
+    const parts = [counted(facts.lines, 'строка', 'строки', 'строк'), `прочитан как ${facts.encoding}`];
+    // Lines read the other way (of files joined in two encodings), and the bytes that are no character.
+    if (facts.otherLines) {
+      parts.push(`строк в другой кодировке: ${grouped(facts.otherLines)}, первая — ${grouped(facts.firstOtherLine)}`);
+    }
+    if (facts.unmapped) parts.push(`знаков без пары в Windows-1251 (стали «?»): ${grouped(facts.unmapped)}`);
+    if (facts.illFormed) {
+      parts.push(`из них испорченных: ${grouped(facts.illFormed)}, первый в строке ${grouped(facts.firstIllFormedLine)}`);
+    }
+    return parts.join(', ');
   }
 
   // The notes beside the pieces and examples controls: the file in use.

@@ -39,6 +39,20 @@ export async function readingTests(ctx) {
     }
   });
 
+  await test('a file of UTF-8 and Windows-1251 lines, with a stray byte, says which lines it read otherwise', async () => {
+    const page = await openPage(browser, url);
+    try {
+      // Six lines in UTF-8, "киса" in Windows-1251, and a UTF-8 line with a byte that is no character.
+      const mixed = await write('mixed.txt', Buffer.concat([Buffer.from('ба\nру\nки\nмо\nлес\nдом\n'),
+        Buffer.from([0xEA, 0xE8, 0xF1, 0xE0, 10]), Buffer.from('кошкадом'), Buffer.from([0xC3, 0x28, 10])]));
+      await configure(page, { mode: 'like', likeFile: mixed, count: 5, seed: 1 });
+      await page.waitForFunction(() => /прочитан как UTF-8, строк в другой кодировке: 1, первая — 7, знаков без пары в Windows-1251 \(стали «\?»\): 1, из них испорченных: 1, первый в строке 8/
+        .test(document.querySelector('#like-name').textContent), { timeout: 10000 });
+    } finally {
+      await page.close2();
+    }
+  });
+
   await test('a file the engine refuses is said beside its control in the engine\'s words, and the next run works', async () => {
     // NUL bytes past the first 64 KB, which the page itself looks at (in
     // pieces and examples it looks at every line, for control characters).

@@ -68,6 +68,12 @@ export async function shortlistTests(ctx) {
         await page.keyboard.press('Enter');
         await page.waitForFunction(() => /Скопирован ник 6/.test(document.querySelector('#status').textContent));
         assert.ok(await inView(page, '#status'), 'the copied note');
+        await noViolations(page, `${name} with a shortlist`);
+        // On a phone the list and the shortlist at the foot of the screen; the laptop shows both from the top.
+        await page.evaluate(() => (innerWidth < 800 ? document.querySelector('#shortlist').scrollIntoView({ block: 'end' })
+          : scrollTo(0, 0)));
+        if (!viewport.hasTouch) await page.mouse.move(0, 0);
+        await page.screenshot({ path: `${shots}/web-shortlist-${name}.png` });
 
         await page.reload();
         await page.waitForSelector('body[data-state=idle]');
@@ -98,10 +104,6 @@ export async function shortlistTests(ctx) {
         } finally {
           await fresh.close2();
         }
-
-        await noViolations(page, `${name} with a shortlist`);
-        await page.evaluate(() => document.querySelector(innerWidth < 800 ? '#shortlist' : '#results').scrollIntoView({ block: 'end' }));
-        await page.screenshot({ path: `${shots}/web-shortlist-${name}.png` });
 
         await page.click('#shortlist-clear');
         assert.deepEqual(await kept(page), []);
