@@ -3,7 +3,7 @@
 // figures of the settings come from a second worker as they change.
 import { FileStore, isPlaceholder, placeholderId, wanted } from './files.js';
 import { SettingsForm } from './form.js';
-import { showFigures, grouped } from './figures.js';
+import { counted, showFigures, grouped } from './figures.js';
 import { NickStore, NickList } from './nicklist.js';
 import * as settings from './settings.js';
 import { say, sharedOf, Shortlist, ShortlistPanel } from './shortlist.js';
@@ -319,7 +319,7 @@ class Page {
     const encoding = $('download-format').value;
     const name = encoding === 'cp1251' ? 'nicks-cp1251.txt' : 'nicks.txt';
     save(this.store.file(encoding), name);
-    say($('actions-note'), `Ники сохраняются в файл ${name}: ${grouped(this.store.count)}.`);
+    say($('actions-note'), `Ники сохраняются в файл ${name}: ${counted(this.store.count, 'ник', 'ника', 'ников')}.`);
   }
 
   share() {

@@ -132,6 +132,10 @@ export async function shortlistTests(ctx) {
         assert.ok((await downloaded(page, encoding, '#shortlist-download', file)).equals(want), encoding);
       }
       assert.match(await text(page, '#shortlist-note'), /izbrannoe-cp1251\.txt: 3 ника/);
+      assert.ok(await inView(page, '#shortlist-note'), 'the shortlist\'s download note');
+      await downloaded(page, 'utf-8', '#download', 'nicks.txt');
+      assert.match(await text(page, '#actions-note'), /nicks\.txt: 20 ников/);
+      assert.ok(await inView(page, '#actions-note'), 'the list\'s download note');
       await page.click('#shortlist-clear');
       await page.click('#shortlist-undo');
       assert.equal((await kept(page)).length, 3);
