@@ -152,7 +152,8 @@ export class ShortlistPanel {
       const next = button.closest('li').nextElementSibling || button.closest('li').previousElementSibling;
       this.toggle(button.dataset.nick);
       const again = next && [...$('shortlist-items').querySelectorAll('button')].find((b) => b.dataset.nick === next.dataset.nick);
-      (again || $('shortlist-copy')).focus();
+      if (again) again.focus();
+      else this.focusButtons();
     });
     $('shortlist-copy').addEventListener('click', () =>
       this.page.copy(shortlist.nicks.join('\n'), 'shortlist-note', words.copied(shortlist.count)));
@@ -177,7 +178,7 @@ export class ShortlistPanel {
     $('shortlist-undo').addEventListener('click', () => {
       shortlist.add(this.cleared || []);
       this.changed(words.restored(shortlist.count));
-      $('shortlist-copy').focus();
+      this.focusButtons();
     });
     $('shared-adopt').addEventListener('click', () => {
       const added = shortlist.add(this.shared);
@@ -224,6 +225,11 @@ export class ShortlistPanel {
     this.shared = null;
     $('shared').hidden = true;
     history.replaceState(null, '', location.href.replace(/#.*$/, ''));
+    this.focusButtons();
+  }
+
+  // The focus on the region's first button, or on the list while the region is empty.
+  focusButtons() {
     ($('shortlist-copy').disabled ? $('list') : $('shortlist-copy')).focus();
   }
 

@@ -118,7 +118,8 @@ export async function shortlistTests(ctx) {
     });
   }
 
-  await test('the shortlist downloads in both encodings as the tool writes the nicks; «Вернуть» undoes a clearing', async () => {
+  await test('the shortlist downloads in both encodings as the tool writes the nicks; «Вернуть» undoes a clearing; ' +
+    'a star pressed again and a nick\'s × take it out', async () => {
     const page = await openPage(browser, url);
     try {
       await configure(page, { mode: 'letters', pattern: 'CVcv{ё}', capitalize: true, count: 20, seed: 8 });
@@ -139,9 +140,17 @@ export async function shortlistTests(ctx) {
       await page.click('#shortlist-clear');
       await page.click('#shortlist-undo');
       assert.equal((await kept(page)).length, 3);
+      // A star pressed again, or a nick's × in the region, takes the nick out.
+      const [n3, n1, n7] = [await nickText(page, 3), await nickText(page, 1), await nickText(page, 7)];
+      await star(page, 3, false);
+      await page.waitForFunction((n) => document.querySelector('#status').textContent === `«${n}» убран из избранного.`, {}, n3);
+      await page.click(`#shortlist-items button[aria-label="Убрать из избранного: ${n1}"]`);
+      assert.deepEqual(await kept(page), [n7]);
+      assert.equal(await page.evaluate(() => document.activeElement.dataset.nick), n7, 'the focus goes on to the next nick');
+      await page.waitForFunction((n) => document.querySelector('#nick-1 + .star').title === `В избранное: ${n}`, {}, n1);
       await page.reload();
       await page.waitForSelector('body[data-state=idle]');
-      assert.equal((await kept(page)).length, 3, 'the undone clearing is kept');
+      assert.deepEqual(await kept(page), [n7], 'kept after a reload');
     } finally {
       await page.close2();
     }
