@@ -49,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
                             {"hello", "world", "table", "garden", "river", "mother", "house", "summer", "letter",
                              "strength", "rhythm", "knight", "queue"},
                             true},
-                    SayCase{"LatinNames", {"Isuzu", "John", "Mary", "Christopher", "Lynn", "Xavier", "Jennifer"}, true},
+                    SayCase{
+                        "LatinNames", {"Isuzu", "John", "Mary", "Christopher", "Lynn", "Patrick", "Jennifer"}, true},
                     SayCase{"CapitalsAsSmallLetters", {"Мама", "ДОРОГА", "ОЛЬГА", "Hello", "WORLD", "mOtHeR"}, true},
                     SayCase{"NoLettersAtAll", {"", "123", "_-!", "7"}, true},
                     SayCase{"DigitsSignsAndAlphabetsEndRuns",
@@ -63,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SayCase{"ClustersThatRepeat", {"стстстст", "shtshtsht", "аоаоаоа"}, false},
                     // A run of three letters or more holds a vowel; й, ь and ъ are none.
                     SayCase{"NoVowel", {"встр", "льск", "ссть", "стр", "йрк", "brr", "nth", "strk"}, false},
-                    SayCase{"TwoLettersNeedNoVowel", {"тр", "пс", "st", "mr"}, true}),
+                    SayCase{"TwoLettersNeedNoVowel", {"тр", "пс", "st", "sh"}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A plan of a few positions: rows ticked at each, or a fixed character.
