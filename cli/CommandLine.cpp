@@ -141,19 +141,22 @@ bool CommandLine::parse(const std::vector<std::string>& arguments, const std::ve
         const std::string& argument =
             copies[static_cast<std::size_t>(std::min(std::max(previous, optind - 1), argc - 1))];
         const std::string name = writtenName(argument);
+        // Dashes beyond two are part of the mistake: shown, not dropped.
+        const bool extraDashes = argument.starts_with("---");
+        const std::string shown = extraDashes ? argument.substr(2, argument.find('=') - 2) : name;
         if (code == ':') {
             error = formats::substitute(tr("--%1 needs a value"), {name});
         } else if (optopt >= 256) {
             error = formats::substitute(tr("--%1 takes no value"), {name});
-        } else if (const std::vector<std::string> fits = startingWith(name, known); fits.size() > 1) {
+        } else if (const std::vector<std::string> fits = startingWith(name, known); fits.size() > 1 && !extraDashes) {
             std::string list;
             for (std::size_t i = 0; i < fits.size(); ++i)
                 list += (i == 0 ? "--" : ", --") + fits[i];
             error = formats::substitute(tr("--%1 could be any of %2; write more of the name"), {name, list});
         } else if (const std::string guess = nearest(name, known); !guess.empty()) {
-            error = formats::substitute(tr("unknown option --%1; did you mean --%2?"), {name, guess});
+            error = formats::substitute(tr("unknown option --%1; did you mean --%2?"), {shown, guess});
         } else {
-            error = formats::substitute(tr("unknown option --%1"), {name});
+            error = formats::substitute(tr("unknown option --%1"), {shown});
         }
         return false;
     }

@@ -51,6 +51,13 @@ std::string tooLargeText(const gen::LikeMemory& memory)
 
 }  // namespace
 
+std::string outOfMemoryText()
+{
+    return formats::substitute(tr("ran out of memory (%1 MB on this machine); try fewer nicks, smaller files, or "
+                                  "with --like a lower --order or fewer examples."),
+                               {std::to_string(gen::machineMemory() / Megabyte)});
+}
+
 const char* likeDescription()
 {
     return tr("\n"

@@ -17,6 +17,10 @@ namespace cli {
 // Nicks in the style of examples: the command line's settings.
 using LikeOptions = gen::ExampleSettings;
 
+// What the tool says when memory ran out outside the checks that foresee
+// it: the machine's memory and what to ask for instead.
+std::string outOfMemoryText();
+
 // The paragraph and the example --help adds for this mode.
 const char* likeDescription();
 const char* likeExamples();

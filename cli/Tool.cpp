@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -276,6 +277,10 @@ int runCommandLine(const std::vector<std::string>& arguments, std::FILE* out, st
     }
     try {
         return runTool(parsed.options, out, err);
+    } catch (const std::bad_alloc&) {
+        // Whatever ran out of memory, the user hears what to ask for instead.
+        std::fputs(forTerminal("klichkoplet-cli: " + outOfMemoryText() + '\n').c_str(), err);
+        return ExitStopped;
     } catch (const std::exception& e) {
         std::fputs(forTerminal(std::string("klichkoplet-cli: ") + e.what() + '\n').c_str(), err);
         return ExitStopped;

@@ -19,9 +19,6 @@ namespace {
 
 constexpr std::uint8_t columnsOf(std::size_t entries) { return static_cast<std::uint8_t>(entries); }
 
-// Counting holds two 8-byte keys per position of the examples.
-constexpr std::uint64_t CountingBytesPerPosition = 16;
-
 // Where each pair's character leads: for fixed c, c h is in key order as h
 // is, so one pointer per symbol walks the contexts once.
 std::vector<std::uint32_t> pairTargets(const std::vector<LikeCounts::Context>& contexts,
@@ -129,11 +126,13 @@ LikeMemory LikeModel::build(const LikeExamples& examples, const LikeAlphabet& al
         stop.tick();
         positions += examples[i].size() + 1;
     }
-    memory.needed = positions * CountingBytesPerPosition;
-    if (memory.needed > memoryLimit) {
+    // Counting alone would not fit: what the whole build would take, estimated.
+    if (positions * CountingBytesPerPosition > memoryLimit) {
+        memory.needed = estimateBytes(examples, alphabet, memory.order, stop);
         memory.refused = true;
         return memory;
     }
+    memory.needed = positions * CountingBytesPerPosition;
     LikeModel model;
     model.order_ = std::clamp(order, MinOrder, MaxOrder);
     model.alphabet_ = alphabet;
@@ -186,18 +185,24 @@ LikeMemory LikeModel::build(const LikeExamples& examples, const LikeAlphabet& al
 std::uint64_t LikeModel::layoutBytes(const LikeCounts& counts, StopCheck& stop)
 {
     const std::vector<LikeCounts::Context>& contexts = counts.contexts();
-    std::uint64_t columns = counts.pairs().size() + contexts.size();
+    std::uint64_t backOffColumns = 0;
     for (const LikeCounts::Context& context : contexts) {
         stop.tick();
         const std::uint32_t parentPairs = contexts[context.parent].pairs;
-        columns += parentPairs > context.pairs ? parentPairs - context.pairs + 1u : 1u;
+        backOffColumns += parentPairs > context.pairs ? parentPairs - context.pairs + 1u : 1u;
     }
-    const std::uint64_t pairs = counts.pairs().size();
+    const std::uint64_t contextBytes = counts.bytes() - counts.pairs().capacity() * sizeof(LikeCounts::Pair);
+    return layoutBytes(contexts.size(), counts.pairs().size(), backOffColumns, contextBytes);
+}
+
+std::uint64_t LikeModel::layoutBytes(std::uint64_t contexts, std::uint64_t pairs, std::uint64_t backOffColumns,
+                                     std::uint64_t contextBytes)
+{
+    const std::uint64_t columns = pairs + contexts + backOffColumns;
     const std::uint64_t perContext = sizeof(float) + sizeof(std::uint32_t) + sizeof(Table) + sizeof(std::uint32_t)
         + sizeof(std::uint8_t);
-    const std::uint64_t contextBytes = counts.bytes() - counts.pairs().capacity() * sizeof(LikeCounts::Pair);
-    return contextBytes + pairs * (sizeof(std::uint8_t) + sizeof(float) + sizeof(std::uint32_t))
-        + contexts.size() * perContext + columns * sizeof(Column);
+    return contextBytes + pairs * (sizeof(std::uint8_t) + sizeof(float) + sizeof(std::uint32_t)) + contexts * perContext
+        + columns * sizeof(Column);
 }
 
 // Sizes the tables, puts those of the contexts seen most often first, so

@@ -39,7 +39,7 @@ class LikeSmoothing;
 // are counted and from the counted contexts before the tables are laid out,
 // against the limit. A model that does not fit is not built.
 struct LikeMemory {
-    std::uint64_t needed = 0;  // 0 when the memory ran out before any estimate went over
+    std::uint64_t needed = 0;  // 0 when the memory ran out with the model within the limit
     std::uint64_t limit = 0;
     int order = 0;
     bool refused = false;
@@ -74,6 +74,14 @@ public:
     // The same with the alphabet already learnt from the examples.
     LikeMemory build(const LikeExamples& examples, const LikeAlphabet& alphabet, int order, StopCheck stop = {},
                      std::uint64_t memoryLimit = UINT64_MAX);
+
+    // The bytes a model of the examples at this order would take at the
+    // height of its build, estimated without building it: the distinct
+    // contexts and continuations of each length are counted approximately
+    // (HyperLogLog, about 2% off), in a few kilobytes, so that it can be
+    // asked when memory has run out. One pass over the examples.
+    static std::uint64_t estimateBytes(const LikeExamples& examples, const LikeAlphabet& alphabet, int order,
+                                       StopCheck stop = {});
 
     bool built() const { return !keys_.empty(); }
 
@@ -217,7 +225,11 @@ private:
                                       const std::vector<std::uint64_t>& share, const std::vector<double>& worth,
                                       const std::vector<std::uint32_t>& tableOf, StopCheck& stop) const;
     // The bytes a build holds while it lays the counted contexts out.
+    // Counting holds two 8-byte keys per position of the examples.
+    static constexpr std::uint64_t CountingBytesPerPosition = 16;
     static std::uint64_t layoutBytes(const LikeCounts& counts, StopCheck& stop);
+    static std::uint64_t layoutBytes(std::uint64_t contexts, std::uint64_t pairs, std::uint64_t backOffColumns,
+                                     std::uint64_t contextBytes);
     // `nexts`: the symbol of each of the counts' pairs.
     void layOut(const LikeCounts& counts, const std::vector<std::uint8_t>& nexts, const LikeSmoothing& smoothing,
                 const std::vector<float>& probabilities, const std::vector<float>& rest, StopCheck& stop);

@@ -17,19 +17,28 @@ LikeMemory LikeRun::build(const LikeExamples& from, int order, StopCheck stop, b
         throw std::length_error("too many examples");
     LikeAlphabet alphabet;
     alphabet.learn(from, stop);
-    scores = LikeOrderScores();
-    if (order == AutoOrder || scoreOrders)
-        scores.score(from, alphabet, stop);
-    if (order == AutoOrder)
-        order = scores.best != 0 ? scores.best : FewExamplesOrder;
     const std::uint64_t limit = memoryLimit ? *memoryLimit : machineMemory();
     LikeMemory memory;
     try {
+        scores = LikeOrderScores();
+        if (order == AutoOrder || scoreOrders)
+            scores.score(from, alphabet, stop);
+        if (order == AutoOrder)
+            order = scores.best != 0 ? scores.best : FewExamplesOrder;
         memory = model.build(from, alphabet, order, stop, limit);
         if (!memory.refused)
             examples.build(from, stop);
     } catch (const std::bad_alloc&) {
-        memory = {0, limit, order, true};
+        // What was built is gone with the stack; the estimate takes a few
+        // kilobytes. Scoring the orders builds models up to the highest.
+        model = LikeModel();
+        examples = ExampleSet();
+        scores = LikeOrderScores();
+        const int built = order == AutoOrder ? LikeModel::MaxOrder : order;
+        // An estimate within the limit would contradict the refusal: the
+        // rest of the program took the memory, and only that it ran out is said.
+        const std::uint64_t needed = LikeModel::estimateBytes(from, alphabet, built, stop);
+        memory = {needed > limit ? needed : 0, limit, built, true};
     }
     if (memory.refused) {
         model = LikeModel();
@@ -58,7 +67,13 @@ LikeMemory prepareLikeRun(const LikeExamples& examples, const RunSettings& setti
     run.minLength = lengths.min;
     run.maxLength = lengths.max;
     run.allowExamples = settings.like.allowExamples;
-    run.shapeLengths(stop);
+    try {
+        run.shapeLengths(stop);
+    } catch (const std::bad_alloc&) {
+        run.model = LikeModel();
+        run.examples = ExampleSet();
+        return {0, memory.limit, memory.order, true};
+    }
     return memory;
 }
 

@@ -6,10 +6,13 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include "cli/Like.h"
 #include "cli/Tool.h"
 #include "formats/Cp1251.h"
 #include "generation/Case.h"
+#include "generation/Random.h"
 #include "tests/cli/Harness.h"
 
 namespace {
@@ -326,6 +329,50 @@ TEST(StarterFiles, MakeTheNicksOfTheirWindowsForm)
         EXPECT_EQ(linesOf(utf8, "\r\n").size(), 500u);
         EXPECT_EQ(utf8, run(windows.path() + '/', mode, file)) << file;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Memory that runs out anywhere (the model, its scoring, the file, the
+// nicks of --unique) ends in a sentence that says what to ask for instead,
+// never in the library's own words. The sanitizers need more address space
+// than any such ceiling leaves.
+TEST(OutOfMemory, EndsInAdvice)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "a ceiling on the address space leaves no room for the sanitizer";
+#else
+    tooltest::Folder dir;
+    std::string words;
+    gen::Lcg random(5);
+    for (int i = 0; i < 150000; ++i) {
+        for (std::uint32_t n = 4 + random.draw(8); n > 0; --n)
+            words += static_cast<char>('a' + random.draw(26));
+        words += '\n';
+    }
+    const std::string examples = dir.file("words.txt", words);
+    const tooltest::Args order6 = {"--count", "100", "--like", examples, "--order", "6"};
+    const tooltest::Args autoOrder = {"--count", "100", "--like", examples};
+    const tooltest::Args unique = {"--count", "100000000", "--field", "cvcvcvcvcv", "--unique"};
+    for (const auto& [arguments, megabytes] :
+         {std::pair{order6, 30}, std::pair{order6, 60}, std::pair{autoOrder, 30}, std::pair{unique, 60}}) {
+        const rlim_t bytes = static_cast<rlim_t>(megabytes) << 20;
+        const Result r = tooltest::runChild(arguments,
+                                            [bytes] {
+                                                const rlimit ceiling{bytes, bytes};
+                                                ::setrlimit(RLIMIT_AS, &ceiling);
+                                            },
+                                            {"LANG=C.UTF-8", "LC_ALL", "LANGUAGE"});
+        SCOPED_TRACE(arguments[1] + " " + arguments[2] + ", " + std::to_string(megabytes) + " MB: " + r.err);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err.find("bad_alloc"), std::string::npos);
+        EXPECT_TRUE(r.err.find("would need about") != std::string::npos
+                    || r.err.find("ran out of memory") != std::string::npos);
+        EXPECT_NE(r.err.find(" MB "), std::string::npos);
+    }
+#endif
 }
 
 }  // namespace

@@ -392,6 +392,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"PerNickInLetterMode", {"--field", "c", "--per-nick", "2"}, "--per-nick goes with --pieces"},
         UsageCase{"TwoCounts", {"--field", "c", "--count", "1", "--count", "2"}, "--count is given more than once"},
         UsageCase{"UnknownOption", {"--field", "c", "--colour"}, "unknown option --colour"},
+        UsageCase{"ThreeDashes", {"--field", "c", "---count", "3"}, "unknown option ---count; did you mean --count?"},
         UsageCase{"MissingValue", {"--field"}, "--field needs a value"},
         UsageCase{"StrayArgument", {"--field", "c", "extra"}, "unexpected argument 'extra'"}),
     [](const auto& info) { return std::string(info.param.name); });

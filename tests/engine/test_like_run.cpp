@@ -445,6 +445,13 @@ TEST(LikeMemory, AModelOverTheLimitIsRefusedBeforeItsLayout)
         positions += examples[i].size() + 1;
     ASSERT_GT(free.needed, positions * 16) << "the layout should need more than the counting";
 
+    // Before counting, what the whole build would need is estimated.
+    gen::LikeAlphabet alphabet;
+    alphabet.learn(examples);
+    const std::uint64_t estimate = gen::LikeModel::estimateBytes(examples, alphabet, 4);
+    EXPECT_GT(estimate, free.needed / 2);
+    EXPECT_LT(estimate, free.needed * 2);
+
     struct Case {
         const char* name;
         std::uint64_t limit;
@@ -452,7 +459,7 @@ TEST(LikeMemory, AModelOverTheLimitIsRefusedBeforeItsLayout)
         std::uint64_t needed;
     };
     for (const Case& c :
-         {Case{"no memory", 0, true, positions * 16}, Case{"enough to count", positions * 16, true, free.needed},
+         {Case{"no memory", 0, true, estimate}, Case{"enough to count", positions * 16, true, free.needed},
           Case{"one byte short", free.needed - 1, true, free.needed},
           Case{"just enough", free.needed, false, free.needed}}) {
         SCOPED_TRACE(c.name);
@@ -468,6 +475,40 @@ TEST(LikeMemory, AModelOverTheLimitIsRefusedBeforeItsLayout)
         EXPECT_EQ(like.model.built(), !c.refused);
         if (!c.refused) {
             EXPECT_EQ(like.model.bytes(), unlimited.model.bytes());
+        }
+    }
+}
+
+// The estimate made without counting agrees with the counted model, within
+// a factor of two, on real names and on random words, at every order.
+TEST(LikeMemory, TheEstimateAgreesWithTheCountedModel)
+{
+    std::vector<std::string> random;
+    gen::Lcg draw(11);
+    for (int i = 0; i < 20000; ++i) {
+        std::string word;
+        for (std::uint32_t p = 3 + draw.draw(10); p > 0; --p)
+            word.push_back(static_cast<char>('\xE0' + draw.draw(32)));
+        random.push_back(word);
+    }
+    const std::string data = std::string(KLICHKOPLET_SOURCE_DIR) + "/bench/data/";
+    std::vector<std::pair<std::string, gen::LikeExamples>> sets;
+    sets.emplace_back("random words", examplesOf(random));
+    for (const char* name : {"given-names-25000.txt", "english-names-25000.txt", "surnames-500.txt"}) {
+        gen::LikeExamples examples;
+        examples.addFile(data + name);
+        sets.emplace_back(name, std::move(examples));
+    }
+    for (const auto& [name, examples] : sets) {
+        gen::LikeAlphabet alphabet;
+        alphabet.learn(examples);
+        for (int order = 1; order <= gen::LikeModel::MaxOrder; ++order) {
+            SCOPED_TRACE(name + " at order " + std::to_string(order));
+            gen::LikeModel model;
+            const gen::LikeMemory counted = model.build(examples, alphabet, order);
+            const std::uint64_t estimate = gen::LikeModel::estimateBytes(examples, alphabet, order);
+            EXPECT_GT(estimate * 2, counted.needed);
+            EXPECT_LT(estimate, counted.needed * 2);
         }
     }
 }
