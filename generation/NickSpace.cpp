@@ -218,6 +218,43 @@ NickSpace letterSpace(const LetterPlan& plan, bool chances, StopCheck stop)
     return space;
 }
 
+namespace {
+
+// At most how many nicks sequences of perNick lines make once the cut to
+// MaxNickLength is counted: what comes after a line that reaches the cut is
+// never seen, so the sequences are counted by the room left at each line.
+BigCount cutSequences(const LineCounts& texts, int perNick, std::size_t separator, StopCheck& stop)
+{
+    constexpr std::size_t Room = MaxNickLength;
+    std::array<std::uint32_t, Room + 1> ofLength{};  // distinct texts of each length, cut already
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        stop.tick();
+        ++ofLength[texts.text(i).size()];
+    }
+    // after[room]: the nicks the lines still to come make in `room` characters.
+    std::vector<BigCount> after(Room + 1, BigCount(1));
+    for (int j = 1; j <= perNick; ++j) {
+        std::vector<BigCount> now(Room + 1, BigCount(1));
+        for (std::size_t room = 1; room <= Room; ++room) {
+            BigCount n(0);
+            for (std::size_t length = 0; length <= Room; ++length) {
+                if (ofLength[length] == 0)
+                    continue;
+                // Cut, or the last line, or no room after its separator: the nick ends.
+                const bool ends = length >= room || j == 1 || length + separator >= room;
+                BigCount these = ends ? BigCount(1) : after[room - length - separator];
+                these *= ofLength[length];
+                n += these;
+            }
+            now[room] = n;
+        }
+        after = std::move(now);
+    }
+    return after[Room];
+}
+
+}  // namespace
+
 NickSpace pieceSpace(const PiecesFile& pieces, int perNick, std::string_view separator, bool chances, StopCheck stop)
 {
     // A line never adds more than a nick holds.
@@ -243,6 +280,11 @@ NickSpace pieceSpace(const PiecesFile& pieces, int perNick, std::string_view sep
     space.distinct = BigCount(1);
     for (int i = 0; i < perNick; ++i)
         space.distinct *= static_cast<std::uint32_t>(d);
+    if (!oneWay) {
+        const BigCount cut = cutSequences(texts, perNick, separator.size(), stop);
+        if (cut.log2() < space.distinct.log2())
+            space.distinct = cut;
+    }
     if (!chances)
         return space;
 

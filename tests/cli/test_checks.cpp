@@ -84,6 +84,20 @@ TEST(Unique, CountsPiecesGluedTwoWaysOnce)
     EXPECT_NE(eight.err.find("only 7 distinct nicks, fewer than the 8 asked"), std::string::npos) << eight.err;
 }
 
+TEST(Unique, CountsNoPieceAfterTheCut)
+{
+    // 400 lines of 40 characters: the first line fills a nick, whatever
+    // follows it, so two lines a nick make 400 nicks, not 160,000.
+    tooltest::Folder folder;
+    std::string text;
+    for (int i = 0; i < 400; ++i)
+        text += "line number " + std::to_string(1000 + i) + " of the long ones here\r\n";
+    const std::string pieces = folder.file("pieces.txt", text);
+    const Result r = tooltest::run({"--pieces", pieces, "--per-nick", "2", "--count", "401", "--unique"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("at most 400 distinct nicks"), std::string::npos) << r.err;
+}
+
 struct CheckCase {
     const char* name;
     tooltest::Args options;  // besides the seed, the count and --raw
@@ -207,11 +221,12 @@ TEST(Stats, OfManyPiecesAreBoundsAndSaySo)
     const std::string pieces = folder.file("pieces.txt", text);
     const Result few = tooltest::run({"--stats", "--pieces", pieces, "--per-nick", "2"});
     EXPECT_NE(few.out.find("Distinct nicks: 8464 (exact)"), std::string::npos) << few.out;
+    // Sixteen lines of up to three letters reach the cut: only the sequences
+    // up to it are counted (92^16 without it).
     const Result many = tooltest::run({"--stats", "--pieces", pieces, "--per-nick", "16"});
     EXPECT_EQ(many.status, 0) << many.err;
-    for (const char* part :
-         {"Distinct nicks: at most 26339361174458854765907679379456 (", "log2 of the distinct nicks: 104.",
-          "Collision entropy: at most 104.", "among 50: at least 4.651e-29\n"})
+    for (const char* part : {"Distinct nicks: at most 974493674441951679379456 (", "log2 of the distinct nicks: 79.69",
+                             "Collision entropy: at most 104.", "among 50: at least 4.651e-29\n"})
         EXPECT_NE(many.out.find(part), std::string::npos) << part << "\n" << many.out;
 }
 

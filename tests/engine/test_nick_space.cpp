@@ -235,9 +235,23 @@ TEST(PieceStats, ASeparatorKeepsGluedPiecesApart)
     ASSERT_EQ(pieces.load(files.write("p.txt", "a\r\n\r\nab\r\n")), gen::PiecesFile::LoadResult::Loaded);
     EXPECT_EQ(gen::pieceSpace(pieces, 2).distinct.toString(), "7");
     EXPECT_EQ(gen::pieceSpace(pieces, 2, "-").distinct.toString(), "9");
-    // Too many sequences to glue one by one: a bound.
-    EXPECT_EQ(gen::pieceSpace(pieces, 16, "-").distinct.toString(), "43046721");
+    // Too many sequences to glue one by one: a bound, of the sequences up to
+    // the cut (3^16 without it).
+    EXPECT_EQ(gen::pieceSpace(pieces, 16, "-").distinct.toString(), "32583073");
     EXPECT_FALSE(gen::pieceSpace(pieces, 16, "-").distinctExact);
+}
+
+// Lines that reach the cut end their nick: whatever follows them is never
+// seen, and is not counted.
+TEST(PieceStats, TheCutMergesWhatFollowsALongLine)
+{
+    TempFiles files;
+    const std::string longLines = linesOf(
+        400, [](std::size_t i) { return "line number " + std::to_string(1000 + i) + " of the long ones here"; });
+    gen::PiecesFile pieces;
+    ASSERT_EQ(pieces.load(files.write("p.txt", longLines)), gen::PiecesFile::LoadResult::Loaded);
+    for (const int perNick : {2, 5, 16})
+        EXPECT_EQ(gen::pieceSpace(pieces, perNick, "-").distinct.toString(), "400") << perNick;
 }
 
 TEST(PieceStats, ManySequencesGiveBoundsUnlessTheyCannotMeet)
