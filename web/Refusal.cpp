@@ -19,10 +19,10 @@ std::string sentence(std::string_view text)
     return out;
 }
 
-std::optional<Refusal> catching(std::string control, const std::function<void()>& call)
+std::optional<Refusal> catching(std::string control, void (*call)(void*), void* context)
 {
     try {
-        call();
+        call(context);
     } catch (const gen::TextRefused& e) {
         return Refusal{std::move(control), sentence(gen::withFullStop(e.of({}).what())), true};
     } catch (const gen::AppError& e) {

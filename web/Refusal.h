@@ -1,9 +1,10 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 namespace web {
 
@@ -19,12 +20,20 @@ struct Refusal {
 // sentence.
 std::string sentence(std::string_view text);
 
-// Runs call and gives nothing when it returns. When the engine throws, gives
-// the refusal of control: the engine's reason for a file it refuses or cannot
-// read (without the file's name, which is the page's own id), or that the
-// page's memory ran out. The module catches exceptions in Refusal.cpp only
-// (see CMakeLists.txt), so the engine under call has unwound without its
-// cleanups: the refusal is fresh.
-std::optional<Refusal> catching(std::string control, const std::function<void()>& call);
+// Runs call(context) and gives nothing when it returns. When the engine
+// throws, gives the refusal of control: the engine's reason for a file it
+// refuses or cannot read (without the file's name, which is the page's own
+// id), or that the page's memory ran out. The module catches exceptions in
+// Refusal.cpp only (see CMakeLists.txt), so the engine under call has unwound
+// without its cleanups: the refusal is fresh.
+std::optional<Refusal> catching(std::string control, void (*call)(void*), void* context);
+
+// The same for a lambda, without the cost of a std::function in the module.
+template <class Call> std::optional<Refusal> catching(std::string control, Call&& call)
+{
+    using Plain = std::remove_reference_t<Call>;
+    return catching(
+        std::move(control), [](void* c) { (*static_cast<Plain*>(c))(); }, &call);
+}
 
 }  // namespace web
