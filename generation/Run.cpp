@@ -224,7 +224,8 @@ std::int64_t runLike(RunHost& host, RandomSource& random, RunStats& stats)
                 }
                 // The block's last draw: the seed that starts the next block.
                 const std::uint32_t lengthDraw = toNextBlock(blocks[l]) >> 16;
-                if (offer(drawn[l].view(), drawn[l].hash, lengthDraw, drawn[l].longerRuns)) {
+                const bool longerRuns = drawn[l].longerRuns || !like->longestRuns.keepsVowel(drawn[l].view());
+                if (offer(drawn[l].view(), drawn[l].hash, lengthDraw, longerRuns)) {
                     lcg.reseed(toNextBlock(blocks[l]));
                     return making.made();
                 }

@@ -14,6 +14,8 @@ namespace gen {
 struct LetterRuns {
     int consonants = 0;
     int vowels = 0;
+    // Whether a text must hold a vowel too.
+    bool vowelNeeded = false;
 
     // The longest runs of the text.
     static LetterRuns of(std::string_view text)
@@ -44,7 +46,13 @@ struct LetterRuns {
             if (now.consonants > consonants || now.vowels > vowels)
                 return false;
         }
-        return true;
+        return keepsVowel(text);
+    }
+
+    bool keepsVowel(std::string_view text) const { return !vowelNeeded || holdsVowel(text); }
+    static bool holdsVowel(std::string_view text)
+    {
+        return std::any_of(text.begin(), text.end(), [](char c) { return letterClass(c) == LetterClass::Vowel; });
     }
 
 private:

@@ -46,11 +46,13 @@ LikeMemory LikeRun::build(const LikeExamples& from, int order, StopCheck stop, b
         return memory;
     }
     exampleLengths.fill(0);
-    longestRuns = LetterRuns();
+    // When every example holds a vowel, so does every nick.
+    longestRuns = LetterRuns{0, 0, true};
     for (std::size_t i = 0; i < from.count(); ++i) {
         stop.tick();
         ++exampleLengths[from[i].size()];
         longestRuns.widen(LetterRuns::of(from[i]));
+        longestRuns.vowelNeeded = longestRuns.vowelNeeded && LetterRuns::holdsVowel(from[i]);
     }
     model.limitRuns(longestRuns);
     keep_.fill(KeepScale);

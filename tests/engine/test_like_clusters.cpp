@@ -117,6 +117,27 @@ TEST(LikeClusters, NoNickHasARunLongerThanTheExamples)
     }
 }
 
+// Short words make short contexts, from which the model joins consonants
+// alone («сь», «бр»): when every example holds a vowel, such candidates are
+// drawn again; one example without a vowel lets them through.
+TEST(LikeClusters, NicksHoldAVowelWhenEveryExampleDoes)
+{
+    const std::vector<const char*> animals = {"кот",  "пёс",  "ёж",   "уж",   "лис",  "бык",   "як",   "гусь",
+                                              "сом",  "рак",  "кит",  "лев",  "волк", "барс",  "енот", "заяц",
+                                              "слон", "тигр", "лось", "крот", "бобр", "хорёк", "ёрш",  "мышь"};
+    gen::LikeRun like;
+    gen::prepareLikeRun(examplesOf(animals), {}, like);
+    EXPECT_TRUE(like.longestRuns.vowelNeeded);
+    FakeHost host;
+    ASSERT_EQ(runLike(host, like, 5000, 3).outcome, gen::RunOutcome::Completed);
+    for (const std::string& nick : host.items)
+        EXPECT_GT(gen::LetterRuns::of(nick).vowels, 0) << nick;
+    std::vector<const char*> withBrr = animals;
+    withBrr.push_back("брр");
+    gen::prepareLikeRun(examplesOf(withBrr), {}, like);
+    EXPECT_FALSE(like.longestRuns.vowelNeeded);
+}
+
 // A model whose only new nicks hold a longer run stops at the attempt limit
 // and names the cause: "bc" and "cb" seen twice each make only "bcb", "cbc",
 // "bcbc" ... besides themselves.
@@ -145,15 +166,16 @@ TEST(LikeClusters, ARunThatOnlyMakesLongerRunsNamesTheCause)
 TEST(LikeClusters, TheEstimateLeavesOutLongerRuns)
 {
     // Order 1 from "ba" and "ab": any word of a and b; with runs of one
-    // letter only, the two of each length from 1 to 4 that alternate.
+    // letter only, the two of each length from 1 to 4 that alternate, but
+    // "b", which holds no vowel where every example holds one.
     gen::LikeExamples examples;
     for (const char* line : {"ba", "ab"})
         examples.addLine(line);
     gen::LikeRun like;
     gen::prepareLikeRun(examples, likeSettings(1, 1, 4, true), like);
     const gen::LikeEstimate e = gen::estimateNicks(like, 20000, 3);
-    EXPECT_EQ(e.distinct, 8u);
-    EXPECT_NEAR(e.nicks, 8, 4 * e.standardError + 0.01);
+    EXPECT_EQ(e.distinct, 7u);
+    EXPECT_NEAR(e.nicks, 7, 4 * e.standardError + 0.01);
 }
 
 }  // namespace
