@@ -65,8 +65,10 @@ std::string statsText(gen::RunHost& host, std::int64_t count, const CheckOptions
                                               "--russian-spelling out)"),
              {figures.spelled->toString()});
     if (figures.sayable)
-        line(N_("Of them pronounceable, passing the checks above too: %1 (exact; the figures below leave "
-                "--pronounceable out)"),
+        line(figures.sayableCounted ? N_("Of them pronounceable, passing the checks above too: %1 (exact; the figures "
+                                         "below are of these nicks, which a run makes equally often)")
+                                    : N_("Of them pronounceable, passing the checks above too: %1 (exact; the figures "
+                                         "below leave --pronounceable out)"),
              {figures.sayable->toString()});
     if (figures.sayableShare)
         line(N_("Of them pronounceable: about %1 % (an estimate from %2 nicks drawn; the figures below leave "

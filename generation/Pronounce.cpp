@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -425,7 +426,41 @@ template <class Count> Count countSayable(const LetterPlan& plan, bool spelling,
     return total;
 }
 
+// How many nicks are left, with the sum of their chances and of their
+// squares, for the chances of the draw among them.
+struct Weighed {
+    BigCount count;
+    long double sum = 0;
+    long double squares = 0;
+    static Weighed one() { return {BigCount{1}, 1, 1}; }
+    Weighed times(double chance) const
+    {
+        const long double c = chance;
+        return {count, sum * c, squares * c * c};
+    }
+    Weighed& operator+=(const Weighed& other)
+    {
+        count += other.count;
+        sum += other.sum;
+        squares += other.squares;
+        return *this;
+    }
+};
+
 }  // namespace
+
+SayableSpace sayableSpace(const LetterPlan& plan, bool spelling, bool oneScript, StopCheck stop)
+{
+    const Weighed w = countSayable<Weighed>(plan, spelling, oneScript, stop);
+    SayableSpace space{w.count, 0, false};
+    if (w.sum <= 0)
+        return space;
+    space.collision = w.squares / (w.sum * w.sum);
+    // Every nick left is as likely as any other when the chance that two are
+    // equal is one over their number.
+    space.equallyLikely = std::abs(space.collision * static_cast<long double>(std::exp2(w.count.log2())) - 1) < 1e-9L;
+    return space;
+}
 
 BigCount sayableNicks(const LetterPlan& plan, bool spelling, bool oneScript, StopCheck stop)
 {

@@ -88,6 +88,15 @@ private:
 // spelling, keep to Russian spelling too; with oneScript, do not mix Latin
 // and Russian letters either.
 BigCount sayableNicks(const LetterPlan& plan, bool spelling, bool oneScript, StopCheck stop = {});
+// The same count, with the chance that two nicks the run makes are equal,
+// as the run draws them from among those that pass (pronounceable ones from
+// the SayableDraw, then drawn again until they pass the other checks).
+struct SayableSpace {
+    BigCount distinct;
+    long double collision = 0;   // 0 when none is left
+    bool equallyLikely = false;  // every nick left has the same chance
+};
+SayableSpace sayableSpace(const LetterPlan& plan, bool spelling, bool oneScript, StopCheck stop = {});
 // Whether that count is above 0, at a fraction of its cost.
 bool anySayable(const LetterPlan& plan, bool spelling, bool oneScript, StopCheck stop = {});
 

@@ -1,5 +1,7 @@
 #include "generation/RunFigures.h"
 
+#include <cmath>
+
 #include "generation/LetterPlan.h"
 #include "generation/PiecesFile.h"
 #include "generation/Pronounce.h"
@@ -44,10 +46,21 @@ RunFigures runFigures(RunHost& host, std::int64_t count, const CheckSettings& ch
         figures.spellingInOneScript = checks.singleScript && figures.space.oneScript;
         figures.spelled = spelledNicks(LetterPlan(host.letterField(), host.nickShape()), figures.spellingInOneScript);
     }
-    if (checks.pronounceable && letters)
-        figures.sayable = sayableNicks(LetterPlan(host.letterField(), host.nickShape()), checks.russianSpelling,
-                                       checks.singleScript && figures.space.oneScript, stop);
-    else if (checks.pronounceable && host.mode() == Mode::Pieces)
+    if (checks.pronounceable && letters) {
+        const SayableSpace said = sayableSpace(LetterPlan(host.letterField(), host.nickShape()), checks.russianSpelling,
+                                               checks.singleScript && figures.space.oneScript, stop);
+        figures.sayable = said.distinct;
+        // When the nicks left are equally likely, the chances are theirs.
+        if (said.equallyLikely) {
+            NickSpace& space = figures.space;
+            space.collisionBits = -std::log2(said.collision);
+            space.collisionExact = true;
+            space.groups = {ChanceGroup{said.collision, said.collision, 1}};
+            space.groupsExact = true;
+            space.chancesExact = true;
+            figures.sayableCounted = true;
+        }
+    } else if (checks.pronounceable && host.mode() == Mode::Pieces)
         figures.sayableShare = sayableShare(host, RunFigures::SayableSample, stop);
     figures.repeats = expectedRepeats(figures.space, count);
     figures.spellingLeftOut = checks.russianSpelling && !letters;

@@ -25,6 +25,9 @@ struct RunFigures {
     // among SayableSample nicks drawn (an estimate).
     std::optional<BigCount> sayable;
     std::optional<double> sayableShare;
+    // Letter mode: the figures below are of the nicks left by the checks
+    // above (every one as likely as any other), not of the pattern alone.
+    bool sayableCounted = false;
     static constexpr int SayableSample = 20000;
     // Repeats expected among `count` nicks.
     Repeats repeats;

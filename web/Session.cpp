@@ -45,7 +45,7 @@ std::string spaceJson(const gen::RunFigures& figures, std::int64_t count)
     if (figures.spelled)
         json.field("spelled", figures.spelled->toString());
     if (figures.sayable)
-        json.field("sayable", figures.sayable->toString());
+        json.field("sayable", figures.sayable->toString()).field("sayableCounted", figures.sayableCounted);
     if (figures.sayableShare)
         json.field("sayableShare", *figures.sayableShare).field("sayableSample", gen::RunFigures::SayableSample);
     json.field("kind", "space")

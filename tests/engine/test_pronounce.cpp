@@ -179,6 +179,29 @@ TEST(SayableNicks, CountsWhatTheChecksKeepAmongEveryNickOfAPattern)
     }
 }
 
+// The chance that two nicks of a run are equal, among those the checks keep.
+TEST(SayableSpace, GivesTheCollisionChanceOfTheNicksKept)
+{
+    for (const PlanCase& c : Plans) {
+        const gen::LetterPlan plan = planOf(c.rows, c.fixed);
+        for (const bool spelling : {false, true}) {
+            double kept = 0;
+            double squares = 0;
+            for (const auto& [nick, q] : everyNick(plan))
+                if (sayable(plan, nick) && (!spelling || gen::keepsRussianSpelling(nick))) {
+                    kept += q;
+                    squares += q * q;
+                }
+            const gen::SayableSpace space = gen::sayableSpace(plan, spelling, false);
+            EXPECT_NEAR(static_cast<double>(space.collision), squares / (kept * kept), 1e-12) << c.name;
+            EXPECT_EQ(space.equallyLikely,
+                      std::string_view(c.name) != "UnequalChances" && std::string_view(c.name) != "MixedRowsAndDigits"
+                          && std::string_view(c.name) != "RandomPositions")
+                << c.name;
+        }
+    }
+}
+
 TEST(SayableDraw, FindsNoneWhereNoNickIsPronounceable)
 {
     EXPECT_FALSE(gen::SayableDraw(planOf({{1}, {1}, {1}, {1}, {1}})).any());
