@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "generation/Alphabets.h"
+#include "generation/Case.h"
 #include "generation/LetterPlan.h"
 #include "generation/Letters.h"
 #include "generation/PronounceTables.h"
@@ -190,8 +191,19 @@ bool isPronounceable(std::string_view text)
 {
     const Steps& s = steps();
     int state = 0;
-    for (const char c : text)
-        state = s.at(state, static_cast<unsigned char>(c));
+    bool small = false;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool capital = lowerCase(byte) != byte;
+        // Words glued as a user writes them: a capital after a small letter
+        // starts a new run. Letter mode never makes one (its letters are
+        // small, and a fixed character ends a run anyway), so its automaton
+        // needs no such step.
+        if (small && capital)
+            state = s.fixedAt(state);
+        state = s.at(state, byte);
+        small = upperCase(byte) != byte;
+    }
     return s.endsWell[static_cast<std::size_t>(state)];
 }
 

@@ -16,7 +16,8 @@ class RandomSource;
 
 // Whether the letters of a text could be words of their alphabets. The text
 // falls into runs of Latin or of Russian letters, capitals as their small
-// letters; anything else, and a change of alphabet, ends a run. A letter
+// letters; anything else, a change of alphabet, and a capital after a small
+// letter («ВладимирВсеволод») end a run. A letter
 // model of each language (scripts/pronounce-tables) gives every letter of a
 // run, and the run's end, a cost in bits after the two letters before it; a
 // run is refused where its costs, less an allowance a letter, add up to more

@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                             true},
                     SayCase{
                         "LatinNames", {"Isuzu", "John", "Mary", "Christopher", "Lynn", "Patrick", "Jennifer"}, true},
-                    SayCase{"CapitalsAsSmallLetters", {"Мама", "ДОРОГА", "ОЛЬГА", "Hello", "WORLD", "mOtHeR"}, true},
+                    SayCase{"CapitalsAsSmallLetters", {"Мама", "ДОРОГА", "ОЛЬГА", "Hello", "WORLD", "MOTHER"}, true},
                     SayCase{"NoLettersAtAll", {"", "123", "_-!", "7"}, true},
                     SayCase{"DigitsSignsAndAlphabetsEndRuns",
                             {"мама7мама", "рука_дорога", "hello-world", "мамаmother", "table2ветер"},
@@ -60,6 +60,10 @@ INSTANTIATE_TEST_SUITE_P(
                             {"ъыь", "жщт", "ппп", "qxz", "zzzz", "bcdf", "ьа", "ыыы", "аааа", "щцчж", "ьъа", "xqjv",
                              "ыйщ", "gkpq", "вщфыъ", "aeiou"},
                             false},
+                    SayCase{"ACapitalAfterASmallLetterStartsARun",
+                            {"ВладимирВсеволод", "СвятогорМирослав", "BlackSmith", "ЛисаВОЛК"},
+                            true},
+                    SayCase{"GluedWordsJudgedEachAlone", {"ВолкЪыь", "ВолкСтр", "MaryXqzt"}, false},
                     SayCase{"OneBadRunAmongGoodOnes", {"мама7ъыь", "hello-qxz", "кошкаbcdf", "bcdf_ветер"}, false},
                     SayCase{"ClustersThatRepeat", {"стстстст", "shtshtsht", "аоаоаоа"}, false},
                     // A run of three letters or more holds a vowel; й, ь and ъ are none.
