@@ -5,7 +5,7 @@
 # ratio of medians in one run. KLICHKOPLET_CLI names a release build of the
 # tool to use instead of building one.
 source "$(dirname "$0")/../scripts/deps.sh"
-ensure_packages miscfiles gettext hyperfine
+ensure_packages miscfiles manpages-ru fortunes-ru gettext hyperfine
 tool="${KLICHKOPLET_CLI:-$(release_program build-bench klichkoplet-cli)}"
 cd "$ROOT"
 echo "== nicks the judge finds sayable (20000 each)"
