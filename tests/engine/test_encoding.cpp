@@ -74,6 +74,11 @@ struct EncodingCase {
     Encoding encoding;
     std::string text;  // Windows-1251
     std::uint64_t unmapped;
+    // Of files joined into one: byte order marks inside, and lines read in
+    // the other encoding.
+    std::uint64_t innerMarks = 0;
+    std::uint64_t otherLines = 0;
+    std::uint64_t firstOtherLine = 0;
 };
 
 void PrintTo(const EncodingCase& c, std::ostream* os) { *os << c.name; }
@@ -90,6 +95,9 @@ TEST_P(EncodingDecision, DecidesPerFileAndConverts)
     EXPECT_EQ(decoded.standIns.size(), c.unmapped);
     for (const std::uint32_t at : decoded.standIns)
         EXPECT_EQ(decoded.text.at(at), '?');
+    EXPECT_EQ(decoded.facts.innerMarks, c.innerMarks);
+    EXPECT_EQ(decoded.facts.otherLines, c.otherLines);
+    EXPECT_EQ(decoded.facts.firstOtherLine, c.firstOtherLine);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -233,78 +241,52 @@ INSTANTIATE_TEST_SUITE_P(
         EncodingCase{"ShortAmbiguousText", "\xC2\xAB", Encoding::Utf8, "\xAB", 0}),
     [](const testing::TestParamInfo<EncodingCase>& info) { return std::string(info.param.name); });
 
-// Files joined into one: byte order marks inside, and lines in the other
-// encoding, which are read as their own bytes say.
-struct JoinedCase {
-    const char* name;
-    std::string bytes;
-    Encoding encoding;
-    std::string text;  // Windows-1251
-    std::uint64_t innerMarks;
-    std::uint64_t otherLines;
-    std::uint64_t firstOtherLine;
-    std::uint64_t unmapped;
-};
-
-void PrintTo(const JoinedCase& c, std::ostream* os) { *os << c.name; }
-
-class JoinedFiles : public testing::TestWithParam<JoinedCase> {};
-
-TEST_P(JoinedFiles, KeepEveryLine)
-{
-    const JoinedCase& c = GetParam();
-    const gen::DecodedText decoded = gen::decodeText(c.bytes);
-    EXPECT_EQ(decoded.facts.encoding, c.encoding);
-    EXPECT_EQ(decoded.text, c.text);
-    EXPECT_EQ(decoded.facts.innerMarks, c.innerMarks);
-    EXPECT_EQ(decoded.facts.otherLines, c.otherLines);
-    EXPECT_EQ(decoded.facts.firstOtherLine, c.firstOtherLine);
-    EXPECT_EQ(decoded.facts.unmapped, c.unmapped);
-}
-
 // "хуй" and "бля" in Windows-1251.
 const std::string Xuj = "\xF5\xF3\xE9";
 const std::string Blja = "\xE1\xEB\xFF";
 
+// Files joined into one: byte order marks inside, and lines in the other
+// encoding, which are read as their own bytes say.
 INSTANTIATE_TEST_SUITE_P(
-    Table, JoinedFiles,
-    testing::Values(JoinedCase{"TwoUtf8FilesWithMarks", "\xEF\xBB\xBFхуй\n\xEF\xBB\xBFбля\n", Encoding::Utf8,
-                               Xuj + "\n" + Blja + "\n", 1, 0, 0, 0},
-                    JoinedCase{"MarkInsideALine",
-                               "ab\xEF\xBB\xBF"
-                               "cd\r\nкот",
-                               Encoding::Utf8, "abcd\r\n\xEA\xEE\xF2", 1, 0, 0, 0},
-                    JoinedCase{"AsciiFilesWithMarks",
-                               "\xEF\xBB\xBF"
-                               "ab\n\xEF\xBB\xBF"
-                               "cd",
-                               Encoding::Utf8, "ab\ncd", 1, 0, 0, 0},
-                    JoinedCase{"MarkBeforeWindows1251Lines",
-                               "\xEF\xBB\xBF"
-                               "ab\n"
-                                   + Xuj + "\n" + Blja,
-                               Encoding::Utf8, "ab\n" + Xuj + "\n" + Blja, 0, 2, 2, 0},
-                    JoinedCase{"MarkedWindows1251Line", "\xEF\xBB\xBF" + Xuj, Encoding::Utf8, Xuj, 0, 1, 1, 0},
-                    JoinedCase{"Windows1251FileWithAMark", Xuj + "\n\xEF\xBB\xBF" + Blja, Encoding::Windows1251,
-                               Xuj + "\n" + Blja, 1, 0, 0, 0},
-                    JoinedCase{"Utf8ThenWindows1251", "кот\nпёс\nжук\n" + Xuj + "\r\n" + Blja, Encoding::Utf8,
-                               "\xEA\xEE\xF2\n\xEF\xB8\xF1\n\xE6\xF3\xEA\n" + Xuj + "\r\n" + Blja, 0, 2, 4, 0},
+    Joined, EncodingDecision,
+    testing::Values(EncodingCase{"TwoUtf8FilesWithMarks", "\xEF\xBB\xBFхуй\n\xEF\xBB\xBFбля\n", Encoding::Utf8,
+                                 Xuj + "\n" + Blja + "\n", 0, 1, 0, 0},
+                    EncodingCase{"MarkInsideALine",
+                                 "ab\xEF\xBB\xBF"
+                                 "cd\r\nкот",
+                                 Encoding::Utf8, "abcd\r\n\xEA\xEE\xF2", 0, 1, 0, 0},
+                    EncodingCase{"AsciiFilesWithMarks",
+                                 "\xEF\xBB\xBF"
+                                 "ab\n\xEF\xBB\xBF"
+                                 "cd",
+                                 Encoding::Utf8, "ab\ncd", 0, 1, 0, 0},
+                    EncodingCase{"MarkBeforeWindows1251Lines",
+                                 "\xEF\xBB\xBF"
+                                 "ab\n"
+                                     + Xuj + "\n" + Blja,
+                                 Encoding::Utf8, "ab\n" + Xuj + "\n" + Blja, 0, 0, 2, 2},
+                    EncodingCase{"MarkedWindows1251Line", "\xEF\xBB\xBF" + Xuj, Encoding::Utf8, Xuj, 0, 0, 1, 1},
+                    EncodingCase{"Windows1251FileWithAMark", Xuj + "\n\xEF\xBB\xBF" + Blja, Encoding::Windows1251,
+                                 Xuj + "\n" + Blja, 0, 1, 0, 0},
+                    EncodingCase{"Utf8ThenWindows1251", "кот\nпёс\nжук\n" + Xuj + "\r\n" + Blja, Encoding::Utf8,
+                                 "\xEA\xEE\xF2\n\xEF\xB8\xF1\n\xE6\xF3\xEA\n" + Xuj + "\r\n" + Blja, 0, 0, 2, 4},
                     // As many lines each way: the file is Windows-1251, its UTF-8 lines
                     // still UTF-8.
-                    JoinedCase{"HalfAndHalf", "кот\n" + Xuj, Encoding::Windows1251, "\xEA\xEE\xF2\n" + Xuj, 0, 1, 1, 0},
-                    JoinedCase{"Windows1251ThenUtf8", Xuj + "\n" + Blja + "\n" + Xuj + "\nкот", Encoding::Windows1251,
-                               Xuj + "\n" + Blja + "\n" + Xuj + "\n\xEA\xEE\xF2", 0, 1, 4, 0},
+                    EncodingCase{"HalfAndHalf", "кот\n" + Xuj, Encoding::Windows1251, "\xEA\xEE\xF2\n" + Xuj, 0, 0, 1,
+                                 1},
+                    EncodingCase{"Windows1251ThenUtf8", Xuj + "\n" + Blja + "\n" + Xuj + "\nкот", Encoding::Windows1251,
+                                 Xuj + "\n" + Blja + "\n" + Xuj + "\n\xEA\xEE\xF2", 0, 0, 1, 4},
                     // One letter says too little to leave the file's encoding: a stray
                     // byte in UTF-8.
-                    JoinedCase{"OneWindows1251LetterStaysUtf8", "кот\n\xFF\nпёс", Encoding::Utf8,
-                               "\xEA\xEE\xF2\n?\n\xEF\xB8\xF1", 0, 0, 0, 1},
+                    EncodingCase{"OneWindows1251LetterStaysUtf8", "кот\n\xFF\nпёс", Encoding::Utf8,
+                                 "\xEA\xEE\xF2\n?\n\xEF\xB8\xF1", 1, 0, 0, 0},
                     // "Рё" is "и" in UTF-8 by chance: a Windows-1251 line stays one.
-                    JoinedCase{"ChancePairStaysWindows1251", Xuj + "\n\xD0\xB8", Encoding::Windows1251,
-                               Xuj + "\n\xD0\xB8", 0, 0, 0, 0},
+                    EncodingCase{"ChancePairStaysWindows1251", Xuj + "\n\xD0\xB8", Encoding::Windows1251,
+                                 Xuj + "\n\xD0\xB8", 0, 0, 0, 0},
                     // A Windows-1251 line with a mark and an ill-formed UTF-8 line.
-                    JoinedCase{"OtherLineKeepsItsOwnStrayByte", "кот\nпёс\n\xEF\xBB\xBF" + Xuj + "\nжук\xFF",
-                               Encoding::Utf8, "\xEA\xEE\xF2\n\xEF\xB8\xF1\n" + Xuj + "\n\xE6\xF3\xEA?", 1, 1, 3, 1}),
-    [](const testing::TestParamInfo<JoinedCase>& info) { return std::string(info.param.name); });
+                    EncodingCase{"OtherLineKeepsItsOwnStrayByte", "кот\nпёс\n\xEF\xBB\xBF" + Xuj + "\nжук\xFF",
+                                 Encoding::Utf8, "\xEA\xEE\xF2\n\xEF\xB8\xF1\n" + Xuj + "\n\xE6\xF3\xEA?", 1, 1, 1, 3}),
+    [](const testing::TestParamInfo<EncodingCase>& info) { return std::string(info.param.name); });
 
 TEST(DecodedText, MarksInsideUtf16AreDropped)
 {
