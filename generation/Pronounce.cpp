@@ -44,7 +44,7 @@ constexpr int LatinBase = 1;
 constexpr int RussianBase = LatinBase + Latin.states();
 constexpr int Dead = RussianBase + Russian.states();
 constexpr int StateCount = Dead + 1;
-static_assert(StateCount <= 65536, "states are 16-bit");
+static_assert(StateCount < 65535, "states and their indexes are 16-bit, 65535 meaning none");
 
 constexpr const Alphabet& alphabetOf(Script script) { return script == Script::Latin ? Latin : Russian; }
 
@@ -236,6 +236,10 @@ SayableDraw::SayableDraw(const LetterPlan& plan) : width_(plan.width)
             }
         std::sort(next.begin(), next.end());
     }
+    where_.assign(states_.size() * StateCount, NoIndex);
+    for (std::size_t p = 0; p < states_.size(); ++p)
+        for (std::size_t i = 0; i < states_[p].size(); ++i)
+            where_[p * StateCount + states_[p][i]] = static_cast<std::uint16_t>(i);
     weight_.resize(states_.size());
     for (const std::uint16_t state : states_.back())
         weight_.back().push_back(s.endsWell[state] ? 1 : 0);
@@ -262,9 +266,8 @@ std::uint16_t SayableDraw::stepAt(int position, std::uint16_t state, char c) con
 
 int SayableDraw::indexAt(int position, std::uint16_t state) const
 {
-    const std::vector<std::uint16_t>& states = states_[static_cast<std::size_t>(position)];
-    const auto found = std::lower_bound(states.begin(), states.end(), state);
-    return found == states.end() || *found != state ? -1 : static_cast<int>(found - states.begin());
+    const std::uint16_t at = where_[static_cast<std::size_t>(position) * StateCount + state];
+    return at == NoIndex ? -1 : at;
 }
 
 bool SayableDraw::any() const { return weight_[0][0] > 0; }

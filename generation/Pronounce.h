@@ -76,7 +76,9 @@ private:
     std::vector<std::vector<std::pair<char, double>>> letters_;  // each position's bytes and chances
     std::vector<bool> fixed_;
     std::vector<std::vector<std::uint16_t>> states_;  // each position's reachable states, sorted
-    std::vector<std::vector<double>> weight_;         // beside them: the chance of a pronounceable rest
+    static constexpr std::uint16_t NoIndex = 0xFFFF;
+    std::vector<std::uint16_t> where_;         // (position, state): its index among them, or NoIndex
+    std::vector<std::vector<double>> weight_;  // beside them: the chance of a pronounceable rest
     std::vector<std::vector<Table>> tables_;
     std::vector<Choice> choices_;
     std::vector<std::uint32_t> counts_;  // of weigh
