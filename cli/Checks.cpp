@@ -30,10 +30,11 @@ std::vector<OptionInfo> checkOptionList()
             "refusal of --unique count them with --field only.")},
         {"pronounceable", nullptr,
          N_("Keep only nicks a person can say: every run of Latin or of Russian letters (digits, "
-            "punctuation, fixed characters and a change of alphabet end one) must hold only letter "
-            "triples, with its start and end, that many words of its language hold. With --field, "
-            "nicks are drawn from the pronounceable ones alone, each as likely as the pattern makes "
-            "it, and --stats and --unique count them exactly.")},
+            "punctuation, fixed characters, a change of alphabet and a capital after a small letter end "
+            "one) must score like real words of its language under a letter model of them, and hold a "
+            "vowel when it is three letters or longer. With --field, nicks are drawn from the "
+            "pronounceable ones alone, each as likely as the pattern makes it, and --stats and --unique "
+            "count them exactly.")},
         {"min-length", "N",
          N_("The shortest nick, 1 to 32 characters; shorter ones are rejected before the rules. "
             "Default: no bound, and with --like the shortest example (at most --max-length). Not "
