@@ -26,6 +26,18 @@ TextFacts LikeExamples::addFile(const std::string& path, StopCheck stop)
         rethrowAsIoError(path);
     }
     text_.reserve(text_.size() + file.text.size());
+    // Room for the lines (all of them unless CR and LF ends are mixed), so
+    // that the ends seldom move: copying millions of them at once would keep
+    // the stop check waiting.
+    std::size_t feeds = 0;
+    std::size_t returns = 0;
+    for (std::size_t at = 0; at < file.text.size(); at += StopStretch) {
+        stop();
+        const auto stretch = std::string_view(file.text).substr(at, StopStretch);
+        feeds += static_cast<std::size_t>(std::count(stretch.begin(), stretch.end(), '\n'));
+        returns += static_cast<std::size_t>(std::count(stretch.begin(), stretch.end(), '\r'));
+    }
+    ends_.reserve(ends_.size() + std::max(feeds, returns) + 1);
     // A line with a character Windows-1251 lacks would teach the model a "?"
     // that stands for nothing; it is left out like a long one.
     for (LineReader lines(file.text); !lines.atEnd();) {
