@@ -24,6 +24,8 @@ const inView = (page, selector) => page.$eval(selector, (e) => {
 
 // Presses the star of nick i as the pointer would: a tap on a phone, a click elsewhere.
 async function star(page, i, touch) {
+  // The list draws its rows in the next frame after a run: a loaded machine may not have drawn them yet.
+  await page.waitForSelector(`#nick-${i}`);
   await page.$eval(`#nick-${i}`, (b) => b.scrollIntoView({ block: 'nearest' }));
   const { x, y } = await page.$eval(`#nick-${i} + .star`, (b) => {
     const r = b.getBoundingClientRect();
