@@ -49,8 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::string& text = decoded.text;
     naive::check(text.size() <= bytes.size());
+    // A single-byte file is taken byte for byte, but for the byte order marks
+    // it holds inside and the lines its bytes show to be UTF-8.
+    const bool asItIs = decoded.facts.innerMarks == 0 && decoded.facts.otherLines == 0;
     if (decoded.facts.encoding == gen::Encoding::Ascii || decoded.facts.encoding == gen::Encoding::Windows1251)
-        naive::check(text == gen::textOf(bytes));
+        naive::check(!asItIs || text == gen::textOf(bytes));
     for (const std::uint32_t at : decoded.standIns)
         naive::check(at < text.size() && text[at] == '?');
 
